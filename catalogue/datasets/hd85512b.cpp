@@ -1,0 +1,25 @@
+// HD 85512 b: radial velocities of the host star, systemic velocity removed, phase-folded.
+// Velocities as stored.
+// Columns: time (days), listed velocity (m/s), error (m/s).
+
+#include "datasets.h"
+
+namespace rvfit::datasets {
+
+// Records 1 to 5 and 181 to 185 are published values; 6 to 180 are produced by
+// tools/hd85512b (see the README's data section).
+const std::array<TListedRecord, HD85512bRecordCount> HD85512bRecords = {{
+    {0.338529999926699, 0.891323999999472, 0.816333265278342},
+    {0.442730000186721, -0.138676000000615, 0.769675256195754},
+    {0.460649999864408, -2.21867600000003, 0.821522975941635},
+    {0.710939999930574, 2.24132399999988, 0.811233628494283},
+    {0.814509999938309, 0.941323999999355, 1.38924439894498},
+#include "hd85512b_records_6_180.inc"
+    {57.2438300001435, 0.251323999998831, 0.796492310069595},
+    {57.7145800001733, 0.471323999999385, 1.02591422643416},
+    {57.8672700000554, -0.0586760000000908, 0.773886296557834},
+    {57.9342900001444, -1.39867600000088, 0.787146746166177},
+    {58.1582600000315, 1.63132399999988, 0.791770168672703},
+}};
+
+} // namespace rvfit::datasets

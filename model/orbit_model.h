@@ -1,0 +1,132 @@
+#pragma once
+// The orbit model: scroll-bar positions in, physical parameters, the sampled radial-velocity
+// curve in diagram pixels and the fit score out. Pure C++; the window only binds controls to it.
+//
+// Units inside the model are seconds, kilograms, metres and radians; all reals are the x87
+// 80-bit extended type (long double on x86-64), as the pixel results depend on its rounding.
+
+#include "measurement.h"
+#include "planet_id.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace rvfit {
+
+// Positions of the five scroll bars, in their own scaled integer units.
+struct TScrollBarPositions {
+    std::int32_t ScrollBar1 = 0;    // eccentricity, thousandths (0..950)
+    std::int32_t ScrollBar2 = 0;    // periastron angle, tenths of a degree (0..3600)
+    std::int32_t ScrollBar3 = 4000; // period, thousandths of a day (100..120000)
+    std::int32_t ScrollBar4 = 1000; // planet mass, thousandths of the mass unit (100..15000)
+    std::int32_t ScrollBar5 = 0;    // time offset, seconds or tens of seconds (-900000..600000)
+    bool operator==(const TScrollBarPositions&) const = default;
+};
+
+struct TScrollBarRange {
+    std::int32_t Min, Max, Start, SmallChange, LargeChange;
+};
+inline constexpr TScrollBarRange ScrollBar1Range{0, 950, 0, 1, 10};
+inline constexpr TScrollBarRange ScrollBar2Range{0, 3600, 0, 1, 10};
+inline constexpr TScrollBarRange ScrollBar3Range{100, 120000, 4000, 1, 100};
+inline constexpr TScrollBarRange ScrollBar4Range{100, 15000, 1000, 1, 10};
+inline constexpr TScrollBarRange ScrollBar5Range{-900000, 600000, 0, 200, 1000};
+
+// The single record of the orbit model. Every field is zero until the first planet selection.
+struct TOrbitState {
+    long double PlanetMass = 0;      // kg
+    long double Period = 0;          // s
+    long double Eccentricity = 0;    // 0..0.95
+    long double PeriastronAngle = 0; // rad, 0..2 pi
+    long double ModelVelocity = 0;   // m/s at the latest integration step
+    long double Phi = 0;             // rad, orbit angle, 0 at periastron
+    long double PhiStep = 0;         // rad, increment of the latest step
+    long double IntegrationTime = 0; // s since the start of the integration
+    long double SemiMajorAxis = 0;   // m
+    long double StarMass = 0;        // kg, set by the planet selection
+    long double Inclination = 0;     // rad, set by the planet selection
+    std::int32_t StepCount = 0;
+    std::int32_t TimeShift = 0;      // s, diagram time of integration time 0
+    double DiagramTimeSpan = 0;      // s covered by the 700-pixel plot width
+};
+
+// One sampled curve point: X is the pixel offset from diagram time 0 (picture column X + 40),
+// Y the picture row (250 is velocity zero; positive velocities lie above it, at smaller rows).
+struct TCurvePoint {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    bool operator==(const TCurvePoint&) const = default;
+};
+
+inline constexpr int CurveCapacity = 50000;
+
+struct TParameterReadouts {
+    std::string Edit1; // eccentricity
+    std::string Edit2; // periastron angle in degrees
+    std::string Edit3; // period in days
+    std::string Edit4; // planet mass in mass units
+};
+
+struct TCurveReadouts {
+    std::string Edit5; // velocity amplitude in m/s
+    std::string Edit6; // semi-major axis in AU
+};
+
+struct TReadouts {
+    TParameterReadouts Parameters;
+    TCurveReadouts Curve;
+    std::string Edit7; // fit score, or eleven blanks without data
+};
+
+// Text of the score readout when no data set is selected.
+inline constexpr const char* NoScoreText = "           ";
+
+// Per-planet model constants.
+long double MassUnit(TPlanetId planet);        // kg: Earth mass for the four Earth-like planets, else Jupiter mass
+std::int32_t TimeShiftFactor(TPlanetId planet); // seconds per ScrollBar5 step: 10 for three planets, else 1
+long double VerticalScale(TPlanetId planet);   // pixels per m/s of the diagram
+
+// Which cosine the integration uses. Fast is the x87 instruction where the processor has it;
+// Library is glibc's cosl, kept as the reference the fast path is checked against.
+enum class CosineMethod { Fast, Library };
+
+class TOrbitModel {
+public:
+    // `decimalSeparator` is the locale's separator used in every readout.
+    explicit TOrbitModel(std::string decimalSeparator = ",");
+
+    TOrbitState OrbitState;
+    std::array<TCurvePoint, CurveCapacity> CurvePoints{}; // point k is element k - 1
+    std::int32_t CurvePointCount = 0;
+    double FitSum = 0;
+
+    // Converts the positions into OrbitState's parameters and returns Edit1..Edit4.
+    TParameterReadouts ReadParameters(const TScrollBarPositions& positions, TPlanetId planet);
+    // IntegrationTime := 0 and Phi := 0; ComputeCurve requires it.
+    void ResetIntegration();
+    // Semi-major axis, amplitude and the three-orbit curve; returns Edit5 and Edit6.
+    TCurveReadouts ComputeCurve(TPlanetId planet, CosineMethod cosine = CosineMethod::Fast);
+    // Chi-squared of the measurements against the current curve; returns Edit7.
+    std::string ComputeFitSum(TPlanetId planet, std::span<const TMeasurement> measurements);
+    // Edit7 after a curve: the score, or blanks for "keine Daten".
+    std::string ScoreText(TPlanetId planet, std::span<const TMeasurement> measurements);
+
+    // The computing steps of a recompute: read, reset, curve, score.
+    TReadouts Recompute(const TScrollBarPositions& positions, TPlanetId planet,
+                        std::span<const TMeasurement> measurements);
+
+    std::span<const TCurvePoint> Curve() const;
+    const std::string& DecimalSeparator() const { return Separator; }
+
+private:
+    template <typename Cosine> void Integrate(long double rateFactor, long double amplitude, long double scale);
+
+    std::string Separator;
+};
+
+// True where the fast cosine really is the x87 instruction (else it falls back to cosl).
+bool HasX87Cosine();
+
+} // namespace rvfit

@@ -1,0 +1,160 @@
+#include "curve_tool.h"
+
+#include "catalogue.h"
+#include "orbit_model.h"
+
+#include <array>
+#include <charconv>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+namespace rvfit {
+
+namespace {
+
+constexpr int BadInput = 2;
+
+struct TCurveRequest {
+    bool Points = false;
+    TPlanetId Planet = pidNone;
+    TScrollBarPositions Positions;
+};
+
+struct TPositionArgument {
+    std::string_view Name;
+    const TScrollBarRange& Range;
+    std::int32_t TScrollBarPositions::*Field;
+};
+
+// In the column order of the fit suggestions: period, mass, eccentricity, angle, offset.
+const std::array<TPositionArgument, 5> PositionArguments = {{
+    {"PERIOD", ScrollBar3Range, &TScrollBarPositions::ScrollBar3},
+    {"MASS", ScrollBar4Range, &TScrollBarPositions::ScrollBar4},
+    {"ECCENTRICITY", ScrollBar1Range, &TScrollBarPositions::ScrollBar1},
+    {"ANGLE", ScrollBar2Range, &TScrollBarPositions::ScrollBar2},
+    {"OFFSET", ScrollBar5Range, &TScrollBarPositions::ScrollBar5},
+}};
+
+constexpr std::string_view Usage =
+    "usage: rvfit-curve [--points] PLANET PERIOD MASS ECCENTRICITY ANGLE OFFSET | rvfit-curve [--points] --suggest PLANET";
+
+struct TParseError {
+    std::string Message;
+};
+
+std::optional<TPlanetId> ParsePlanet(std::string_view text, TParseError& error)
+{
+    if (auto planet = PlanetIdFromName(text))
+        return planet;
+    std::ostringstream message;
+    message << "PLANET: unknown planet '" << text << "'; allowed:";
+    for (TPlanetId id : AllPlanetIds)
+        message << ' ' << PlanetIdName(id);
+    error.Message = message.str();
+    return std::nullopt;
+}
+
+bool ParsePosition(std::string_view text, const TPositionArgument& argument, TScrollBarPositions& positions,
+                   TParseError& error)
+{
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const bool isInteger = ec == std::errc() && end == text.data() + text.size() && !text.empty();
+    if (!isInteger || value < argument.Range.Min || value > argument.Range.Max) {
+        std::ostringstream message;
+        message << argument.Name << ": '" << text << "' is not an integer from " << argument.Range.Min << " to "
+                << argument.Range.Max;
+        error.Message = message.str();
+        return false;
+    }
+    positions.*argument.Field = static_cast<std::int32_t>(value);
+    return true;
+}
+
+std::optional<TCurveRequest> ParseRequest(std::span<const std::string_view> args, TParseError& error)
+{
+    TCurveRequest request;
+    bool suggest = false;
+    std::vector<std::string_view> operands;
+    for (std::string_view arg : args) {
+        if (arg == "--points")
+            request.Points = true;
+        else if (arg == "--suggest")
+            suggest = true;
+        else if (arg.starts_with("--")) {
+            error.Message = "unknown option '" + std::string(arg) + "'; " + std::string(Usage);
+            return std::nullopt;
+        } else
+            operands.push_back(arg);
+    }
+    const std::size_t expected = suggest ? 1 : 1 + PositionArguments.size();
+    if (operands.size() != expected) {
+        error.Message = (operands.size() < expected ? "missing arguments; " : "too many arguments; ") +
+                        std::string(Usage);
+        return std::nullopt;
+    }
+    const auto planet = ParsePlanet(operands[0], error);
+    if (!planet)
+        return std::nullopt;
+    request.Planet = *planet;
+    if (suggest) {
+        request.Positions = FitSuggestions(*planet).Positions();
+        return request;
+    }
+    for (std::size_t i = 0; i < PositionArguments.size(); ++i)
+        if (!ParsePosition(operands[i + 1], PositionArguments[i], request.Positions, error))
+            return std::nullopt;
+    return request;
+}
+
+std::string ShortestDouble(double value)
+{
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return {buffer.data(), result.ptr};
+}
+
+void PrintResult(const TCurveRequest& request, const TOrbitModel& model, const TReadouts& readouts,
+                 std::ostream& out)
+{
+    out << "Edit1=" << readouts.Parameters.Edit1 << '\n'
+        << "Edit2=" << readouts.Parameters.Edit2 << '\n'
+        << "Edit3=" << readouts.Parameters.Edit3 << '\n'
+        << "Edit4=" << readouts.Parameters.Edit4 << '\n'
+        << "Edit5=" << readouts.Curve.Edit5 << '\n'
+        << "Edit6=" << readouts.Curve.Edit6 << '\n'
+        << "Edit7=" << readouts.Edit7 << '\n'
+        << "TimeShift=" << model.OrbitState.TimeShift << '\n'
+        << "CurvePointCount=" << model.CurvePointCount << '\n'
+        << "FitSum=" << ShortestDouble(request.Planet == pidNone ? 0.0 : model.FitSum) << '\n';
+    if (request.Points) {
+        out << "CurvePoints\n";
+        for (const TCurvePoint& point : model.Curve())
+            out << point.X << ' ' << point.Y << '\n';
+    }
+}
+
+} // namespace
+
+int RunCurveTool(std::span<const std::string_view> args, std::string_view decimalSeparator, std::ostream& out,
+                 std::ostream& err)
+{
+    TParseError error;
+    const auto request = ParseRequest(args, error);
+    if (!request) {
+        err << "rvfit-curve: " << error.Message << '\n';
+        return BadInput;
+    }
+    // The curve buffer is large; keep it off the stack.
+    auto model = std::make_unique<TOrbitModel>(std::string(decimalSeparator));
+    auto catalogue = std::make_unique<TCatalogue>();
+    catalogue->SelectPlanet(request->Planet, model->OrbitState);
+    const TReadouts readouts = model->Recompute(request->Positions, request->Planet, catalogue->ValidMeasurements());
+    PrintResult(*request, *model, readouts, out);
+    return 0;
+}
+
+} // namespace rvfit
