@@ -7,12 +7,6 @@
 
 namespace rvfit {
 
-std::int32_t Round(long double value)
-{
-    // lrintl rounds in the current mode, which the program never changes from ties-to-even.
-    return static_cast<std::int32_t>(std::lrintl(value));
-}
-
 namespace {
 
 // A value as a string of significant decimal digits and the count of digits before the

@@ -1,6 +1,7 @@
 #pragma once
 // Rounding and number-to-text rules shared by the readouts and the measurement table.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,7 +10,9 @@ namespace rvfit {
 
 // Nearest integer, halves to the even neighbour (2.5 -> 2, 7.5 -> 8, -2.5 -> -2), as a signed
 // 32-bit value. Every pixel coordinate and point number of the program goes through it.
-std::int32_t Round(long double value);
+// lrintl rounds in the current mode, which the program never changes from ties-to-even; inline,
+// as the integration calls it twice per step.
+inline std::int32_t Round(long double value) { return static_cast<std::int32_t>(std::lrintl(value)); }
 
 // Readout rule: round to at most `precision` significant digits and at most `digits` decimals
 // (halves up in magnitude), then write exactly `digits` decimals with `separator` and no

@@ -25,24 +25,54 @@ constexpr long double StepSeconds = 1000;
 constexpr long double PlotWidth = 700;
 constexpr std::int32_t ZeroLineY = 250;
 
-struct LibraryCosine {
-    long double operator()(long double x) const { return cosl(x); }
+// The two cosines of an integration step: cos(phi) for the step and cos(phi + omega) for the
+// velocity, asked in the order CosPhi(phi), then CosPhiPlusOmega(phi + step).
+class LibraryCosines {
+public:
+    LibraryCosines(long double omega, long double /*startPhi*/) : Omega(omega) {}
+    long double CosOmega() const { return cosl(Omega); }
+    long double CosPhi(long double phi) const { return cosl(phi); }
+    long double CosPhiPlusOmega(long double phi) { return cosl(phi + Omega); }
+
+private:
+    long double Omega;
 };
 
 #if defined(__x86_64__) || defined(__i386__)
-// FCOS agrees with cosl to within one unit in the last place for the arguments of the
-// integration (0 to about 8 pi) at a fraction of its cost.
-struct FastCosine {
-    long double operator()(long double x) const
+// One FSINCOS per step serves both cosines: cos(phi + omega) by the addition theorem, and the
+// cosine of the new phi for the next step. FSINCOS agrees with cosl to within one unit in the
+// last place here (arguments 0 to about 8 pi); the addition theorem adds an absolute error of a
+// few 1e-19, far below anything that moves a pixel. It costs a fraction of two cosl calls.
+class X87Cosines {
+public:
+    X87Cosines(long double omega, long double startPhi)
     {
-        long double result;
-        asm("fcos" : "=t"(result) : "0"(x));
-        return result;
+        SinCos(omega, SinOmega, CosOmegaValue);
+        long double unusedSin;
+        SinCos(startPhi, unusedSin, NextCosPhi);
     }
+    long double CosOmega() const { return CosOmegaValue; }
+    long double CosPhi(long double /*phi*/) const { return NextCosPhi; }
+    long double CosPhiPlusOmega(long double phi)
+    {
+        long double sinPhi;
+        SinCos(phi, sinPhi, NextCosPhi);
+        return NextCosPhi * CosOmegaValue - sinPhi * SinOmega;
+    }
+
+private:
+    static void SinCos(long double x, long double& sine, long double& cosine)
+    {
+        asm("fsincos" : "=t"(cosine), "=u"(sine) : "0"(x));
+    }
+
+    long double SinOmega = 0;
+    long double CosOmegaValue = 1;
+    long double NextCosPhi = 1;
 };
 constexpr bool X87Cosine = true;
 #else
-using FastCosine = LibraryCosine;
+using X87Cosines = LibraryCosines;
 constexpr bool X87Cosine = false;
 #endif
 
@@ -130,23 +160,22 @@ TCurveReadouts TOrbitModel::ComputeCurve(TPlanetId planet, CosineMethod cosine)
 
     const long double scale = VerticalScale(planet);
     if (cosine == CosineMethod::Fast)
-        Integrate<FastCosine>(rateFactor, amplitude, scale);
+        Integrate<X87Cosines>(rateFactor, amplitude, scale);
     else
-        Integrate<LibraryCosine>(rateFactor, amplitude, scale);
+        Integrate<LibraryCosines>(rateFactor, amplitude, scale);
     return readouts;
 }
 
 // One explicit Euler step of d(phi)/dt = (2 pi / T) (1 + e cos phi)^2 / sqrt(1 - e^2)^3 per
 // 1000 s, until phi passes three orbits; every step becomes one curve point. The state lives in
 // locals during the loop so that it stays in registers, and is written back at the end.
-template <typename Cosine>
+template <typename Cosines>
 void TOrbitModel::Integrate(long double rateFactor, long double amplitude, long double scale)
 {
-    const Cosine cosine;
     TOrbitState& s = OrbitState;
+    Cosines cosines(s.PeriastronAngle, s.Phi);
     const long double e = s.Eccentricity;
-    const long double omega = s.PeriastronAngle;
-    const long double eCosOmega = e * cosine(omega);
+    const long double eCosOmega = e * cosines.CosOmega();
     const long double timeShift = s.TimeShift;
     const long double span = s.DiagramTimeSpan;
 
@@ -158,10 +187,10 @@ void TOrbitModel::Integrate(long double rateFactor, long double amplitude, long 
     std::int32_t stored = 0;
     do {
         ++steps;
-        const long double t = cosine(phi) * e + 1;
+        const long double t = cosines.CosPhi(phi) * e + 1;
         phiStep = ((t * t) * rateFactor) * StepSeconds;
         phi = phi + phiStep;
-        velocity = amplitude * (cosine(phi + omega) + eCosOmega);
+        velocity = amplitude * (cosines.CosPhiPlusOmega(phi) + eCosOmega);
         time = time + StepSeconds;
         const std::int32_t x = Round(((timeShift + time) * PlotWidth) / span);
         const std::int32_t y = ZeroLineY - Round(scale * velocity);

@@ -88,8 +88,9 @@ long double MassUnit(TPlanetId planet);        // kg: Earth mass for the four Ea
 std::int32_t TimeShiftFactor(TPlanetId planet); // seconds per ScrollBar5 step: 10 for three planets, else 1
 long double VerticalScale(TPlanetId planet);   // pixels per m/s of the diagram
 
-// Which cosine the integration uses. Fast is the x87 instruction where the processor has it;
-// Library is glibc's cosl, kept as the reference the fast path is checked against.
+// Which cosines the integration uses. Fast is the x87 FSINCOS instruction where the processor
+// has it (else cosl); Library is glibc's cosl throughout, the reference the fast path is checked
+// against.
 enum class CosineMethod { Fast, Library };
 
 class TOrbitModel {
@@ -121,12 +122,12 @@ public:
     const std::string& DecimalSeparator() const { return Separator; }
 
 private:
-    template <typename Cosine> void Integrate(long double rateFactor, long double amplitude, long double scale);
+    template <typename Cosines> void Integrate(long double rateFactor, long double amplitude, long double scale);
 
     std::string Separator;
 };
 
-// True where the fast cosine really is the x87 instruction (else it falls back to cosl).
+// True where the fast cosines really come from the x87 instruction (else from cosl).
 bool HasX87Cosine();
 
 } // namespace rvfit
