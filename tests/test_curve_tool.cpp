@@ -1,0 +1,91 @@
+// rvfit-curve's contract: what it prints for good input, and one line on stderr with exit code 2
+// and nothing on stdout for bad input.
+
+#include "curve_tool.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace rvfit;
+using testing::HasSubstr;
+
+namespace {
+
+struct TRun {
+    int ExitCode;
+    std::string Out;
+    std::string Err;
+};
+
+TRun RunTool(std::vector<std::string_view> args, std::string_view separator = ",")
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunCurveTool(args, separator, out, err);
+    return {code, out.str(), err.str()};
+}
+
+} // namespace
+
+TEST(CurveTool, SuggestionOfKeplerFive)
+{
+    const TRun run = RunTool({"--suggest", "pidKepler5b"});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Out, "Edit1=0,000\nEdit2=0,0\nEdit3=3,546\nEdit4=2,120\nEdit5=227,29\nEdit6=0,0507\n"
+                       "Edit7=36,47\nTimeShift=-445804\nCurvePointCount=920\nFitSum=36.465327195551254\n");
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST(CurveTool, NoDataHasBlankScoreAndZeroSum)
+{
+    const TRun run = RunTool({"pidNone", "4000", "1000", "0", "0", "0"}, ".");
+    EXPECT_THAT(run.Out, HasSubstr("Edit5=103.26\nEdit6=0.0549\nEdit7=           \n"));
+    EXPECT_THAT(run.Out, HasSubstr("TimeShift=-345600\nCurvePointCount=1037\nFitSum=0\n"));
+}
+
+TEST(CurveTool, PointsFollowTheSummary)
+{
+    const TRun run = RunTool({"--points", "pidNone", "4000", "1000", "0", "0", "0"});
+    EXPECT_THAT(run.Out, HasSubstr("FitSum=0\nCurvePoints\n-558 185\n"));
+    EXPECT_TRUE(run.Out.ends_with("\n1120 185\n"));
+    EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 11 + 1037);
+}
+
+struct TBadInput {
+    const char* Name;
+    std::vector<std::string_view> Args;
+    const char* Mentions;
+};
+
+class CurveToolBadInput : public testing::TestWithParam<TBadInput> {};
+
+TEST_P(CurveToolBadInput, OneLineOnStderrNothingOnStdoutExitTwo)
+{
+    const TRun run = RunTool(GetParam().Args);
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_THAT(run.Err, HasSubstr(GetParam().Mentions));
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CurveToolBadInput,
+    testing::Values(
+        TBadInput{"UnknownPlanet", {"pidPluto", "4000", "1000", "0", "0", "0"}, "PLANET: unknown planet 'pidPluto'"},
+        TBadInput{"NotAnInteger", {"pidNone", "4000.5", "1000", "0", "0", "0"}, "PERIOD: '4000.5' is not an integer from 100 to 120000"},
+        TBadInput{"BelowItsRange", {"pidNone", "4000", "99", "0", "0", "0"}, "MASS: '99' is not an integer from 100 to 15000"},
+        TBadInput{"AboveItsRange", {"pidNone", "4000", "1000", "951", "0", "0"}, "ECCENTRICITY: '951' is not an integer from 0 to 950"},
+        TBadInput{"AngleRange", {"pidNone", "4000", "1000", "0", "3601", "0"}, "ANGLE: '3601' is not an integer from 0 to 3600"},
+        TBadInput{"HugeNumber", {"pidNone", "4000", "1000", "0", "0", "99999999999999999999"}, "OFFSET: '99999999999999999999' is not an integer from -900000 to 600000"},
+        TBadInput{"Empty", {"pidNone", "4000", "1000", "0", "0", ""}, "OFFSET: '' is not an integer"},
+        TBadInput{"Missing", {"pidNone", "4000"}, "missing arguments"},
+        TBadInput{"Extra", {"--suggest", "pidNone", "1"}, "too many arguments"},
+        TBadInput{"NothingAtAll", {}, "missing arguments"},
+        TBadInput{"UnknownOption", {"--colour", "pidNone"}, "unknown option '--colour'"}),
+    [](const auto& c) { return std::string(c.param.Name); });
