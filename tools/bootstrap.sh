@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for rvfit, builds it, and then starts the program ("run") or runs
+# every test ("test"). Installs only the Debian packages that are missing (needs root for that).
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+mode="${1:-run}"
+
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg-dev
+                libgtest-dev libgmock-dev libbenchmark-dev)
+test_packages=(xvfb xauth xdotool xclip x11-apps imagemagick locales)
+
+install_missing() {
+  local missing=()
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "bootstrap: missing Debian packages: ${missing[*]} (run this as root to install them)" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {
+  local dir="$1"; shift
+  local werror=OFF
+  [ -n "${CI:-}" ] && werror=ON
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRVFIT_WERROR="$werror" "$@" >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+}
+
+case "$mode" in
+  run)
+    install_missing "${build_packages[@]}"
+    configure_and_build build
+    if [ -x build/app/rvfit ]; then
+      exec build/app/rvfit
+    fi
+    exec build/tools/rvfit-curve --suggest pidKepler5b
+    ;;
+  test)
+    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    configure_and_build build
+    (cd build && ctest --output-on-failure -j 2 --timeout 900)
+    # The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+    configure_and_build build-sanitize -DRVFIT_SANITIZE=ON -DRVFIT_BUILD_BENCH=OFF
+    (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+       ctest --output-on-failure -j 2 --timeout 1800 -LE 'e2e|package')
+    ;;
+  *)
+    echo "usage: tools/bootstrap.sh run|test" >&2
+    exit 2
+    ;;
+esac
