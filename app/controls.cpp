@@ -1,0 +1,230 @@
+#include "controls.h"
+
+#include "look.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <algorithm>
+
+namespace rvfit {
+
+namespace {
+
+// Bevel colours of the platform's standard controls.
+const QColor BevelLight{0xFF, 0xFF, 0xFF};
+const QColor BevelShadow{0xA0, 0xA0, 0xA0};
+
+} // namespace
+
+TImage::TImage(QWidget* parent, const QRect& geometry) : QWidget(parent)
+{
+    setGeometry(geometry);
+}
+
+void TImage::SetPicture(QImage picture)
+{
+    Owned = std::move(picture);
+    ShowPicture(&Owned);
+}
+
+void TImage::ShowPicture(const QImage* picture, QPoint offset)
+{
+    Source = picture;
+    Offset = offset;
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent* /*event*/)
+{
+    if (Source == nullptr || Source->isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(Offset, *Source);
+}
+
+TLabel::TLabel(QWidget* parent, const QRect& geometry, const QString& text, const QFont& font,
+               const QColor& colour, bool autoSize)
+    : QLabel(parent), AutoSize(autoSize)
+{
+    setGeometry(geometry);
+    setFont(font);
+    setMargin(0);
+    setIndent(0);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextFormat(Qt::PlainText);
+    SetFontColour(colour);
+    SetText(text);
+}
+
+void TLabel::SetText(const QString& text)
+{
+    setText(text);
+    FitToText();
+}
+
+void TLabel::SetFontColour(const QColor& colour)
+{
+    QPalette labelPalette = palette();
+    labelPalette.setColor(QPalette::WindowText, colour);
+    setPalette(labelPalette);
+}
+
+QColor TLabel::FontColour() const { return palette().color(QPalette::WindowText); }
+
+void TLabel::FitToText()
+{
+    if (!AutoSize)
+        return;
+    // An empty label keeps a small width so that it can still be found and clicked.
+    constexpr int EmptyWidth = 5;
+    resize(std::max(EmptyWidth, fontMetrics().horizontalAdvance(text())), height());
+}
+
+TGroupBox::TGroupBox(QWidget* parent, const QRect& geometry, const QString& caption)
+    : QWidget(parent), CaptionText(caption)
+{
+    setGeometry(geometry);
+    setAutoFillBackground(true);
+    QPalette boxPalette = palette();
+    boxPalette.setColor(QPalette::Window, BoxGrey);
+    setPalette(boxPalette);
+}
+
+void TGroupBox::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    const QFont font = CaptionFont();
+    const QFontMetrics metrics(font);
+    // The etched frame starts at the middle of the caption's line.
+    const int frameTop = metrics.height() / 2;
+    painter.setPen(BevelShadow);
+    painter.drawRect(0, frameTop, width() - 2, height() - frameTop - 2);
+    painter.setPen(BevelLight);
+    painter.drawRect(1, frameTop + 1, width() - 2, height() - frameTop - 2);
+
+    const QRect captionRect(8, 0, metrics.horizontalAdvance(CaptionText), metrics.height());
+    painter.fillRect(captionRect, BoxGrey);
+    painter.setFont(font);
+    painter.setPen(LightCyan);
+    painter.drawText(captionRect, Qt::AlignLeft | Qt::AlignTop, CaptionText);
+}
+
+TPanel::TPanel(QWidget* parent, const QRect& geometry, const QColor& colour) : QWidget(parent)
+{
+    setGeometry(geometry);
+    setAutoFillBackground(true);
+    QPalette panelPalette = palette();
+    panelPalette.setColor(QPalette::Window, colour);
+    setPalette(panelPalette);
+}
+
+void TPanel::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    const int right = width() - 1;
+    const int bottom = height() - 1;
+    painter.setPen(BevelLight);
+    painter.drawLine(0, 0, right, 0);
+    painter.drawLine(0, 0, 0, bottom);
+    painter.setPen(BevelShadow);
+    painter.drawLine(0, bottom, right, bottom);
+    painter.drawLine(right, 0, right, bottom);
+}
+
+void TWrapButton::paintEvent(QPaintEvent* /*event*/)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    constexpr int Inset = 2;
+    painter.drawItemText(rect().adjusted(Inset, Inset, -Inset, -Inset), Qt::AlignCenter | Qt::TextWordWrap,
+                         palette(), isEnabled(), caption, QPalette::ButtonText);
+}
+
+TStringGrid::TStringGrid(QWidget* parent, const QRect& geometry) : QTableWidget(parent)
+{
+    setGeometry(geometry);
+    setColumnCount(ColumnCount - 1);
+    setHorizontalHeaderLabels({QString(), QString(), QString()});
+    constexpr int ColumnWidths[ColumnCount] = {40, 89, 184, 105};
+    verticalHeader()->setFixedWidth(ColumnWidths[0]);
+    for (int column = 1; column < ColumnCount; ++column)
+        setColumnWidth(column - 1, ColumnWidths[column]);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setFixedHeight(RowHeight);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(RowHeight);
+    verticalHeader()->setMinimumSectionSize(RowHeight);
+    verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verticalHeader()->setHighlightSections(false);
+    setCornerButtonEnabled(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setShowGrid(true);
+    setWordWrap(false);
+    setFont(SansFont(Pt10, false));
+}
+
+int TStringGrid::RowCount() const { return rowCount() + 1; }
+
+void TStringGrid::SetRowCount(int rows)
+{
+    const int oldRows = rowCount();
+    setRowCount(std::max(0, rows - 1));
+    // New rows start with an empty row-number cell, not the header's own numbering.
+    for (int row = oldRows; row < rowCount(); ++row)
+        setVerticalHeaderItem(row, new QTableWidgetItem());
+}
+
+QString TStringGrid::Cell(int column, int row) const
+{
+    const QTableWidgetItem* cellItem = nullptr;
+    if (row == 0)
+        cellItem = column == 0 ? nullptr : horizontalHeaderItem(column - 1);
+    else if (column == 0)
+        cellItem = verticalHeaderItem(row - 1);
+    else
+        cellItem = item(row - 1, column - 1);
+    return cellItem != nullptr ? cellItem->text() : QString();
+}
+
+void TStringGrid::SetCell(int column, int row, const QString& text)
+{
+    if (row == 0) {
+        if (column > 0)
+            setHorizontalHeaderItem(column - 1, new QTableWidgetItem(text));
+    } else if (column == 0) {
+        setVerticalHeaderItem(row - 1, new QTableWidgetItem(text));
+    } else {
+        setItem(row - 1, column - 1, new QTableWidgetItem(text));
+    }
+}
+
+void TStringGrid::SetCell(int column, int row, const std::string& text)
+{
+    SetCell(column, row, QString::fromStdString(text));
+}
+
+void TStringGrid::ClearRow(int row)
+{
+    for (int column = 0; column < ColumnCount; ++column)
+        SetCell(column, row, QString());
+}
+
+int TStringGrid::TopRow() const { return verticalScrollBar()->value() + 1; }
+
+void TStringGrid::SetTopRow(int row) { verticalScrollBar()->setValue(row - 1); }
+
+} // namespace rvfit

@@ -1,0 +1,104 @@
+#pragma once
+// The kinds of controls of the window that Qt has no exact counterpart for: pictures that show
+// a raster pixel for pixel, labels that size themselves to their text, group boxes and panels
+// drawn with the window's own colours, a button whose caption wraps, and the measurement grid.
+
+#include "measurement_table.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QWidget>
+
+namespace rvfit {
+
+// A picture: shows a raster with its top-left corner at `Offset` of the control, clipped to the
+// control. The raster is either held by the control (SetPicture) or by its owner (ShowPicture),
+// which then draws on it and calls update(). Nothing is scaled.
+class TImage : public QWidget {
+public:
+    TImage(QWidget* parent, const QRect& geometry);
+
+    void SetPicture(QImage picture);
+    void ShowPicture(const QImage* picture, QPoint offset = {});
+    QImage& Picture() { return Owned; }
+    const QImage* Shown() const { return Source; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage Owned;
+    const QImage* Source = nullptr;
+    QPoint Offset;
+};
+
+// A label whose text starts at its top-left corner; with `autoSize` it is as wide as its text and
+// one line high, growing to the right.
+class TLabel : public QLabel {
+public:
+    TLabel(QWidget* parent, const QRect& geometry, const QString& text, const QFont& font,
+           const QColor& colour, bool autoSize = false);
+
+    void SetText(const QString& text);
+    void SetFontColour(const QColor& colour);
+    QColor FontColour() const;
+
+private:
+    void FitToText();
+    bool AutoSize;
+};
+
+// A group box: a caption in the rounded italic face on the box's colour, over an etched frame.
+class TGroupBox : public QWidget {
+public:
+    TGroupBox(QWidget* parent, const QRect& geometry, const QString& caption);
+    const QString& Caption() const { return CaptionText; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString CaptionText;
+};
+
+// A panel with the raised one-pixel bevel and no caption.
+class TPanel : public QWidget {
+public:
+    TPanel(QWidget* parent, const QRect& geometry, const QColor& colour);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A push button whose caption breaks between words to fit the button.
+class TWrapButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The measurement table with a fixed header row (row 0) and a fixed row-number column
+// (column 0), addressed by column and row like the cells of a string grid. RowCount counts the
+// header row.
+class TStringGrid : public QTableWidget, public TMeasurementTable {
+public:
+    TStringGrid(QWidget* parent, const QRect& geometry);
+
+    int RowCount() const override;
+    void SetRowCount(int rows);
+    QString Cell(int column, int row) const;
+    void SetCell(int column, int row, const QString& text);
+    void SetCell(int column, int row, const std::string& text) override;
+    void ClearRow(int row) override;
+    int TopRow() const;
+    void SetTopRow(int row) override;
+
+    static constexpr int ColumnCount = 4;
+    static constexpr int RowHeight = 24;
+};
+
+} // namespace rvfit
