@@ -238,18 +238,18 @@ void TForm1::CreateDataPanel()
 {
     QWidget* panel = Panel1;
     const QRect card(168, 16, 445, 161);
-    Image2 = MakeImage(panel, "Image2", card, StarCardPicture(2));
-    Image3 = MakeImage(panel, "Image3", card, StarCardPicture(3));
-    Image4 = MakeImage(panel, "Image4", card, StarCardPicture(4));
-    Image5 = MakeImage(panel, "Image5", card, StarCardPicture(5));
-    Image6 = MakeImage(panel, "Image6", card, StarCardPicture(6));
-    Image8 = MakeImage(panel, "Image8", card, StarCardPicture(8));
-    Image10 = MakeImage(panel, "Image10", QRect(168, 16, 445, 159), StarCardPicture(10));
-    Image11 = MakeImage(panel, "Image11", QRect(168, 16, 445, 160), StarCardPicture(11));
-    Image9 = MakeImage(panel, "Image9", QRect(168, 16, 445, 160), StarCardPicture(9));
-    Image12 = MakeImage(panel, "Image12", QRect(168, 16, 445, 160), StarCardPicture(12));
-    Image13 = MakeImage(panel, "Image13", QRect(168, 16, 445, 160), StarCardPicture(13));
-    Image14 = MakeImage(panel, "Image14", QRect(168, 16, 445, 160), StarCardPicture(14));
+    Image2 = MakeImage(panel, "Image2", card, StarCard(2));
+    Image3 = MakeImage(panel, "Image3", card, StarCard(3));
+    Image4 = MakeImage(panel, "Image4", card, StarCard(4));
+    Image5 = MakeImage(panel, "Image5", card, StarCard(5));
+    Image6 = MakeImage(panel, "Image6", card, StarCard(6));
+    Image8 = MakeImage(panel, "Image8", card, StarCard(8));
+    Image10 = MakeImage(panel, "Image10", QRect(168, 16, 445, 159), StarCard(10));
+    Image11 = MakeImage(panel, "Image11", QRect(168, 16, 445, 160), StarCard(11));
+    Image9 = MakeImage(panel, "Image9", QRect(168, 16, 445, 160), StarCard(9));
+    Image12 = MakeImage(panel, "Image12", QRect(168, 16, 445, 160), StarCard(12));
+    Image13 = MakeImage(panel, "Image13", QRect(168, 16, 445, 160), StarCard(13));
+    Image14 = MakeImage(panel, "Image14", QRect(168, 16, 445, 160), StarCard(14));
     Image10->hide();
     Image11->hide();
     StringGrid1 = Named(new TStringGrid(panel, QRect(168, 184, 445, 300)), "StringGrid1");
@@ -271,7 +271,7 @@ void TForm1::CreateExportBox()
 
 void TForm1::CreateIntroductionPage()
 {
-    Image7 = MakeImage(Panel3, "Image7", QRect(8, 8, 1000, 650), IntroductionPicture());
+    Image7 = MakeImage(Panel3, "Image7", QRect(8, 8, 1000, 650), IntroductionPage());
     Label15 = MakeLabel(Panel3, "Label15", QRect(776, 668, 224, 13), CreditLine(), SansFont(Pt8, false));
     Button12 = MakeButton(Panel3, "Button12", QRect(448, 664, 153, 25), QStringLiteral("zum Programm"), SansFont(Pt10, true));
 }
