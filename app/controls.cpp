@@ -48,7 +48,7 @@ void TImage::paintEvent(QPaintEvent* /*event*/)
 
 TLabel::TLabel(QWidget* parent, const QRect& geometry, const QString& text, const QFont& font,
                const QColor& colour, bool autoSize)
-    : QLabel(parent), AutoSize(autoSize)
+    : QLabel(parent), AutoSize(autoSize), LayoutWidth(geometry.width())
 {
     setGeometry(geometry);
     setFont(font);
@@ -75,13 +75,14 @@ void TLabel::SetFontColour(const QColor& colour)
 
 QColor TLabel::FontColour() const { return palette().color(QPalette::WindowText); }
 
+// The embedded face runs a little wider than the one the layout was drawn with: a fixed-size
+// label grows to the right rather than cut its text.
 void TLabel::FitToText()
 {
-    if (!AutoSize)
-        return;
     // An empty label keeps a small width so that it can still be found and clicked.
     constexpr int EmptyWidth = 5;
-    resize(std::max(EmptyWidth, fontMetrics().horizontalAdvance(text())), height());
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    resize(AutoSize ? std::max(EmptyWidth, textWidth) : std::max(LayoutWidth, textWidth), height());
 }
 
 TGroupBox::TGroupBox(QWidget* parent, const QRect& geometry, const QString& caption)
@@ -175,6 +176,13 @@ TStringGrid::TStringGrid(QWidget* parent, const QRect& geometry) : QTableWidget(
     setShowGrid(true);
     setWordWrap(false);
     setFont(SansFont(Pt10, false));
+    // The grid's own colours, not the dark panel's it lies on.
+    QPalette gridPalette = palette();
+    gridPalette.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    gridPalette.setColor(QPalette::WindowText, Qt::black);
+    gridPalette.setColor(QPalette::Base, Qt::white);
+    gridPalette.setColor(QPalette::Text, Qt::black);
+    setPalette(gridPalette);
 }
 
 int TStringGrid::RowCount() const { return rowCount() + 1; }

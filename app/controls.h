@@ -34,8 +34,8 @@ private:
     QPoint Offset;
 };
 
-// A label whose text starts at its top-left corner; with `autoSize` it is as wide as its text and
-// one line high, growing to the right.
+// A label whose text starts at its top-left corner. With `autoSize` it is as wide as its text,
+// growing to the right; otherwise it keeps its layout width unless the text needs more.
 class TLabel : public QLabel {
 public:
     TLabel(QWidget* parent, const QRect& geometry, const QString& text, const QFont& font,
@@ -48,6 +48,7 @@ public:
 private:
     void FitToText();
     bool AutoSize;
+    int LayoutWidth;
 };
 
 // A group box: a caption in the rounded italic face on the box's colour, over an etched frame.

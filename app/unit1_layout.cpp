@@ -14,6 +14,7 @@
 #include <QScrollBar>
 
 #include <initializer_list>
+#include <utility>
 
 namespace rvfit {
 
@@ -28,9 +29,7 @@ template <typename Control> Control* Named(Control* control, const char* name)
 void SetColours(QWidget* control, const QColor& text, const QColor& background)
 {
     QPalette palette = control->palette();
-    palette.setColor(QPalette::Text, text);
     palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, background);
     palette.setColor(QPalette::Window, background);
     control->setPalette(palette);
 }
@@ -57,8 +56,8 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& geometry, co
     edit->setFont(font);
     edit->setReadOnly(true);
     edit->setFrame(false);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid black; padding: 0px 1px; }"));
-    SetColours(edit, text, background);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid black; padding: 0px 1px; color: %1; background: %2; }")
+                            .arg(text.name(), background.name()));
     return edit;
 }
 
@@ -191,6 +190,7 @@ void TForm1::CreatePlanetBox()
     RadioButton5->setChecked(true);
     RadioButton6 = MakeRadio(box, "RadioButton6", {16, 104}, 113, QStringLiteral("HAT-P-14b"));
     RadioButton7 = MakeRadio(box, "RadioButton7", {144, 104}, 105, QStringLiteral("HAT-P-2b"));
+    RadioButton7->setBackgroundRole(QPalette::Window);
     RadioButton7->setAutoFillBackground(true);
     RadioButton8 = MakeRadio(box, "RadioButton8", {16, 130}, 113, QStringLiteral("HD 80606"));
     RadioButton9 = MakeRadio(box, "RadioButton9", {144, 130}, 97, QStringLiteral("Corot-9b"));
@@ -237,13 +237,13 @@ void TForm1::CreateControlBox()
 void TForm1::CreateDataPanel()
 {
     QWidget* panel = Panel1;
-    const QRect card(168, 16, 445, 161);
-    Image2 = MakeImage(panel, "Image2", card, StarCard(2));
-    Image3 = MakeImage(panel, "Image3", card, StarCard(3));
-    Image4 = MakeImage(panel, "Image4", card, StarCard(4));
-    Image5 = MakeImage(panel, "Image5", card, StarCard(5));
-    Image6 = MakeImage(panel, "Image6", card, StarCard(6));
-    Image8 = MakeImage(panel, "Image8", card, StarCard(8));
+    const QRect cardPlace(168, 16, 445, 161);
+    Image2 = MakeImage(panel, "Image2", cardPlace, StarCard(2));
+    Image3 = MakeImage(panel, "Image3", cardPlace, StarCard(3));
+    Image4 = MakeImage(panel, "Image4", cardPlace, StarCard(4));
+    Image5 = MakeImage(panel, "Image5", cardPlace, StarCard(5));
+    Image6 = MakeImage(panel, "Image6", cardPlace, StarCard(6));
+    Image8 = MakeImage(panel, "Image8", cardPlace, StarCard(8));
     Image10 = MakeImage(panel, "Image10", QRect(168, 16, 445, 159), StarCard(10));
     Image11 = MakeImage(panel, "Image11", QRect(168, 16, 445, 160), StarCard(11));
     Image9 = MakeImage(panel, "Image9", QRect(168, 16, 445, 160), StarCard(9));
@@ -256,10 +256,13 @@ void TForm1::CreateDataPanel()
     StringGrid1->SetRowCount(186);
     Button8 = MakeButton(panel, "Button8", QRect(704, 8, 25, 25), QStringLiteral("X"), SansFont(Pt10, true));
 
-    for (TPlanetId planet : AllPlanetIds) {
-        const int number = PlanetCatalogue(planet).StarCardImage;
-        StarCards[planet] = number == 0 ? nullptr : panel->findChild<TImage*>(QStringLiteral("Image%1").arg(number));
-    }
+    const std::pair<int, TImage*> cardsByNumber[] = {
+        {2, Image2}, {3, Image3}, {4, Image4}, {5, Image5},   {6, Image6},   {8, Image8},
+        {9, Image9}, {10, Image10}, {11, Image11}, {12, Image12}, {13, Image13}, {14, Image14}};
+    for (TPlanetId planet : AllPlanetIds)
+        for (const auto& [number, card] : cardsByNumber)
+            if (number == PlanetCatalogue(planet).StarCardImage)
+                StarCards[planet] = card;
 }
 
 void TForm1::CreateExportBox()

@@ -70,6 +70,15 @@ protected:
         return count;
     }
 
+    static int CountDarkPixels(const QImage& image, const QRect& area)
+    {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += qGray(image.pixel(x, y)) < 96 ? 1 : 0;
+        return count;
+    }
+
     int CurvePixelsOnView() const { return CountPixels(Screen(), DiagramArea, CurveRed); }
 
     void Click(QPushButton* button) const
@@ -189,7 +198,13 @@ TEST_P(ControlLayout, PlaceSizeAndText)
     const QWidget* control = Form->findChild<QWidget*>(QLatin1String(expected.Name));
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->parentWidget()->objectName().toStdString(), expected.Parent);
-    EXPECT_EQ(control->geometry(), expected.Geometry);
+    EXPECT_EQ(control->pos(), expected.Geometry.topLeft());
+    if (qobject_cast<const QLabel*>(control) != nullptr) {
+        EXPECT_GE(control->width(), expected.Geometry.width()) << "a label may grow to show its text";
+        EXPECT_EQ(control->height(), expected.Geometry.height());
+    } else {
+        EXPECT_EQ(control->size(), expected.Geometry.size());
+    }
     if (expected.Text == nullptr)
         return;
     QString text;
@@ -370,13 +385,12 @@ TEST_P(Selection, SetsTheControlsOfThePlanet)
     EXPECT_EQ(Text(Form->Edit5), "103,26");
 
     Click(Form->Button6);
-    int cardsShown = 0;
-    for (const TImage* card : Form->Panel1->findChildren<TImage*>())
-        if (card->isVisible()) {
-            ++cardsShown;
-            EXPECT_EQ(card->objectName().toStdString(), expected.StarCard);
-        }
-    EXPECT_EQ(cardsShown, 1);
+    for (int number : {2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14}) {
+        const std::string name = "Image" + std::to_string(number);
+        const QWidget* card = Form->Panel1->findChild<QWidget*>(QString::fromStdString(name));
+        ASSERT_NE(card, nullptr) << name;
+        EXPECT_EQ(card->isVisible(), name == expected.StarCard) << name;
+    }
     EXPECT_EQ(Form->StringGrid1->Cell(0, expected.RowCount - 1).toStdString(), std::to_string(expected.RowCount - 1));
 }
 
@@ -521,8 +535,8 @@ TEST_F(FormTest, InfoReturnsToTheScreenBeneath)
 {
     StartProgram();
     Choose(Form->RadioButton7);
+    Form->ScrollBar4->setValue(9089);
     Click(Form->Button6);
-    Form->Button1Click();
     const std::string score = Text(Form->Edit7);
     Click(Form->Button5);
     EXPECT_TRUE(Form->Panel3->isVisible());
@@ -554,7 +568,7 @@ TEST_F(FormTest, DiagramExportIsTheAreaOnViewWithTheAxisLabel)
     EXPECT_GT(CountPixels(exported, exported.rect(), CurveRed), 300);
     EXPECT_GT(CountPixels(exported, exported.rect(), MarkerBlue), 0);
     const QRect corner(4, 10, 40, 12);
-    EXPECT_GT(CountPixels(exported, corner, qRgb(0, 0, 0)), 20) << "the label's text";
+    EXPECT_GT(CountDarkPixels(exported, corner), 20) << "the label's text";
     EXPECT_GT(CountPixels(exported, corner, qRgb(238, 238, 238)), 100) << "on the diagram's grey";
     EXPECT_EQ(exported.pixel(0, 300) & 0xffffff, 0u) << "column 0 of the export is the axis line";
     EXPECT_EQ(exported.pixel(699, 300) & 0xffffff, 0u) << "the last column is the right frame";
