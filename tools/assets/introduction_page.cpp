@@ -33,7 +33,7 @@ constexpr qreal InlineEm = 16.5;
 constexpr qreal DisplayEm = 17;
 constexpr qreal DisplayGap = 4;
 // Where the text file allows a word to be broken ("\-"); drawn as "-" at a line end only.
-const QChar SoftHyphen(0x00AD);
+constexpr QChar SoftHyphen(u'\u00AD');
 
 struct TParagraph {
     QString Text;        // running text with $…$ symbols, or the TeX of a displayed formula
