@@ -56,7 +56,7 @@ public:
             if (std::filesystem::exists("/tmp/.X11-unix/X" + n) || std::filesystem::exists("/tmp/.X" + n + "-lock"))
                 continue;
             Name = std::string(":").append(n);
-            Pid = Spawn({"Xvfb", Name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+            Pid = Spawn({"Xvfb", Name, "-screen", "0", "1280x1600x24", "-nolisten", "tcp"});
             for (auto waited = 0ms; waited < 10s && !std::filesystem::exists("/tmp/.X11-unix/X" + n); waited += 20ms)
                 std::this_thread::sleep_for(20ms);
         }

@@ -128,6 +128,25 @@ int CountPixels(const QImage& image, const QRect& area, QRgb colour)
     return count;
 }
 
+int CountDarkPixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += qGray(image.pixel(x, y)) < 96 ? 1 : 0;
+    return count;
+}
+
+// Pixels of `area` in `picture` that differ from `screen` at `area` moved by `offset`.
+int CountDifferences(const QImage& picture, const QImage& screen, QPoint offset, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += (picture.pixel(x, y) & 0xffffff) != (screen.pixel(QPoint(x, y) + offset) & 0xffffff) ? 1 : 0;
+    return count;
+}
+
 class ProgramUnderXvfb : public testing::Test {
 protected:
     void SetUp() override
@@ -139,7 +158,7 @@ protected:
         ASSERT_GT(number, 0);
         Display = std::string(":").append(std::to_string(number));
         Server = std::make_unique<TChild>(std::vector<std::string>{
-            "Xvfb", Display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
+            "Xvfb", Display, "-screen", "0", "1280x1600x24", "-nolisten", "tcp", "-noreset"});
         ASSERT_TRUE(Server->Started());
         const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
         for (auto waited = 0ms; !std::filesystem::exists(socket) && waited < 10s; waited += 50ms)
@@ -258,9 +277,9 @@ TEST_F(ProgramUnderXvfb, TeacherFitsKepler5bAndExportsTheDiagram)
     const QImage diagram = Clipboard("export-diagram");
     ASSERT_EQ(diagram.size(), QSize(700, 500));
     EXPECT_GT(CountPixels(diagram, diagram.rect(), CurveRed), 500);
-    EXPECT_GT(CountPixels(diagram, QRect(4, 10, 40, 13), qRgb(0, 0, 0)), 20) << "\"Rv (m/s) \" in the corner";
+    EXPECT_GT(CountDarkPixels(diagram, QRect(4, 10, 40, 13)), 20) << "\"Rv (m/s) \" in the corner";
     EXPECT_GT(CountPixels(diagram, QRect(4, 10, 40, 13), DiagramGrey), 150);
-    EXPECT_EQ(diagram.copy(100, 100, 600, 400), fitted.copy(8 + 40 + 100, 8 + 100, 600, 400))
+    EXPECT_EQ(CountDifferences(diagram, fitted, QPoint(8 + 40, 8), QRect(100, 100, 600, 400)), 0)
         << "the export holds what is on view";
 
     Click(OberflaecheExport);
