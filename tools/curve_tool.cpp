@@ -5,6 +5,7 @@
 
 #include <array>
 #include <charconv>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -15,10 +16,12 @@ namespace rvfit {
 
 namespace {
 
+constexpr int Unwritable = 1;
 constexpr int BadInput = 2;
 
 struct TCurveRequest {
     bool Points = false;
+    std::string PictureFile; // empty: no picture
     TPlanetId Planet = pidNone;
     TScrollBarPositions Positions;
 };
@@ -39,7 +42,8 @@ const std::array<TPositionArgument, 5> PositionArguments = {{
 }};
 
 constexpr std::string_view Usage =
-    "usage: rvfit-curve [--points] PLANET PERIOD MASS ECCENTRICITY ANGLE OFFSET | rvfit-curve [--points] --suggest PLANET";
+    "usage: rvfit-curve [--points] [--png FILE] PLANET PERIOD MASS ECCENTRICITY ANGLE OFFSET | "
+    "rvfit-curve [--points] [--png FILE] --suggest PLANET";
 
 struct TParseError {
     std::string Message;
@@ -74,21 +78,28 @@ bool ParsePosition(std::string_view text, const TPositionArgument& argument, TSc
     return true;
 }
 
-std::optional<TCurveRequest> ParseRequest(std::span<const std::string_view> args, TParseError& error)
+std::optional<TCurveRequest> ParseRequest(std::span<const std::string_view> args, bool canWritePictures,
+                                          TParseError& error)
 {
     TCurveRequest request;
     bool suggest = false;
     std::vector<std::string_view> operands;
-    for (std::string_view arg : args) {
-        if (arg == "--points")
+    for (auto arg = args.begin(); arg != args.end(); ++arg) {
+        if (*arg == "--png") {
+            if (!canWritePictures || std::next(arg) == args.end() || std::next(arg)->empty()) {
+                error.Message = canWritePictures ? "--png: missing FILE" : "--png: pictures are not available here";
+                return std::nullopt;
+            }
+            request.PictureFile = std::string(*++arg);
+        } else if (*arg == "--points")
             request.Points = true;
-        else if (arg == "--suggest")
+        else if (*arg == "--suggest")
             suggest = true;
-        else if (arg.starts_with("--")) {
-            error.Message = "unknown option '" + std::string(arg) + "'; " + std::string(Usage);
+        else if (arg->starts_with("--")) {
+            error.Message = "unknown option '" + std::string(*arg) + "'; " + std::string(Usage);
             return std::nullopt;
         } else
-            operands.push_back(arg);
+            operands.push_back(*arg);
     }
     const std::size_t expected = suggest ? 1 : 1 + PositionArguments.size();
     if (operands.size() != expected) {
@@ -140,10 +151,10 @@ void PrintResult(const TCurveRequest& request, const TOrbitModel& model, const T
 } // namespace
 
 int RunCurveTool(std::span<const std::string_view> args, std::string_view decimalSeparator, std::ostream& out,
-                 std::ostream& err)
+                 std::ostream& err, const TCurvePictureWriter& writePicture)
 {
     TParseError error;
-    const auto request = ParseRequest(args, error);
+    const auto request = ParseRequest(args, static_cast<bool>(writePicture), error);
     if (!request) {
         err << "rvfit-curve: " << error.Message << '\n';
         return BadInput;
@@ -153,6 +164,13 @@ int RunCurveTool(std::span<const std::string_view> args, std::string_view decima
     auto catalogue = std::make_unique<TCatalogue>();
     catalogue->SelectPlanet(request->Planet, model->OrbitState);
     const TReadouts readouts = model->Recompute(request->Positions, request->Planet, catalogue->ValidMeasurements());
+    if (!request->PictureFile.empty()) {
+        const std::string failure = writePicture(request->Planet, *catalogue, model->Curve(), request->PictureFile);
+        if (!failure.empty()) {
+            err << "rvfit-curve: " << request->PictureFile << ": " << failure << '\n';
+            return Unwritable;
+        }
+    }
     PrintResult(*request, *model, readouts, out);
     return 0;
 }

@@ -2,13 +2,19 @@
 // rvfit-curve: the orbit model without a window. Positions in; the readouts, the time shift,
 // the point count, the fit sum and optionally every curve point out.
 //
-//   rvfit-curve [--points] PLANET PERIOD MASS ECCENTRICITY ANGLE OFFSET
-//   rvfit-curve [--points] --suggest PLANET
+//   rvfit-curve [--points] [--png FILE] PLANET PERIOD MASS ECCENTRICITY ANGLE OFFSET
+//   rvfit-curve [--points] [--png FILE] --suggest PLANET
 //
 // PLANET is a planet id name (pidNone, pidKepler5b, ...); the five numbers are the positions of
 // the period, mass, eccentricity, angle and offset scroll bars. Bad input: one line on stderr,
-// nothing on stdout, exit code 2.
+// nothing on stdout, exit code 2. --png writes the diagram with the curve as the window shows
+// it; a file that cannot be written gives one line on stderr, nothing on stdout, exit code 1.
 
+#include "catalogue.h"
+#include "orbit_model.h"
+#include "planet_id.h"
+
+#include <functional>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -16,7 +22,13 @@
 
 namespace rvfit {
 
+// Draws the selected planet's diagram with `curve` into the PNG file `path`; returns an empty
+// string on success, else the reason. The catalogue holds the selection already.
+using TCurvePictureWriter = std::function<std::string(TPlanetId planet, TCatalogue& catalogue,
+                                                      std::span<const TCurvePoint> curve, const std::string& path)>;
+
+// Without a picture writer, --png is refused as bad input.
 int RunCurveTool(std::span<const std::string_view> args, std::string_view decimalSeparator, std::ostream& out,
-                 std::ostream& err);
+                 std::ostream& err, const TCurvePictureWriter& writePicture = {});
 
 } // namespace rvfit

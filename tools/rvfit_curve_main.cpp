@@ -1,3 +1,4 @@
+#include "curve_picture.h"
 #include "curve_tool.h"
 #include "decimal_separator.h"
 
@@ -8,5 +9,5 @@
 int main(int argc, char** argv)
 {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    return rvfit::RunCurveTool(args, rvfit::SystemDecimalSeparator(), std::cout, std::cerr);
+    return rvfit::RunCurveTool(args, rvfit::SystemDecimalSeparator(), std::cout, std::cerr, rvfit::WriteCurvePicture);
 }

@@ -1,0 +1,14 @@
+#pragma once
+// The diagram picture of rvfit-curve --png: the selected planet's axes and measurements with the
+// curve drawn over them, as the window composes it.
+
+#include "curve_tool.h"
+
+namespace rvfit {
+
+// A TCurvePictureWriter. Starts a headless QGuiApplication when none runs (the diagram's text
+// needs the embedded fonts). Writes through a temporary file, so a failure leaves nothing behind.
+std::string WriteCurvePicture(TPlanetId planet, TCatalogue& catalogue, std::span<const TCurvePoint> curve,
+                              const std::string& path);
+
+} // namespace rvfit
