@@ -32,6 +32,9 @@ class QtEnvironment : public testing::Environment {
 public:
     void SetUp() override
     {
+        // German number settings, whatever the machine's: the readouts are checked with commas.
+        qputenv("LC_ALL", "de_DE.UTF-8");
+        qputenv("LANG", "de_DE.UTF-8");
         static int argc = 1;
         static char name[] = "test_app";
         static char* argv[] = {name, nullptr};
