@@ -14,7 +14,7 @@ namespace {
 // 16-pixel Liberation Sans has capitals of 12 pixels, as the titles want.
 constexpr int TitlePixelSize = Font12pt;
 constexpr int VelocityTitleBaselineColumn = 25; // the turned title reads bottom to top
-constexpr int VelocityTitleBottomRow = 334;     // where its "R" starts
+constexpr int VelocityTitleBottomRow = 336;     // the "R" starts at row 334, past its bearing
 constexpr int TimeTitleLeft = 644;
 constexpr int TimeTitleBaselineRow = 273;
 

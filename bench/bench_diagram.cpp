@@ -1,0 +1,69 @@
+// Drawing runs after every recompute (the curve) and on every planet selection (axes, markers
+// and table rows); both must stay far inside one frame. Goal: DrawCurve at most 0.5 ms.
+
+#include "diagram.h"
+#include "embedded_fonts.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace rvfit;
+
+class TNoTable final : public TMeasurementTable {
+public:
+    int RowCount() const override { return 186; }
+    void ClearRow(int) override {}
+    void SetCell(int, int, const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
+    void SetTopRow(int) override {}
+};
+
+// The most points the model makes: the longest period on a 120-day diagram.
+void DrawCurveWorstCase(benchmark::State& state)
+{
+    auto model = std::make_unique<TOrbitModel>(",");
+    auto catalogue = std::make_unique<TCatalogue>();
+    auto diagram = std::make_unique<TDiagram>();
+    TNoTable table;
+    ShowSelection(pidCorot9b, *catalogue, model->OrbitState, *diagram, table, ",");
+    TScrollBarPositions positions = FitSuggestions(pidCorot9b).Positions();
+    positions.ScrollBar3 = ScrollBar3Range.Max;
+    model->Recompute(positions, pidCorot9b, catalogue->ValidMeasurements());
+    state.counters["points"] = model->CurvePointCount;
+    for (auto _ : state) {
+        diagram->DrawCurve(model->Curve());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(DrawCurveWorstCase)->Unit(benchmark::kMicrosecond);
+
+// The largest data set: 185 bars, markers and table rows.
+void SelectHD85512b(benchmark::State& state)
+{
+    auto model = std::make_unique<TOrbitModel>(",");
+    auto catalogue = std::make_unique<TCatalogue>();
+    auto diagram = std::make_unique<TDiagram>();
+    TNoTable table;
+    for (auto _ : state) {
+        ShowSelection(pidHD85512b, *catalogue, model->OrbitState, *diagram, table, ",");
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(SelectHD85512b)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    rvfit::RegisterEmbeddedFonts();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
