@@ -190,29 +190,37 @@ int TStringGrid::RowCount() const { return rowCount() + 1; }
 void TStringGrid::SetRowCount(int rows)
 {
     const int oldRows = rowCount();
-    setRowCount(std::max(0, rows - 1));
-    // New rows start with an empty row-number cell, not the header's own numbering.
-    for (int row = oldRows; row < rowCount(); ++row)
-        setVerticalHeaderItem(row, new QTableWidgetItem());
+    setRowCount(std::clamp(rows - 1, 0, MaxRows - 1));
+    for (int row = oldRows + 1; row <= rowCount(); ++row)
+        for (int column = 0; column < ColumnCount; ++column)
+            ShowCell(column, row);
 }
 
 QString TStringGrid::Cell(int column, int row) const
 {
-    const QTableWidgetItem* cellItem = nullptr;
-    if (row == 0)
-        cellItem = column == 0 ? nullptr : horizontalHeaderItem(column - 1);
-    else if (column == 0)
-        cellItem = verticalHeaderItem(row - 1);
-    else
-        cellItem = item(row - 1, column - 1);
-    return cellItem != nullptr ? cellItem->text() : QString();
+    if (column < 0 || column >= ColumnCount || row < 0 || row >= MaxRows)
+        return {};
+    return Texts[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
 void TStringGrid::SetCell(int column, int row, const QString& text)
 {
+    if (column < 0 || column >= ColumnCount || row < 0 || row >= MaxRows)
+        return;
+    Texts[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
+    ShowCell(column, row);
+}
+
+// Puts a cell's text into the widget where that row exists now. Column 0 is the row-number
+// header, row 0 the column header.
+void TStringGrid::ShowCell(int column, int row)
+{
+    const QString& text = Texts[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
     if (row == 0) {
         if (column > 0)
             setHorizontalHeaderItem(column - 1, new QTableWidgetItem(text));
+    } else if (row > rowCount()) {
+        return;
     } else if (column == 0) {
         setVerticalHeaderItem(row - 1, new QTableWidgetItem(text));
     } else {

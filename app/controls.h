@@ -3,7 +3,10 @@
 // a raster pixel for pixel, labels that size themselves to their text, group boxes and panels
 // drawn with the window's own colours, a button whose caption wraps, and the measurement grid.
 
+#include "catalogue.h"
 #include "measurement_table.h"
+
+#include <array>
 
 #include <QImage>
 #include <QLabel>
@@ -84,7 +87,8 @@ protected:
 
 // The measurement table with a fixed header row (row 0) and a fixed row-number column
 // (column 0), addressed by column and row like the cells of a string grid. RowCount counts the
-// header row.
+// header row. Cells keep their text beyond the row count too, as a string grid's do: a selection
+// writes its rows before it sets the new count, and the rows then appear filled.
 class TStringGrid : public QTableWidget, public TMeasurementTable {
 public:
     TStringGrid(QWidget* parent, const QRect& geometry);
@@ -100,6 +104,13 @@ public:
 
     static constexpr int ColumnCount = 4;
     static constexpr int RowHeight = 24;
+    static constexpr int MaxRows = MaxMeasurements + 1;
+
+private:
+    void ShowCell(int column, int row);
+
+    // Every cell's text, shown or not; fixed in size like the measurement buffer.
+    std::array<std::array<QString, ColumnCount>, MaxRows> Texts;
 };
 
 } // namespace rvfit

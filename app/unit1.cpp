@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace rvfit {
@@ -257,6 +259,11 @@ void TForm1::SetMassCaption(const QString& text, const QColor& colour)
 {
     Label4->SetFontColour(colour);
     Label4->SetText(text);
+    // A caption that runs into the unit label covers it whole, trailing blanks and all, so that
+    // no stray end of "(  MJupiter )" stays beside "Erdmassen".
+    const QRect unit = Label13->geometry();
+    if (Label4->geometry().right() >= unit.left())
+        Label4->resize(std::max(Label4->width(), unit.right() + 1 - Label4->x()), Label4->height());
 }
 
 // --- Curve buttons ------------------------------------------------------------------------------

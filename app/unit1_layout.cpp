@@ -11,8 +11,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -44,6 +46,10 @@ QScrollBar* MakeScrollBar(QWidget* parent, const char* name, QPoint topLeft, con
     bar->setPageStep(range.LargeChange);
     bar->setValue(range.Start);
     bar->setFocusPolicy(Qt::StrongFocus);
+    // The style draws the arrows in the window-text colour, which is white on this window.
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    bar->setPalette(palette);
     return bar;
 }
 
@@ -98,6 +104,19 @@ TImage* MakeImage(QWidget* parent, const char* name, const QRect& geometry, QIma
 
 } // namespace
 
+// The restored window is taller than most screens; without a window manager that maximises it,
+// it would reach past the screen's edge. Shrink it to the screen, never below the layout's
+// extent, and move it inside as far as it goes.
+QRect FitOnScreen(QRect bounds, const QRect& available)
+{
+    if (available.isEmpty())
+        return bounds;
+    bounds.setSize(bounds.size().boundedTo(available.size()).expandedTo(LayoutExtent));
+    bounds.moveLeft(std::max(available.left(), std::min(bounds.left(), available.right() + 1 - bounds.width())));
+    bounds.moveTop(std::max(available.top(), std::min(bounds.top(), available.bottom() + 1 - bounds.height())));
+    return bounds;
+}
+
 void TForm1::CreateControls()
 {
     setObjectName(QStringLiteral("Form1"));
@@ -106,7 +125,7 @@ void TForm1::CreateControls()
     setAutoFillBackground(true);
     SetColours(this, Qt::white, WindowGrey);
     setFont(SansFont(Pt8, false));
-    setGeometry(160, 82, 1098, 1449);
+    setGeometry(FitOnScreen(QRect(160, 82, 1098, 1449), screen()->availableGeometry()));
 
     Image1 = MakeImage(this, "Image1", QRect(8, 8, 740, 500));
     PaintBox1 = MakeImage(this, "PaintBox1", QRect(48, 8, 698, 500));
@@ -145,6 +164,10 @@ void TForm1::CreateParameterBox()
     Label12 = MakeLabel(box, "Label12", QRect(128, 27, 37, 13), QStringLiteral("( Tage )"), unit);
     Label13 = MakeLabel(box, "Label13", QRect(144, 59, 55, 13), QStringLiteral("(  MJupiter )"), unit);
     Label4 = MakeLabel(box, "Label4", QRect(32, 57, 112, 16), QStringLiteral("Planetenmasse "), caption);
+    // Opaque over the unit label: the Earth-mass caption and its trailing blanks cover
+    // "(  MJupiter )", which would otherwise show through as a wrong unit.
+    Label4->setAutoFillBackground(true);
+    SetColours(Label4, Qt::white, box->palette().color(QPalette::Window));
     ScrollBar1 = MakeScrollBar(box, "ScrollBar1", {208, 93}, ScrollBar1Range);
     ScrollBar2 = MakeScrollBar(box, "ScrollBar2", {208, 125}, ScrollBar2Range);
     ScrollBar3 = MakeScrollBar(box, "ScrollBar3", {208, 29}, ScrollBar3Range);

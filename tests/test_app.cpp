@@ -609,4 +609,46 @@ TEST_F(FormTest, RefusingClipboardShowsTheErrorAndTheProgramGoesOn)
     EXPECT_EQ(Text(Form->Edit3), "4,100");
 }
 
+// A larger data set after a smaller one: its rows are written before the count grows, and must
+// all show once it has; the smaller one after it empties every row it does not fill.
+TEST_F(FormTest, TableShowsEveryRowOfALargerSetAfterASmallerOne)
+{
+    StartProgram();
+    Choose(Form->RadioButton1);
+    ASSERT_EQ(Form->StringGrid1->RowCount(), 9);
+    Click(Form->Button13);
+    Choose(Form->RadioButton15);
+    const TStringGrid& grid = *Form->StringGrid1;
+    ASSERT_EQ(grid.RowCount(), 85);
+    EXPECT_EQ(grid.Cell(0, 84).toStdString(), "84");
+    EXPECT_FALSE(grid.Cell(2, 50).isEmpty());
+    const QTableWidgetItem* shown = grid.item(83, 0); // row 84's time as the widget shows it
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), grid.Cell(1, 84));
+
+    Choose(Form->RadioButton1);
+    EXPECT_EQ(grid.RowCount(), 9);
+    EXPECT_TRUE(grid.Cell(1, 50).isEmpty());
+}
+
 } // namespace
+
+// --- The restored window on screens of every size ------------------------------------------------
+
+TEST(FitOnScreenTest, ShrinksToTheScreenButNotBelowTheLayout)
+{
+    const QRect restored(160, 82, 1098, 1449);
+    struct TCase {
+        QRect Available;
+        QRect Expected;
+    };
+    for (const TCase& c : {
+             TCase{QRect(0, 0, 1920, 1050), QRect(160, 0, 1098, 1050)},  // full HD: only the height shrinks
+             TCase{QRect(0, 0, 1280, 800), QRect(160, 0, 1098, 800)},
+             TCase{QRect(0, 0, 1024, 600), QRect(0, 0, 1024, 704)},      // too small: the layout stays whole
+             TCase{QRect(1920, 30, 2560, 1410), QRect(1920, 30, 1098, 1410)}, // a second screen, a top panel
+             TCase{QRect(0, 0, 1280, 1600), QRect(160, 82, 1098, 1449)}, // tall enough: as designed
+             TCase{QRect(), restored},
+         })
+        EXPECT_EQ(FitOnScreen(restored, c.Available), c.Expected) << c.Available.width() << "x" << c.Available.height();
+}
