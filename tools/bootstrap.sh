@@ -8,7 +8,8 @@ mode="${1:-run}"
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg-dev
                 libgtest-dev libgmock-dev libbenchmark-dev)
-test_packages=(xvfb xauth xdotool xclip x11-apps imagemagick locales)
+test_packages=(xvfb xauth xdotool xclip x11-apps imagemagick locales
+               dpkg-dev appstream desktop-file-utils)
 
 install_missing() {
   local missing=()
