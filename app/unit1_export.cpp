@@ -65,7 +65,9 @@ void TForm1::Button4Click()
 }
 
 // Where the platform cannot read the screen (Wayland, or no screen at all), the program's own
-// window stands in for it, at its place on the screen.
+// window stands in for it, at its place on the screen and as on view: scrolled, where the
+// screen is smaller than the layout. The platforms without a screen would return the program's
+// windows on undefined pixels, so they are not asked.
 void TForm1::CaptureScreen(QImage& bitmap)
 {
     const QSize captureSize(1040, 740);
@@ -74,14 +76,18 @@ void TForm1::CaptureScreen(QImage& bitmap)
         bitmap.fill(Qt::white);
     }
     QScreen* screen = QGuiApplication::primaryScreen();
+    const QString platform = QGuiApplication::platformName();
+    const bool screenReadable = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
     QPixmap shot;
     QPoint at(0, 0);
     if (screen != nullptr) {
         const QRect area = screen->geometry();
-        shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        if (screenReadable)
+            shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
         if (shot.isNull()) {
-            shot = grab();
-            at = mapToGlobal(QPoint(0, 0)) - area.topLeft();
+            QWidget* own = window();
+            shot = own->grab();
+            at = own->mapToGlobal(QPoint(0, 0)) - area.topLeft();
         }
     }
     if (shot.isNull())

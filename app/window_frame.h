@@ -1,0 +1,32 @@
+#pragma once
+// The program's top-level window: Form1 inside a scroll area. The layout is fixed in pixels; on a
+// screen smaller than the layout the window fits the screen and scrolls, so every control stays
+// reachable while the diagram and the pictures keep their pixels. Scaling the layout down to fit
+// would blur the diagram's lines and make the small texts unreadable on a projector.
+
+#include <QRect>
+#include <QScrollArea>
+
+namespace rvfit {
+
+class TForm1;
+
+// The window's place: the form's own place, cut to `available`; unchanged when nothing is
+// available.
+QRect FrameOnScreen(const QRect& formBounds, const QRect& available);
+
+class TWindowFrame : public QScrollArea {
+public:
+    // Takes `form` over; the window bears its title and icon, and closes when the form does.
+    explicit TWindowFrame(TForm1* form);
+
+    TForm1* Form() const { return Form1; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TForm1* Form1;
+};
+
+} // namespace rvfit

@@ -1,0 +1,405 @@
+// The window where schools run it: on a screen smaller than the layout (the offscreen platform's
+// screen here is 1024 x 600) every control stays reachable by mouse and keyboard; and faults
+// outside the program's control: no system clipboard, a clipboard that refuses or loses the
+// picture, no screen grab, and no display at start.
+
+#include "look.h"
+#include "unit1.h"
+#include "window_frame.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <sys/wait.h>
+
+using namespace rvfit;
+
+namespace {
+
+class QtEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        qputenv("LC_ALL", "de_DE.UTF-8");
+        qputenv("LANG", "de_DE.UTF-8");
+        static int argc = 1;
+        static char name[] = "test_app_faults";
+        static char* argv[] = {name, nullptr};
+        Application = std::make_unique<QApplication>(argc, argv);
+        ApplyLook(*Application);
+    }
+    void TearDown() override { Application.reset(); }
+
+private:
+    std::unique_ptr<QApplication> Application;
+};
+
+[[maybe_unused]] testing::Environment* const Qt = testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// Answers every message box that opens while it lives, and keeps the last one's text.
+class TMessageWatch {
+public:
+    TMessageWatch()
+    {
+        Timer.setInterval(0);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                Shown = box->text();
+                box->accept();
+            }
+        });
+        Timer.start();
+    }
+    QString Shown;
+
+private:
+    QTimer Timer;
+};
+
+// --- Screens smaller than the layout ---------------------------------------------------------------
+
+TEST(FrameOnScreenTest, FitsTheScreenAndScrollsWhatIsLeft)
+{
+    const QRect formBounds(160, 82, 1098, 1449);
+    struct TCase {
+        QRect Available;
+        QRect Expected;
+    };
+    for (const TCase& c : {
+             TCase{QRect(0, 0, 1920, 1050), QRect(160, 0, 1098, 1050)},
+             TCase{QRect(0, 0, 1280, 720), QRect(160, 0, 1098, 720)},
+             TCase{QRect(0, 0, 1024, 600), QRect(0, 0, 1024, 600)},
+             TCase{QRect(0, 27, 1024, 573), QRect(0, 27, 1024, 573)},     // below a top panel
+             TCase{QRect(1280, 0, 800, 600), QRect(1280, 0, 800, 600)},   // a small second screen
+             TCase{QRect(), formBounds},
+         })
+        EXPECT_EQ(FrameOnScreen(formBounds, c.Available), c.Expected) << c.Available.width() << "x" << c.Available.height();
+}
+
+class SmallScreen : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Frame = std::make_unique<TWindowFrame>(new TForm1);
+        Form = Frame->Form();
+        Frame->show();
+        QApplication::processEvents();
+    }
+
+    // Scrolls `control` to the middle of the window as far as the scroll bars go, as a mouse user
+    // would; true when its middle then lies in the window and a click there reaches it.
+    bool Reachable(QWidget* control) const
+    {
+        QWidget* viewport = Frame->viewport();
+        const QPoint place = control->mapTo(Form, control->rect().center());
+        Frame->horizontalScrollBar()->setValue(place.x() - viewport->width() / 2);
+        Frame->verticalScrollBar()->setValue(place.y() - viewport->height() / 2);
+        const QPoint middle = control->mapTo(viewport, control->rect().center());
+        if (!viewport->rect().contains(middle))
+            return false;
+        QWidget* hit = viewport->childAt(middle);
+        return hit == control || control->isAncestorOf(hit);
+    }
+
+    void ClickInView(QAbstractButton* button) const
+    {
+        ASSERT_TRUE(Reachable(button)) << button->objectName().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QApplication::processEvents();
+    }
+
+    // Every control a pupil can use on the screen as it is: the focusable ones on view.
+    QList<QWidget*> Controls() const
+    {
+        QList<QWidget*> controls;
+        for (QWidget* widget : Form->findChildren<QWidget*>())
+            if (widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus && !widget->isWindow())
+                controls.append(widget);
+        return controls;
+    }
+
+    std::unique_ptr<TWindowFrame> Frame;
+    TForm1* Form = nullptr;
+};
+
+TEST_F(SmallScreen, WindowFitsTheScreenWithTheFormsTitleAndIcon)
+{
+    const QRect available = Frame->screen()->availableGeometry();
+    ASSERT_EQ(available.size(), QSize(1024, 600)) << "the test's screen";
+    EXPECT_TRUE(available.contains(Frame->geometry()));
+    EXPECT_TRUE(Frame->isWindow());
+    EXPECT_EQ(Form->parentWidget()->parentWidget(), Frame.get());
+    EXPECT_EQ(Frame->windowTitle(), Form->windowTitle());
+    EXPECT_FALSE(Frame->windowIcon().isNull());
+    EXPECT_EQ(Frame->windowIcon().cacheKey(), Form->windowIcon().cacheKey());
+    EXPECT_TRUE(Frame->verticalScrollBar()->isVisible());
+    EXPECT_EQ(Form->size().expandedTo(LayoutExtent), Form->size()) << "the layout is never squeezed";
+    EXPECT_EQ(Form->objectName().toStdString(), "Form1");
+}
+
+TEST_F(SmallScreen, LargeWindowShowsTheFormWholeWithoutScrollBars)
+{
+    Frame->resize(1098, 800);
+    QApplication::processEvents();
+    EXPECT_FALSE(Frame->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(Frame->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(Form->size(), QSize(1098, 800)) << "the form fills the window";
+    EXPECT_EQ(Form->mapTo(Frame.get(), QPoint(0, 0)), QPoint(0, 0));
+}
+
+// On every screen size the classroom brings, each control on each screen of the program can be
+// scrolled into view and clicked.
+TEST_F(SmallScreen, EveryControlCanBeScrolledIntoViewAndClicked)
+{
+    for (const QSize size : {QSize(1280, 720), QSize(1024, 600), QSize(800, 480)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        Frame = std::make_unique<TWindowFrame>(new TForm1);
+        Form = Frame->Form();
+        Frame->resize(size);
+        Frame->show();
+        QApplication::processEvents();
+
+        ClickInView(Form->Button12); // "zum Programm", below the screen's edge
+        ASSERT_FALSE(Form->Panel3->isVisible());
+        ClickInView(Form->RadioButton1);
+        ClickInView(Form->Button13); // the card's "X" uncovers the Earth-like choices
+        ClickInView(Form->Button14); // "!!"
+        ClickInView(Form->Button7);
+        for (QWidget* control : Controls())
+            EXPECT_TRUE(Reachable(control)) << control->objectName().toStdString();
+
+        ClickInView(Form->Button6); // the data panel
+        ASSERT_TRUE(Form->Panel1->isVisible());
+        for (QWidget* control : Controls())
+            EXPECT_TRUE(Reachable(control)) << control->objectName().toStdString();
+        ClickInView(Form->Button8);
+        ClickInView(Form->Button5); // "Info"
+        ClickInView(Form->Button12);
+        EXPECT_FALSE(Form->Panel3->isVisible());
+    }
+}
+
+// Without a mouse: Tab scrolls each control it reaches into view.
+TEST_F(SmallScreen, TabScrollsTheFocusedControlIntoView)
+{
+    ClickInView(Form->Button12);
+    Form->ScrollBar1->setFocus();
+    QWidget* viewport = Frame->viewport();
+    int steps = 0;
+    do {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        ASSERT_TRUE(Form->isAncestorOf(focused)) << "focus left the form";
+        const QRect onView(focused->mapTo(viewport, QPoint(0, 0)), focused->size());
+        EXPECT_TRUE(viewport->rect().contains(onView)) << focused->objectName().toStdString();
+        QTest::keyClick(focused, Qt::Key_Tab);
+        QApplication::processEvents();
+    } while (QApplication::focusWidget() != Form->ScrollBar1 && ++steps < 60);
+    EXPECT_GT(steps, 10) << "the tab chain runs through the window";
+}
+
+TEST_F(SmallScreen, EndeClosesTheWindow)
+{
+    ClickInView(Form->Button12);
+    ClickInView(Form->Button2);
+    QApplication::processEvents();
+    EXPECT_FALSE(Frame->isVisible());
+}
+
+// --- The clipboard ---------------------------------------------------------------------------------
+
+class ClipboardFault : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Form = std::make_unique<TForm1>();
+        Form->show();
+        QApplication::processEvents();
+        Form->Button12->click();
+        Form->RadioButton1->click();
+        QApplication::processEvents();
+    }
+    void TearDown() override { QGuiApplication::clipboard()->clear(); }
+
+    std::unique_ptr<TForm1> Form;
+};
+
+// The offscreen platform has no system clipboard, as on a machine without a desktop: the
+// program's own clipboard takes both pictures and no error shows.
+TEST_F(ClipboardFault, WithoutASystemClipboardBothExportsStillWork)
+{
+    for (QPushButton* button : {Form->Button3, Form->Button4}) {
+        QGuiApplication::clipboard()->clear();
+        TMessageWatch messages;
+        button->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(messages.Shown.isEmpty()) << button->objectName().toStdString();
+        const QMimeData* content = QGuiApplication::clipboard()->mimeData();
+        EXPECT_TRUE(content != nullptr && content->hasImage()) << button->objectName().toStdString();
+    }
+}
+
+// A clipboard that refuses the picture, and one that loses it at once to another program (a
+// clipboard manager keeping its own text, or a Wayland compositor that drops a window's
+// selection without focus): the teacher is told, and the program goes on.
+TEST_F(ClipboardFault, RefusedOrLostPictureIsReportedAndTheProgramGoesOn)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    bool takingBack = false;
+    const auto takeBack = [&] {
+        const QMimeData* content = clipboard->mimeData();
+        if (takingBack || content == nullptr || !content->hasImage())
+            return;
+        takingBack = true;
+        clipboard->setText(QStringLiteral("another program's text"));
+        takingBack = false;
+    };
+    struct TCase {
+        const char* Fault;
+        bool Refuse;
+    };
+    for (const TCase& fault : {TCase{"refuses", true}, TCase{"loses it", false}})
+        for (QPushButton* button : {Form->Button3, Form->Button4}) {
+            SCOPED_TRACE(std::string(fault.Fault) + ", " + button->objectName().toStdString());
+            if (fault.Refuse)
+                Form->PlaceOnClipboard = [](const QImage&) { return false; };
+            else
+                Form->PlaceOnClipboard = PlaceOnSystemClipboard;
+            const QMetaObject::Connection thief =
+                fault.Refuse ? QMetaObject::Connection() : QObject::connect(clipboard, &QClipboard::dataChanged, takeBack);
+            TMessageWatch messages;
+            button->click();
+            QApplication::processEvents();
+            QObject::disconnect(thief);
+            EXPECT_EQ(messages.Shown.toStdString(), "Zwischenablage kann nicht geöffnet werden");
+            EXPECT_TRUE(Form->isVisible());
+            EXPECT_EQ(Form->ScreenBitmap().size(), QSize(1040, 740));
+            Form->ScrollBar3->setValue(Form->ScrollBar3->value() + 1);
+            EXPECT_FALSE(Form->Edit3->text().isEmpty()) << "the window still recomputes";
+        }
+}
+
+// --- No screen grab -----------------------------------------------------------------------------------
+
+// Where the screen cannot be read (the offscreen platform when no window covers the whole
+// screen, as on Wayland), the screen picture shows the program's own window as on view, at its
+// place on the screen, on white.
+TEST(ScreenGrabFault, ScreenPictureShowsTheProgramsOwnWindowAtItsPlace)
+{
+    struct TCase {
+        bool Framed;
+        QPoint At;
+    };
+    for (const TCase& c : {TCase{false, QPoint(100, 50)}, TCase{true, QPoint(30, 20)}}) {
+        SCOPED_TRACE(c.Framed ? "in the scrolling window" : "the form alone");
+        std::unique_ptr<QWidget> window;
+        TForm1* form = nullptr;
+        if (c.Framed) {
+            auto frame = std::make_unique<TWindowFrame>(new TForm1);
+            form = frame->Form();
+            window = std::move(frame);
+            window->resize(700, 500);
+        } else {
+            auto alone = std::make_unique<TForm1>();
+            form = alone.get();
+            window = std::move(alone);
+        }
+        window->move(c.At);
+        window->show();
+        QApplication::processEvents();
+        form->Button12->click();
+        QApplication::processEvents();
+        if (auto* frame = dynamic_cast<TWindowFrame*>(window.get()))
+            frame->ensureWidgetVisible(form->Button3);
+        ASSERT_EQ(QGuiApplication::platformName().toStdString(), "offscreen");
+
+        QImage bitmap;
+        form->CaptureScreen(bitmap);
+        ASSERT_EQ(bitmap.size(), QSize(1040, 740));
+        const QImage onView = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int differences = 0;
+        for (int y = 0; y < onView.height() && y + c.At.y() < bitmap.height(); ++y)
+            for (int x = 0; x < onView.width() && x + c.At.x() < bitmap.width(); ++x)
+                differences += (bitmap.pixel(x + c.At.x(), y + c.At.y()) & 0xffffff) != (onView.pixel(x, y) & 0xffffff);
+        EXPECT_EQ(differences, 0) << "the window as on view";
+        EXPECT_EQ(bitmap.pixel(c.At.x() - 1, c.At.y() + 10) & 0xffffff, 0xffffffu) << "white beside it";
+        EXPECT_EQ(bitmap.pixel(5, 5) & 0xffffff, 0xffffffu);
+    }
+}
+
+// --- No display at start --------------------------------------------------------------------------
+
+struct TRun {
+    int ExitCode = -1;
+    std::string Errors;
+};
+
+TRun RunProgram(const std::string& environment)
+{
+    std::string command = "env -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE -u QT_QPA_PLATFORM ";
+    command.append(environment).append(" timeout 60 '" RVFIT_PROGRAM "' 2>&1 >/dev/null");
+    TRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        run.Errors += buffer;
+    const int status = pclose(pipe);
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+int FreeDisplayNumber()
+{
+    for (int number = 400; number < 700; ++number) {
+        const std::string n = std::to_string(number);
+        const std::filesystem::path socket = std::filesystem::path("/tmp/.X11-unix") / std::string("X").append(n);
+        const std::filesystem::path lock = std::filesystem::path("/tmp") / std::string(".X").append(n).append("-lock");
+        if (!std::filesystem::exists(socket) && !std::filesystem::exists(lock))
+            return number;
+    }
+    return -1;
+}
+
+// Started from a text console, over ssh without X forwarding, or with a display that has gone:
+// a message in German and English and exit code 1, not Qt's abort.
+TEST(NoDisplayFault, ProgramSaysWhyAndEndsWithExitCode1)
+{
+    const std::string deadDisplay = std::string(":").append(std::to_string(FreeDisplayNumber()));
+    struct TCase {
+        std::string Environment;
+        std::string Shown;
+    };
+    for (const TCase& c : {
+             TCase{"-u DISPLAY", "DISPLAY nicht gesetzt"},
+             TCase{"-u DISPLAY QT_QPA_PLATFORM=xcb", "DISPLAY nicht gesetzt"},
+             TCase{std::string("DISPLAY=").append(deadDisplay), std::string("DISPLAY=").append(deadDisplay)},
+         }) {
+        SCOPED_TRACE(c.Environment);
+        const TRun run = RunProgram(c.Environment);
+        EXPECT_EQ(run.ExitCode, 1) << run.Errors;
+        EXPECT_NE(run.Errors.find("Das Programmfenster kann nicht geöffnet werden"), std::string::npos) << run.Errors;
+        EXPECT_NE(run.Errors.find("Cannot open the program window"), std::string::npos) << run.Errors;
+        EXPECT_NE(run.Errors.find(c.Shown), std::string::npos) << run.Errors;
+    }
+}
+
+} // namespace
