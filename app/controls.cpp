@@ -2,13 +2,17 @@
 
 #include "look.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace rvfit {
 
@@ -18,7 +22,120 @@ namespace {
 const QColor BevelLight{0xFF, 0xFF, 0xFF};
 const QColor BevelShadow{0xA0, 0xA0, 0xA0};
 
+// The focus has reached `control` by Tab, or by the program after Tab was used in the window.
+bool HasKeyboardFocus(const QWidget* control)
+{
+    return control->hasFocus() && control->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+// A two-pixel frame in the highlight colour along the control's edge.
+void DrawFocusMark(QWidget* control)
+{
+    QPainter painter(control);
+    QPen pen(control->palette().color(QPalette::Highlight), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.drawRect(QRectF(control->rect()).adjusted(1, 1, -1, -1));
+}
+
+class TEnterClicks : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        // Held down, the key clicks once, as Space does.
+        if (!key->isAutoRepeat())
+            static_cast<QAbstractButton*>(watched)->click();
+        return true;
+    }
+};
+
+class TPageFocus : public QObject {
+public:
+    TPageFocus(QWidget* page, QWidget* control) : QObject(page), Page(page), Control(control) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == Page && event->type() == QEvent::Show) {
+            Control->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        if (watched == Control && event->type() == QEvent::KeyPress && Page->isVisible()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            return tab && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+        }
+        return false;
+    }
+
+private:
+    QWidget* Page;
+    QWidget* Control;
+};
+
 } // namespace
+
+// Qt's scroll bar inverts its controls so that Up and Page Up move towards the start, as on
+// every platform; on a horizontal bar that also turns Left and Right round. Right moves right.
+void TScrollBar::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (orientation() == Qt::Horizontal && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        triggerAction((key == Qt::Key_Right) != isRightToLeft() ? SliderSingleStepAdd : SliderSingleStepSub);
+        return;
+    }
+    QScrollBar::keyPressEvent(event);
+}
+
+void TScrollBar::paintEvent(QPaintEvent* event)
+{
+    QScrollBar::paintEvent(event);
+    if (HasKeyboardFocus(this))
+        DrawFocusMark(this);
+}
+
+void TEdit::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    if (HasKeyboardFocus(this))
+        DrawFocusMark(this);
+}
+
+// Qt makes the radio button that last had the focus the group's tab stop; a check by the program
+// would leave the stop elsewhere.
+void TabStopAtChecked(std::span<QRadioButton* const> group)
+{
+    const std::vector<QRadioButton*> buttons(group.begin(), group.end());
+    const auto takeStop = [buttons](const QRadioButton* checked) {
+        for (QRadioButton* button : buttons)
+            button->setFocusPolicy(button == checked ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QRadioButton* button : buttons) {
+        if (button->isChecked())
+            takeStop(button);
+        QObject::connect(button, &QAbstractButton::toggled, button, [takeStop, button](bool checked) {
+            if (checked)
+                takeStop(button);
+        });
+    }
+}
+
+void ClickOnEnter(QAbstractButton* button) { button->installEventFilter(new TEnterClicks(button)); }
+
+void KeepFocusOnPage(QWidget* page, QWidget* control)
+{
+    auto* filter = new TPageFocus(page, control);
+    page->installEventFilter(filter);
+    control->installEventFilter(filter);
+}
 
 TImage::TImage(QWidget* parent, const QRect& geometry) : QWidget(parent)
 {
@@ -89,6 +206,7 @@ TGroupBox::TGroupBox(QWidget* parent, const QRect& geometry, const QString& capt
     : QWidget(parent), CaptionText(caption)
 {
     setGeometry(geometry);
+    setAccessibleName(caption.trimmed());
     setAutoFillBackground(true);
     QPalette boxPalette = palette();
     boxPalette.setColor(QPalette::Window, BoxGrey);
@@ -169,6 +287,8 @@ TStringGrid::TStringGrid(QWidget* parent, const QRect& geometry) : QTableWidget(
     verticalHeader()->setHighlightSections(false);
     setCornerButtonEnabled(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table for the next control instead of walking through its cells.
+    setTabKeyNavigation(false);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -7,12 +7,18 @@
 #include "measurement_table.h"
 
 #include <array>
+#include <span>
 
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QWidget>
+
+class QAbstractButton;
+class QRadioButton;
 
 namespace rvfit {
 
@@ -75,6 +81,38 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// Keyboard use. The style marks keyboard focus on buttons and radio buttons but not on scroll
+// bars or on edit fields with a border of their own; those two draw the mark themselves, and only
+// once the focus has moved by keyboard, so that a mouse user sees the window unchanged.
+class TScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class TEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Tab enters the group of radio buttons at the checked one, wherever the check came from; the
+// arrow keys move within the group and check as they go.
+void TabStopAtChecked(std::span<QRadioButton* const> group);
+
+// Return and Enter click `button` as Space does: push buttons outside a dialog and radio buttons
+// ignore them otherwise.
+void ClickOnEnter(QAbstractButton* button);
+
+// While `page` is shown it lies over the window: `control` takes the focus when the page appears
+// and Tab keeps it there, instead of moving on to controls that the page hides.
+void KeepFocusOnPage(QWidget* page, QWidget* control);
 
 // A push button whose caption breaks between words to fit the button.
 class TWrapButton : public QPushButton {

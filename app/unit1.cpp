@@ -264,6 +264,12 @@ void TForm1::SetMassCaption(const QString& text, const QColor& colour)
     const QRect unit = Label13->geometry();
     if (Label4->geometry().right() >= unit.left())
         Label4->resize(std::max(Label4->width(), unit.right() + 1 - Label4->x()), Label4->height());
+    // A screen reader names the mass bar and its readout with the unit that the caption gives.
+    const QString mass = text.contains(QLatin1String("Erdmassen"))
+                             ? QStringLiteral("Mindestmasse m·sin(i) in Erdmassen")
+                             : QStringLiteral("Planetenmasse in Jupitermassen");
+    ScrollBar4->setAccessibleName(mass);
+    Edit4->setAccessibleName(mass);
 }
 
 // --- Curve buttons ------------------------------------------------------------------------------

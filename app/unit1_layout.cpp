@@ -1,7 +1,7 @@
 // Building Form1: every control at its place and size in pixels, with its text, font, colours,
-// visibility, enabled state and tab order. Creation order is stacking order: a later sibling lies
-// above an earlier one. Values are set before any handler is connected, so building the window
-// runs no handler.
+// visibility, enabled state, tab order and the German name a screen reader announces. Creation
+// order is stacking order: a later sibling lies above an earlier one. Values are set before any
+// handler is connected, so building the window runs no handler.
 
 #include "unit1.h"
 
@@ -36,10 +36,15 @@ void SetColours(QWidget* control, const QColor& text, const QColor& background)
     control->setPalette(palette);
 }
 
-// Scroll bars are horizontal and 409 x 12; their range and steps come from the model.
-QScrollBar* MakeScrollBar(QWidget* parent, const char* name, QPoint topLeft, const TScrollBarRange& range)
+// Scroll bars are horizontal and 409 x 12; their range and steps come from the model. A screen
+// reader names a bar by what it sets, with the unit, and reads out its raw position: the
+// description says how that position maps to the value beside it.
+QScrollBar* MakeScrollBar(QWidget* parent, const char* name, QPoint topLeft, const TScrollBarRange& range,
+                          const QString& accessibleName, const QString& description)
 {
-    auto* bar = Named(new QScrollBar(Qt::Horizontal, parent), name);
+    auto* bar = Named(new TScrollBar(Qt::Horizontal, parent), name);
+    bar->setAccessibleName(accessibleName);
+    bar->setAccessibleDescription(description);
     bar->setGeometry(QRect(topLeft, QSize(409, 12)));
     bar->setRange(range.Min, range.Max);
     bar->setSingleStep(range.SmallChange);
@@ -53,11 +58,13 @@ QScrollBar* MakeScrollBar(QWidget* parent, const char* name, QPoint topLeft, con
     return bar;
 }
 
-// Read-only readouts with a flat one-pixel border.
+// Read-only readouts with a flat one-pixel border, named for a screen reader by what they show.
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& geometry, const QFont& font,
-                    const QColor& text = Qt::black, const QColor& background = Qt::white)
+                    const QString& accessibleName, const QColor& text = Qt::black,
+                    const QColor& background = Qt::white)
 {
-    auto* edit = Named(new QLineEdit(parent), name);
+    auto* edit = Named(new TEdit(parent), name);
+    edit->setAccessibleName(accessibleName);
     edit->setGeometry(geometry);
     edit->setFont(font);
     edit->setReadOnly(true);
@@ -76,6 +83,8 @@ Button* MakeButton(QWidget* parent, const char* name, const QRect& geometry, con
     button->setFont(font);
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::StrongFocus);
+    button->setAccessibleName(text.trimmed());
+    ClickOnEnter(button);
     return button;
 }
 
@@ -85,6 +94,8 @@ QRadioButton* MakeRadio(QWidget* parent, const char* name, QPoint topLeft, int w
     radio->setGeometry(QRect(topLeft, QSize(width, 17)));
     radio->setFont(SansFont(Pt10, true));
     SetColours(radio, Qt::white, BoxGrey);
+    radio->setAccessibleName(text.trimmed());
+    ClickOnEnter(radio);
     return radio;
 }
 
@@ -94,9 +105,11 @@ TLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, cons
     return Named(new TLabel(parent, geometry, text, font, colour), name);
 }
 
-TImage* MakeImage(QWidget* parent, const char* name, const QRect& geometry, QImage picture = {})
+TImage* MakeImage(QWidget* parent, const char* name, const QRect& geometry, const QString& accessibleName,
+                  QImage picture = {})
 {
     auto* image = Named(new TImage(parent, geometry), name);
+    image->setAccessibleName(accessibleName);
     if (!picture.isNull())
         image->SetPicture(std::move(picture));
     return image;
@@ -127,8 +140,9 @@ void TForm1::CreateControls()
     setFont(SansFont(Pt8, false));
     setGeometry(FitOnScreen(QRect(160, 82, 1098, 1449), screen()->availableGeometry()));
 
-    Image1 = MakeImage(this, "Image1", QRect(8, 8, 740, 500));
-    PaintBox1 = MakeImage(this, "PaintBox1", QRect(48, 8, 698, 500));
+    Image1 = MakeImage(this, "Image1", QRect(8, 8, 740, 500),
+                       QStringLiteral("Diagramm: Radialgeschwindigkeit in m/s über der Zeit in Tagen"));
+    PaintBox1 = MakeImage(this, "PaintBox1", QRect(48, 8, 698, 500), QStringLiteral("Diagramm mit der Modellkurve"));
     Label9 = Named(new TLabel(this, QRect(349, 16, 5, 16), QString(), SansFont(Pt10, true), Qt::black, true), "Label9");
     Label9->setAutoFillBackground(true);
     SetColours(Label9, Qt::black, DiagramGrey);
@@ -137,8 +151,10 @@ void TForm1::CreateControls()
     GroupBox3 = Named(new TGroupBox(this, QRect(752, 176, 265, 332), QStringLiteral(" Exoplaneten ")), "GroupBox3");
     GroupBox4 = Named(new TGroupBox(this, QRect(752, 8, 265, 97), QStringLiteral(" Steuerung ")), "GroupBox4");
     Panel1 = Named(new TPanel(this, QRect(8, 8, 740, 500), BoxGrey), "Panel1");
+    Panel1->setAccessibleName(QStringLiteral("Daten des Sterns und Messwerte"));
     GroupBox5 = Named(new TGroupBox(this, QRect(752, 107, 265, 65), QStringLiteral(" Zwischenspeicher ")), "GroupBox5");
     Panel3 = Named(new TPanel(this, QRect(8, 8, 1017, 697), BoxGrey), "Panel3");
+    Panel3->setAccessibleName(QStringLiteral("Einführung"));
     Panel1->hide();
 
     CreateParameterBox();
@@ -168,21 +184,31 @@ void TForm1::CreateParameterBox()
     // "(  MJupiter )", which would otherwise show through as a wrong unit.
     Label4->setAutoFillBackground(true);
     SetColours(Label4, Qt::white, box->palette().color(QPalette::Window));
-    ScrollBar1 = MakeScrollBar(box, "ScrollBar1", {208, 93}, ScrollBar1Range);
-    ScrollBar2 = MakeScrollBar(box, "ScrollBar2", {208, 125}, ScrollBar2Range);
-    ScrollBar3 = MakeScrollBar(box, "ScrollBar3", {208, 29}, ScrollBar3Range);
-    ScrollBar4 = MakeScrollBar(box, "ScrollBar4", {208, 61}, ScrollBar4Range);
-    ScrollBar5 = MakeScrollBar(box, "ScrollBar5", {208, 157}, ScrollBar5Range);
+    // The mass bar and its readout take their names from the mass caption (SetMassCaption).
+    ScrollBar1 = MakeScrollBar(box, "ScrollBar1", {208, 93}, ScrollBar1Range, QStringLiteral("Exzentrizität"),
+                               QStringLiteral("Stellung in Tausendsteln der Exzentrizität"));
+    ScrollBar2 = MakeScrollBar(box, "ScrollBar2", {208, 125}, ScrollBar2Range,
+                               QStringLiteral("Periastronwinkel in Grad"), QStringLiteral("Stellung in Zehntelgrad"));
+    ScrollBar3 = MakeScrollBar(box, "ScrollBar3", {208, 29}, ScrollBar3Range, QStringLiteral("Umlaufzeit T in Tagen"),
+                               QStringLiteral("Stellung in Tausendstel Tagen"));
+    ScrollBar4 = MakeScrollBar(box, "ScrollBar4", {208, 61}, ScrollBar4Range, QString(),
+                               QStringLiteral("Stellung in Tausendsteln der Masseneinheit"));
+    // The offset's unit is seconds or tens of seconds, depending on the planet: no unit in the name.
+    ScrollBar5 = MakeScrollBar(box, "ScrollBar5", {208, 157}, ScrollBar5Range,
+                               QStringLiteral("Offset-Zeit: Verschiebung der Kurve auf der Zeitachse"),
+                               QStringLiteral("Stellung in Sekunden, bei drei Planeten in Zehnsekunden"));
     const QFont readout = SansFont(Pt8, true);
-    Edit1 = MakeEdit(box, "Edit1", QRect(632, 90, 65, 19), readout);
-    Edit2 = MakeEdit(box, "Edit2", QRect(632, 122, 65, 19), readout);
-    Edit3 = MakeEdit(box, "Edit3", QRect(632, 26, 65, 19), readout);
-    Edit4 = MakeEdit(box, "Edit4", QRect(632, 58, 65, 19), readout);
-    Edit8 = MakeEdit(box, "Edit8", QRect(624, 160, 97, 24), SansFont(Pt10, true));
+    Edit1 = MakeEdit(box, "Edit1", QRect(632, 90, 65, 19), readout, QStringLiteral("Exzentrizität"));
+    Edit2 = MakeEdit(box, "Edit2", QRect(632, 122, 65, 19), readout, QStringLiteral("Periastronwinkel in Grad"));
+    Edit3 = MakeEdit(box, "Edit3", QRect(632, 26, 65, 19), readout, QStringLiteral("Umlaufzeit T in Tagen"));
+    Edit4 = MakeEdit(box, "Edit4", QRect(632, 58, 65, 19), readout, QString());
+    Edit8 = MakeEdit(box, "Edit8", QRect(624, 160, 97, 24), SansFont(Pt10, true),
+                     QStringLiteral("Offset-Zeit, Stellung des Schiebers"));
     Edit8->setReadOnly(false);
     Edit8->setText(QStringLiteral("Edit8"));
     Edit8->hide();
     Button14 = MakeButton(box, "Button14", QRect(8, 176, 12, 12), QStringLiteral("!!"), SansFont(Pt10, false));
+    Button14->setAccessibleDescription(QStringLiteral("gibt den Vorschlag für die Kurvenanpassung frei"));
 }
 
 void TForm1::CreateResultBox()
@@ -193,9 +219,11 @@ void TForm1::CreateResultBox()
     Label8 = MakeLabel(box, "Label8", QRect(16, 25, 236, 16), QStringLiteral("Summe der Abweichungsquadrate"), caption);
     Label7 = MakeLabel(box, "Label7", QRect(16, 140, 229, 16), QStringLiteral("Geschwindigkeitsamplitude (m/s)"), caption);
     const QFont readout = SansFont(Pt8, true);
-    Edit6 = MakeEdit(box, "Edit6", QRect(88, 108, 73, 19), readout);
-    Edit7 = MakeEdit(box, "Edit7", QRect(72, 45, 105, 26), SansFont(Pt12, true), Navy, Silver);
-    Edit5 = MakeEdit(box, "Edit5", QRect(88, 160, 73, 19), readout);
+    Edit6 = MakeEdit(box, "Edit6", QRect(88, 108, 73, 19), readout, QStringLiteral("große Halbachse in AU"));
+    Edit7 = MakeEdit(box, "Edit7", QRect(72, 45, 105, 26), SansFont(Pt12, true),
+                     QStringLiteral("Summe der Abweichungsquadrate"), Navy, Silver);
+    Edit5 = MakeEdit(box, "Edit5", QRect(88, 160, 73, 19), readout,
+                     QStringLiteral("Geschwindigkeitsamplitude in m/s"));
 }
 
 void TForm1::CreatePlanetBox()
@@ -209,6 +237,7 @@ void TForm1::CreatePlanetBox()
     RadioButton3 = MakeRadio(box, "RadioButton3", {16, 78}, 113, QStringLiteral("XO-3b"));
     RadioButton4 = MakeRadio(box, "RadioButton4", {144, 78}, 113, QStringLiteral("Corot-10b"));
     Button6 = MakeButton(box, "Button6", QRect(16, 288, 97, 24), QStringLiteral("Daten "), heading);
+    Button6->setAccessibleDescription(QStringLiteral("zeigt den Steckbrief des Sterns und die Messwerte"));
     RadioButton5 = MakeRadio(box, "RadioButton5", {80, 256}, 113, QStringLiteral("keine Daten"));
     RadioButton5->setChecked(true);
     RadioButton6 = MakeRadio(box, "RadioButton6", {16, 104}, 113, QStringLiteral("HAT-P-14b"));
@@ -218,6 +247,7 @@ void TForm1::CreatePlanetBox()
     RadioButton8 = MakeRadio(box, "RadioButton8", {16, 130}, 113, QStringLiteral("HD 80606"));
     RadioButton9 = MakeRadio(box, "RadioButton9", {144, 130}, 97, QStringLiteral("Corot-9b"));
     Button10 = MakeButton(box, "Button10", QRect(16, 288, 97, 25), QStringLiteral("Diagramm"), heading);
+    Button10->setAccessibleDescription(QStringLiteral("schließt die Daten und zeigt wieder das Diagramm"));
     Button10->hide();
     RadioButton10 = MakeRadio(box, "RadioButton10", {16, 196}, 113, QStringLiteral("Proxima C.-b"));
     RadioButton11 = MakeRadio(box, "RadioButton11", {144, 196}, 105, QStringLiteral("Gliese 581 c"));
@@ -231,18 +261,22 @@ void TForm1::CreatePlanetBox()
     PlanetButtons = {RadioButton5, RadioButton1, RadioButton2,  RadioButton3,  RadioButton4,
                      RadioButton6, RadioButton7, RadioButton8,  RadioButton9,  RadioButton10,
                      RadioButton11, RadioButton12, RadioButton15};
+    TabStopAtChecked(PlanetButtons);
 }
 
 void TForm1::CreateInformationCard()
 {
     Panel2 = Named(new TPanel(GroupBox3, QRect(8, 164, 249, 81), CardGrey), "Panel2");
     Panel2->setFont(SansFont(Pt10, true));
+    Panel2->setAccessibleName(QStringLiteral("Informationskarte zum Transitplaneten"));
     Panel2->hide();
-    PaintBox2 = MakeImage(Panel2, "PaintBox2", QRect(0, 0, 249, 81));
+    PaintBox2 = MakeImage(Panel2, "PaintBox2", QRect(0, 0, 249, 81),
+                          QStringLiteral("Angaben zum Transitplaneten"));
     QImage card(249, 81, QImage::Format_RGB32);
     card.fill(CardGrey);
     PaintBox2->SetPicture(std::move(card));
     Button13 = MakeButton(Panel2, "Button13", QRect(233, 0, 15, 15), QStringLiteral("X"), SansFont(Pt10, true));
+    Button13->setAccessibleDescription(QStringLiteral("schließt die Informationskarte"));
 }
 
 void TForm1::CreateControlBox()
@@ -255,29 +289,39 @@ void TForm1::CreateControlBox()
     Button5 = MakeButton(box, "Button5", QRect(168, 24, 73, 25), QStringLiteral("Info"), large);
     Button9 = MakeButton(box, "Button9", QRect(24, 48, 105, 17), QStringLiteral("Kurve --> dünn"), small);
     Button11 = MakeButton(box, "Button11", QRect(24, 72, 105, 17), QStringLiteral("Kurve --> fett"), small);
+    Button1->setAccessibleDescription(QStringLiteral("blendet die Modellkurve aus"));
+    Button9->setAccessibleDescription(QStringLiteral("zeichnet die Modellkurve dünn"));
+    Button11->setAccessibleDescription(QStringLiteral("zeichnet die Modellkurve fett"));
+    Button5->setAccessibleDescription(QStringLiteral("zeigt die Einführung"));
 }
 
 void TForm1::CreateDataPanel()
 {
     QWidget* panel = Panel1;
     const QRect cardPlace(168, 16, 445, 161);
-    Image2 = MakeImage(panel, "Image2", cardPlace, StarCard(2));
-    Image3 = MakeImage(panel, "Image3", cardPlace, StarCard(3));
-    Image4 = MakeImage(panel, "Image4", cardPlace, StarCard(4));
-    Image5 = MakeImage(panel, "Image5", cardPlace, StarCard(5));
-    Image6 = MakeImage(panel, "Image6", cardPlace, StarCard(6));
-    Image8 = MakeImage(panel, "Image8", cardPlace, StarCard(8));
-    Image10 = MakeImage(panel, "Image10", QRect(168, 16, 445, 159), StarCard(10));
-    Image11 = MakeImage(panel, "Image11", QRect(168, 16, 445, 160), StarCard(11));
-    Image9 = MakeImage(panel, "Image9", QRect(168, 16, 445, 160), StarCard(9));
-    Image12 = MakeImage(panel, "Image12", QRect(168, 16, 445, 160), StarCard(12));
-    Image13 = MakeImage(panel, "Image13", QRect(168, 16, 445, 160), StarCard(13));
-    Image14 = MakeImage(panel, "Image14", QRect(168, 16, 445, 160), StarCard(14));
+    const auto cardName = [](const char* star) {
+        return QStringLiteral("Steckbrief des Sterns %1").arg(QLatin1String(star));
+    };
+    Image2 = MakeImage(panel, "Image2", cardPlace, cardName("Kepler 5"), StarCard(2));
+    Image3 = MakeImage(panel, "Image3", cardPlace, cardName("HD 17156"), StarCard(3));
+    Image4 = MakeImage(panel, "Image4", cardPlace, cardName("XO-3"), StarCard(4));
+    Image5 = MakeImage(panel, "Image5", cardPlace, cardName("Corot-10"), StarCard(5));
+    Image6 = MakeImage(panel, "Image6", cardPlace, cardName("HAT-P-14"), StarCard(6));
+    Image8 = MakeImage(panel, "Image8", cardPlace, cardName("HAT-P-2"), StarCard(8));
+    Image10 = MakeImage(panel, "Image10", QRect(168, 16, 445, 159), cardName("HD 80606"), StarCard(10));
+    Image11 = MakeImage(panel, "Image11", QRect(168, 16, 445, 160), cardName("Corot-9"), StarCard(11));
+    Image9 = MakeImage(panel, "Image9", QRect(168, 16, 445, 160), cardName("Proxima Centauri"), StarCard(9));
+    Image12 = MakeImage(panel, "Image12", QRect(168, 16, 445, 160), cardName("Gliese 581"), StarCard(12));
+    Image13 = MakeImage(panel, "Image13", QRect(168, 16, 445, 160), cardName("HD 85512"), StarCard(13));
+    Image14 = MakeImage(panel, "Image14", QRect(168, 16, 445, 160), cardName("Gliese 686"), StarCard(14));
     Image10->hide();
     Image11->hide();
     StringGrid1 = Named(new TStringGrid(panel, QRect(168, 184, 445, 300)), "StringGrid1");
+    StringGrid1->setAccessibleName(
+        QStringLiteral("Tabelle der Messwerte: Zeit in Tagen, Radialgeschwindigkeit und Messfehler in m/s"));
     StringGrid1->SetRowCount(186);
     Button8 = MakeButton(panel, "Button8", QRect(704, 8, 25, 25), QStringLiteral("X"), SansFont(Pt10, true));
+    Button8->setAccessibleDescription(QStringLiteral("schließt die Daten und zeigt wieder das Diagramm"));
 
     const std::pair<int, TImage*> cardsByNumber[] = {
         {2, Image2}, {3, Image3}, {4, Image4}, {5, Image5},   {6, Image6},   {8, Image8},
@@ -292,14 +336,20 @@ void TForm1::CreateExportBox()
 {
     const QFont font = SansFont(Pt8, true);
     Button3 = MakeButton(GroupBox5, "Button3", QRect(18, 29, 103, 20), QStringLiteral("Diagramm"), font);
+    Button3->setAccessibleDescription(QStringLiteral("kopiert das Diagramm in die Zwischenablage"));
     Button4 = MakeButton(GroupBox5, "Button4", QRect(138, 29, 103, 20), QStringLiteral("Oberfäche"), font);
+    Button4->setAccessibleDescription(
+        QStringLiteral("kopiert die Oberfläche des Programms in die Zwischenablage"));
 }
 
 void TForm1::CreateIntroductionPage()
 {
-    Image7 = MakeImage(Panel3, "Image7", QRect(8, 8, 1000, 650), IntroductionPage());
+    Image7 = MakeImage(Panel3, "Image7", QRect(8, 8, 1000, 650),
+                       QStringLiteral("Einführung: Kurvenanpassung bei der Radialgeschwindigkeitsmethode"),
+                       IntroductionPage());
     Label15 = MakeLabel(Panel3, "Label15", QRect(776, 668, 224, 13), CreditLine(), SansFont(Pt8, false));
     Button12 = MakeButton(Panel3, "Button12", QRect(448, 664, 153, 25), QStringLiteral("zum Programm"), SansFont(Pt10, true));
+    KeepFocusOnPage(Panel3, Button12);
 }
 
 void TForm1::SetTabOrder()
