@@ -25,10 +25,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -60,20 +62,38 @@ private:
 
 // The run replays exactly from this seed: a failure names the action number it happened at.
 constexpr std::uint32_t Seed = 6020;
-// The plain build does about 600 actions per second on a 2-core machine.
+// Measured on a 2-core machine: about 550 actions per second of processor time in the plain
+// build, about 220 to 260 under AddressSanitizer and UBSan, so 20000 take some 40 s and 90 s.
 constexpr int ActionCount = 20000;
 // A stop condition, not a check: on a slower machine the run ends early with what it has done.
 constexpr std::chrono::seconds TimeBudget{120};
-// Resident memory is taken after this many actions and must stay within the tolerance after it.
+// Memory in use is taken after this many actions and must stay within the tolerance after it.
 constexpr int MemoryBaselineAction = 1000;
 constexpr long MemoryTolerance = 8L << 20;
 
 #if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer keeps freed blocks in quarantine (256 MB by default), so resident memory
-// grows by design there; the plain build checks it.
-constexpr bool MemoryIsMeaningful = false;
+} // namespace
+// The allocator's count of live heap bytes; GCC ships the function without its header.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+namespace {
+// AddressSanitizer keeps freed blocks in quarantine (256 MB by default), so resident memory grows
+// by design there; its count of live heap bytes stands in for it.
+long MemoryInUse() { return static_cast<long>(__sanitizer_get_current_allocated_bytes()); }
+constexpr const char* MemoryMeasure = "live heap";
 #else
-constexpr bool MemoryIsMeaningful = true;
+// Resident memory, from the kernel's count of the process's pages.
+long MemoryInUse()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+constexpr const char* MemoryMeasure = "resident";
 #endif
 
 // Integers from the Mersenne Twister by multiply-and-shift: the standard fixes mt19937's output,
@@ -89,28 +109,17 @@ private:
     std::mt19937 Engine;
 };
 
-long ResidentBytes()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * sysconf(_SC_PAGESIZE);
-}
-
 // The readouts a fresh model gives, kept until the positions or the planet change.
 class TOracle {
 public:
     const TReadouts& Readouts(const TScrollBarPositions& positions, TPlanetId planet, const std::string& separator)
     {
         if (!Valid || positions != Positions || planet != Planet) {
-            auto model = std::make_unique<TOrbitModel>(separator);
+            // Built anew in place: a fresh model without a fresh 400 KB allocation each time.
+            Model.emplace(separator);
             TCatalogue catalogue;
-            catalogue.SelectPlanet(planet, model->OrbitState);
-            Result = model->Recompute(positions, planet, catalogue.ValidMeasurements());
+            catalogue.SelectPlanet(planet, Model->OrbitState);
+            Result = Model->Recompute(positions, planet, catalogue.ValidMeasurements());
             Positions = positions;
             Planet = planet;
             Valid = true;
@@ -119,6 +128,7 @@ public:
     }
 
 private:
+    std::optional<TOrbitModel> Model;
     bool Valid = false;
     TScrollBarPositions Positions;
     TPlanetId Planet = pidNone;
@@ -335,6 +345,7 @@ TEST_F(Monkey, RandomActionsKeepTheWindowConsistent)
     long baseline = 0;
     long peak = 0;
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     int done = 0;
     ASSERT_EQ(Broken(), "") << "at start";
     for (; done < ActionCount && std::chrono::steady_clock::now() - start < TimeBudget; ++done) {
@@ -352,19 +363,21 @@ TEST_F(Monkey, RandomActionsKeepTheWindowConsistent)
             FAIL() << "seed " << Seed << ", after action " << done + 1 << ": " << broken << "\nlast actions:\n"
                    << history;
         }
-        if (MemoryIsMeaningful && done + 1 >= MemoryBaselineAction && (done + 1) % 100 == 0) {
-            const long resident = ResidentBytes();
+        if (done + 1 >= MemoryBaselineAction && (done + 1) % 100 == 0) {
+            const long inUse = MemoryInUse();
             if (baseline == 0)
-                baseline = resident;
-            peak = std::max(peak, resident);
+                baseline = inUse;
+            peak = std::max(peak, inUse);
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("monkey: %d actions in %.1f s (%.0f per second), %d error boxes closed, resident %ld -> %ld KB\n",
-                done, seconds, done / seconds, ErrorBoxes, baseline >> 10, peak >> 10);
+    const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    std::printf("monkey: %d actions in %.1f s, %.1f s of processor time (%.0f per second), %d error boxes closed, "
+                "%s memory %ld KB, at most %ld KB\n",
+                done, seconds, cpuSeconds, done / cpuSeconds, ErrorBoxes, MemoryMeasure, baseline >> 10, peak >> 10);
 
-    if (MemoryIsMeaningful && baseline != 0) {
-        EXPECT_LE(peak - baseline, MemoryTolerance) << "resident memory grew from " << baseline << " to " << peak;
+    if (baseline != 0) {
+        EXPECT_LE(peak - baseline, MemoryTolerance) << MemoryMeasure << " memory grew from " << baseline << " to " << peak;
     }
     if (done == ActionCount) {
         // A full run has worked every control at least once.
