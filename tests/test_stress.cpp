@@ -27,7 +27,6 @@
 #include <cstdio>
 #include <ctime>
 #include <deque>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -381,14 +380,16 @@ TEST_F(Monkey, RandomActionsKeepTheWindowConsistent)
     }
     if (done == ActionCount) {
         // A full run has worked every control at least once.
-        for (const QWidget* control : std::initializer_list<const QWidget*>{
-                 Bars[0], Bars[1], Bars[2], Bars[3], Bars[4], Form->RadioButton1, Form->RadioButton2,
-                 Form->RadioButton3, Form->RadioButton4, Form->RadioButton5, Form->RadioButton6, Form->RadioButton7,
-                 Form->RadioButton8, Form->RadioButton9, Form->RadioButton10, Form->RadioButton11,
-                 Form->RadioButton12, Form->RadioButton15})
-            EXPECT_GT(worked[control->objectName().toStdString()], 0) << control->objectName().toStdString();
+        const auto expectWorked = [&worked](const QWidget* control) {
+            const std::string name = control->objectName().toStdString();
+            EXPECT_GT(worked[name], 0) << name;
+        };
+        for (const QScrollBar* bar : Bars)
+            expectWorked(bar);
+        for (const auto& radio : Radios)
+            expectWorked(radio.first);
         for (const QPushButton* button : Buttons)
-            EXPECT_GT(worked[button->objectName().toStdString()], 0) << button->objectName().toStdString();
+            expectWorked(button);
     }
 
     Form->Button2->click();
