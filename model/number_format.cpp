@@ -25,9 +25,11 @@ DecimalDigits ToDigits(long double value, int significant)
         return result;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*Le", significant - 1, std::fabs(value));
+    // The radix character is the C library's current one: "," once a toolkit has switched to
+    // German settings, more than one byte in some locales. Keep the digits only.
     const char* p = buffer;
     for (; *p != 'e'; ++p)
-        if (*p != '.')
+        if (*p >= '0' && *p <= '9')
             result.digits.push_back(*p);
     result.exponent = std::atoi(p + 1) + 1;
     return result;

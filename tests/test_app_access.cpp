@@ -507,13 +507,15 @@ TEST_P(Locale, ReadoutsUseTheLocalesSeparatorAndNothingElseChanges)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (c.Setting != nullptr)
         environment.insert(QStringLiteral("LC_ALL"), QLatin1String(c.Setting));
+    // The C library looks only here for locale data (not in the system's archive): empty unless
+    // the case installs its locale, so "data missing" holds on machines that have it too.
     QTemporaryDir locales;
+    environment.insert(QStringLiteral("LOCPATH"), locales.path());
     if (c.Install) {
         std::string failure;
         if (!BuildLocale(QLatin1String(c.Setting), locales.path(), failure))
             GTEST_SKIP() << "no localedef or no locale sources to build " << c.Setting << " from";
         ASSERT_EQ(failure, "") << "localedef failed";
-        environment.insert(QStringLiteral("LOCPATH"), locales.path());
     }
 
     QProcess child;

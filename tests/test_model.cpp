@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -97,6 +98,26 @@ TEST(FormatFixed, UsesTheGivenSeparator)
 {
     EXPECT_EQ(FormatFixed(36.4651L, 6, 2, "."), "36.47");
     EXPECT_EQ(FormatFixed(26123456.78L, 6, 2, "."), "2.61235E07");
+}
+
+// A window toolkit switches the C library to the user's locale at start; the texts must not
+// pick up its radix character.
+TEST(NumberFormats, DoNotDependOnTheCLibrarysLocale)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    bool switched = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+            switched = true;
+            break;
+        }
+    if (!switched)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    EXPECT_EQ(FormatFixed(3.546L, 6, 3, ","), "3,546");
+    EXPECT_EQ(FormatFixed(26123456.78L, 6, 2, ","), "2,61235E07");
+    EXPECT_EQ(FormatGeneral(1.534447, ","), "1,534447");
+    EXPECT_EQ(FormatGeneral(1e15, ","), "1E15");
+    std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
 struct TGeneralCase {

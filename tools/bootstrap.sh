@@ -26,6 +26,15 @@ install_missing() {
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The locale tests need the German, French and US locales compiled, as a school machine has them.
+make_missing_locales() {
+  [ "$(id -u)" -eq 0 ] || return 0
+  for name in de_DE fr_FR en_US; do
+    locale -a 2>/dev/null | grep -qix "${name}.utf-\?8" || localedef -i "$name" -f UTF-8 "${name}.UTF-8" ||
+      echo "bootstrap: could not compile the locale ${name}.UTF-8; its tests will say so" >&2
+  done
+}
+
 configure_and_build() {
   local dir="$1"; shift
   local werror=OFF
@@ -45,6 +54,7 @@ case "$mode" in
     ;;
   test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
+    make_missing_locales
     configure_and_build build
     (cd build && ctest --output-on-failure -j 2 --timeout 900)
     # The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
