@@ -1,8 +1,7 @@
 // The window on the offscreen platform: start-up state, layout, the selection and its controls,
 // the screens and their buttons, the recompute wiring, the fit suggestion and the exports.
 
-#include "look.h"
-#include "unit1.h"
+#include "support/window_test.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,84 +24,15 @@
 #include <vector>
 
 using namespace rvfit;
+using namespace rvfit::testsupport;
 
 namespace {
 
-class QtEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        // German number settings, whatever the machine's: the readouts are checked with commas.
-        qputenv("LC_ALL", "de_DE.UTF-8");
-        qputenv("LANG", "de_DE.UTF-8");
-        static int argc = 1;
-        static char name[] = "test_app";
-        static char* argv[] = {name, nullptr};
-        Application = std::make_unique<QApplication>(argc, argv);
-        ApplyLook(*Application);
-    }
-    void TearDown() override { Application.reset(); }
+[[maybe_unused]] testing::Environment* const Qt = AddWindowTestEnvironment("test_app", TNumberSettings::German);
 
-private:
-    std::unique_ptr<QApplication> Application;
-};
-
-[[maybe_unused]] testing::Environment* const Qt = testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-const QRgb CurveRed = qRgb(180, 0, 0);
-const QRgb MarkerBlue = qRgb(0, 0, 255);
-
-class FormTest : public testing::Test {
+class FormTest : public TWindowTest {
 protected:
-    void SetUp() override
-    {
-        Form = std::make_unique<TForm1>();
-        Form->show();
-        QApplication::processEvents();
-    }
-
-    // The window as a person sees it, in client coordinates.
-    QImage Screen() const { return Form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
-    static int CountPixels(const QImage& image, const QRect& area, QRgb colour)
-    {
-        int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                count += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff) ? 1 : 0;
-        return count;
-    }
-
-    static int CountDarkPixels(const QImage& image, const QRect& area)
-    {
-        int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                count += qGray(image.pixel(x, y)) < 96 ? 1 : 0;
-        return count;
-    }
-
     int CurvePixelsOnView() const { return CountPixels(Screen(), DiagramArea, CurveRed); }
-
-    void Click(QPushButton* button) const
-    {
-        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << button->objectName().toStdString();
-        button->click();
-        QApplication::processEvents();
-    }
-
-    void Choose(QRadioButton* radio) const
-    {
-        radio->click();
-        QApplication::processEvents();
-    }
-
-    void StartProgram() const { Click(Form->Button12); }
-
-    static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
-
-    static constexpr QRect DiagramArea{8, 8, 740, 500};
-    std::unique_ptr<TForm1> Form;
 };
 
 // --- Start-up --------------------------------------------------------------------------------
@@ -147,13 +77,6 @@ TEST_F(FormTest, TableHeaderAndStarCardsAtStart)
     EXPECT_FALSE(Form->Image11->isVisibleTo(Form->Panel1));
 }
 
-struct TScrollBarCase {
-    const char* Name;
-    int Min, Max, Position, Small, Large;
-};
-
-std::ostream& operator<<(std::ostream& out, const TScrollBarCase& c) { return out << c.Name; }
-
 class ScrollBarLayout : public FormTest, public testing::WithParamInterface<TScrollBarCase> {};
 
 TEST_P(ScrollBarLayout, RangeStepsAndArrowKeys)
@@ -163,25 +86,19 @@ TEST_P(ScrollBarLayout, RangeStepsAndArrowKeys)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->minimum(), expected.Min);
     EXPECT_EQ(bar->maximum(), expected.Max);
-    EXPECT_EQ(bar->value(), expected.Position);
+    EXPECT_EQ(bar->value(), expected.Start);
     EXPECT_EQ(bar->singleStep(), expected.Small);
     EXPECT_EQ(bar->pageStep(), expected.Large);
     EXPECT_EQ(bar->size(), QSize(409, 12));
 
     StartProgram();
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(bar->value(), expected.Position + expected.Small);
+    EXPECT_EQ(bar->value(), expected.Start + expected.Small);
     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    EXPECT_EQ(bar->value(), expected.Position + expected.Small + expected.Large);
+    EXPECT_EQ(bar->value(), expected.Start + expected.Small + expected.Large);
 }
 
-INSTANTIATE_TEST_SUITE_P(Form, ScrollBarLayout,
-                         testing::Values(TScrollBarCase{"ScrollBar1", 0, 950, 0, 1, 10},
-                                         TScrollBarCase{"ScrollBar2", 0, 3600, 0, 1, 10},
-                                         TScrollBarCase{"ScrollBar3", 100, 120000, 4000, 1, 100},
-                                         TScrollBarCase{"ScrollBar4", 100, 15000, 1000, 1, 10},
-                                         TScrollBarCase{"ScrollBar5", -900000, 600000, 0, 200, 1000}),
-                         [](const testing::TestParamInfo<TScrollBarCase>& param) { return std::string(param.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Form, ScrollBarLayout, testing::ValuesIn(ScrollBarCases), ScrollBarCaseName);
 
 struct TControlCase {
     const char* Name;

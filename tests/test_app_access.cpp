@@ -2,8 +2,7 @@
 // scroll bars, buttons and radio buttons, the focus mark and the German accessible names; and the
 // readouts under the locales a school's machine may be set to, each in a process of its own.
 
-#include "look.h"
-#include "unit1.h"
+#include "support/window_test.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -32,28 +31,13 @@
 #include <vector>
 
 using namespace rvfit;
+using namespace rvfit::testsupport;
 
 namespace {
 
 // The locale comes from the process's environment as it was started: the locale tests start
 // this executable again with the settings of each case.
-class QtEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "test_app_access";
-        static char* argv[] = {name, nullptr};
-        Application = std::make_unique<QApplication>(argc, argv);
-        ApplyLook(*Application);
-    }
-    void TearDown() override { Application.reset(); }
-
-private:
-    std::unique_ptr<QApplication> Application;
-};
-
-[[maybe_unused]] testing::Environment* const Qt = testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] testing::Environment* const Qt = AddWindowTestEnvironment("test_app_access", TNumberSettings::AsStarted);
 
 std::string Name(const QWidget* control) { return control->objectName().toStdString(); }
 
@@ -63,13 +47,12 @@ std::string AccessibleText(QWidget* control, QAccessible::Text kind)
     return accessible == nullptr ? std::string() : accessible->text(kind).toStdString();
 }
 
-class Keyboard : public testing::Test {
+class Keyboard : public TWindowTest {
 protected:
     void SetUp() override
     {
-        Form = std::make_unique<TForm1>();
+        TWindowTest::SetUp();
         Form->PlaceOnClipboard = [](const QImage&) { return true; };
-        Form->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
     }
 
@@ -81,12 +64,6 @@ protected:
         QWidget* target = Focused();
         ASSERT_NE(target, nullptr);
         QTest::keyClick(target, key, modifiers);
-        QApplication::processEvents();
-    }
-
-    void StartProgram() const
-    {
-        Form->Button12->click();
         QApplication::processEvents();
     }
 
@@ -104,8 +81,6 @@ protected:
         }
         return visited;
     }
-
-    std::unique_ptr<TForm1> Form;
 };
 
 // --- Focus and tab order -----------------------------------------------------------------------
@@ -209,20 +184,13 @@ TEST_F(Keyboard, ArrowKeysChooseEveryPlanet)
 
 // --- Keys -------------------------------------------------------------------------------------
 
-struct TBarCase {
-    const char* Name;
-    int Min, Max, Start, Small, Large;
-};
-
-std::ostream& operator<<(std::ostream& out, const TBarCase& c) { return out << c.Name; }
-
-class ScrollBarKeys : public Keyboard, public testing::WithParamInterface<TBarCase> {};
+class ScrollBarKeys : public Keyboard, public testing::WithParamInterface<TScrollBarCase> {};
 
 // Arrows move by SmallChange, Page keys by LargeChange, Home and End to the ends; each move runs
 // the recompute as a drag does, and a key at an end moves nothing.
 TEST_P(ScrollBarKeys, MoveByTheBarsSteps)
 {
-    const TBarCase& bar = GetParam();
+    const TScrollBarCase& bar = GetParam();
     StartProgram();
     auto* scrollBar = Form->findChild<QScrollBar*>(QLatin1String(bar.Name));
     ASSERT_NE(scrollBar, nullptr);
@@ -256,13 +224,7 @@ TEST_P(ScrollBarKeys, MoveByTheBarsSteps)
     EXPECT_TRUE(Form->CurveShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(Form, ScrollBarKeys,
-                         testing::Values(TBarCase{"ScrollBar1", 0, 950, 0, 1, 10},
-                                         TBarCase{"ScrollBar2", 0, 3600, 0, 1, 10},
-                                         TBarCase{"ScrollBar3", 100, 120000, 4000, 1, 100},
-                                         TBarCase{"ScrollBar4", 100, 15000, 1000, 1, 10},
-                                         TBarCase{"ScrollBar5", -900000, 600000, 0, 200, 1000}),
-                         [](const testing::TestParamInfo<TBarCase>& param) { return std::string(param.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Form, ScrollBarKeys, testing::ValuesIn(ScrollBarCases), ScrollBarCaseName);
 
 struct TKeyCase {
     const char* Name;

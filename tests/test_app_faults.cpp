@@ -3,8 +3,8 @@
 // outside the program's control: no system clipboard, a clipboard that refuses or loses the
 // picture, no screen grab, and no display at start.
 
-#include "look.h"
-#include "unit1.h"
+#include "support/window_test.h"
+#include "support/xvfb_session.h"
 #include "window_frame.h"
 
 #include <QAbstractButton>
@@ -22,36 +22,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include <sys/wait.h>
-
 using namespace rvfit;
+using namespace rvfit::testsupport;
 
 namespace {
 
-class QtEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        qputenv("LC_ALL", "de_DE.UTF-8");
-        qputenv("LANG", "de_DE.UTF-8");
-        static int argc = 1;
-        static char name[] = "test_app_faults";
-        static char* argv[] = {name, nullptr};
-        Application = std::make_unique<QApplication>(argc, argv);
-        ApplyLook(*Application);
-    }
-    void TearDown() override { Application.reset(); }
-
-private:
-    std::unique_ptr<QApplication> Application;
-};
-
-[[maybe_unused]] testing::Environment* const Qt = testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] testing::Environment* const Qt = AddWindowTestEnvironment("test_app_faults", TNumberSettings::German);
 
 // Answers every message box that opens while it lives, and keeps the last one's text.
 class TMessageWatch {
@@ -225,20 +204,15 @@ TEST_F(SmallScreen, EndeClosesTheWindow)
 
 // --- The clipboard ---------------------------------------------------------------------------------
 
-class ClipboardFault : public testing::Test {
+class ClipboardFault : public TWindowTest {
 protected:
     void SetUp() override
     {
-        Form = std::make_unique<TForm1>();
-        Form->show();
-        QApplication::processEvents();
-        Form->Button12->click();
-        Form->RadioButton1->click();
-        QApplication::processEvents();
+        TWindowTest::SetUp();
+        StartProgram();
+        Choose(Form->RadioButton1);
     }
     void TearDown() override { QGuiApplication::clipboard()->clear(); }
-
-    std::unique_ptr<TForm1> Form;
 };
 
 // The offscreen platform has no system clipboard, as on a machine without a desktop: the
@@ -346,44 +320,20 @@ TEST(ScreenGrabFault, ScreenPictureShowsTheProgramsOwnWindowAtItsPlace)
 
 // --- No display at start --------------------------------------------------------------------------
 
-struct TRun {
-    int ExitCode = -1;
-    std::string Errors;
-};
-
-TRun RunProgram(const std::string& environment)
+// The program with `environment` given to env(1): its error output and exit code.
+TCommandRun RunProgram(const std::string& environment)
 {
     std::string command = "env -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE -u QT_QPA_PLATFORM ";
     command.append(environment).append(" timeout 60 '" RVFIT_PROGRAM "' 2>&1 >/dev/null");
-    TRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        run.Errors += buffer;
-    const int status = pclose(pipe);
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-int FreeDisplayNumber()
-{
-    for (int number = 400; number < 700; ++number) {
-        const std::string n = std::to_string(number);
-        const std::filesystem::path socket = std::filesystem::path("/tmp/.X11-unix") / std::string("X").append(n);
-        const std::filesystem::path lock = std::filesystem::path("/tmp") / std::string(".X").append(n).append("-lock");
-        if (!std::filesystem::exists(socket) && !std::filesystem::exists(lock))
-            return number;
-    }
-    return -1;
+    return RunCommand(command);
 }
 
 // Started from a text console, over ssh without X forwarding, or with a display that has gone:
 // a message in German and English and exit code 1, not Qt's abort.
 TEST(NoDisplayFault, ProgramSaysWhyAndEndsWithExitCode1)
 {
-    const std::string deadDisplay = std::string(":").append(std::to_string(FreeDisplayNumber()));
+    const std::string deadDisplay =
+        std::string(":").append(std::to_string(FreeDisplayNumber(SessionDisplayEnd, SessionDisplayEnd + 300)));
     struct TCase {
         std::string Environment;
         std::string Shown;
@@ -394,11 +344,11 @@ TEST(NoDisplayFault, ProgramSaysWhyAndEndsWithExitCode1)
              TCase{std::string("DISPLAY=").append(deadDisplay), std::string("DISPLAY=").append(deadDisplay)},
          }) {
         SCOPED_TRACE(c.Environment);
-        const TRun run = RunProgram(c.Environment);
-        EXPECT_EQ(run.ExitCode, 1) << run.Errors;
-        EXPECT_NE(run.Errors.find("Das Programmfenster kann nicht geöffnet werden"), std::string::npos) << run.Errors;
-        EXPECT_NE(run.Errors.find("Cannot open the program window"), std::string::npos) << run.Errors;
-        EXPECT_NE(run.Errors.find(c.Shown), std::string::npos) << run.Errors;
+        const TCommandRun run = RunProgram(c.Environment);
+        EXPECT_EQ(run.ExitCode, 1) << run.Output;
+        EXPECT_NE(run.Output.find("Das Programmfenster kann nicht geöffnet werden"), std::string::npos) << run.Output;
+        EXPECT_NE(run.Output.find("Cannot open the program window"), std::string::npos) << run.Output;
+        EXPECT_NE(run.Output.find(c.Shown), std::string::npos) << run.Output;
     }
 }
 

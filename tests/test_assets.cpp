@@ -11,28 +11,14 @@
 #include "embedded_fonts.h"
 #include "jpeg_decoder.h"
 #include "pictures.h"
+#include "support/qt_environment.h"
 
 namespace {
 
 using namespace rvfit;
 
-class AssetsEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "test_assets";
-        static char* argv[] = {name, nullptr};
-        App = std::make_unique<QGuiApplication>(argc, argv);
-        RegisterEmbeddedFonts();
-    }
-    void TearDown() override { App.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> App;
-};
-
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new AssetsEnvironment);
+const auto* const Environment = ::testing::AddGlobalTestEnvironment(
+    new testsupport::TQtEnvironment<QGuiApplication>("test_assets", [](QGuiApplication&) { RegisterEmbeddedFonts(); }));
 
 bool HasColour(const QImage& image, bool (*matches)(QColor))
 {

@@ -5,6 +5,7 @@
 
 #include "curve_picture.h"
 #include "embedded_fonts.h"
+#include "support/qt_environment.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -25,23 +26,8 @@ using namespace rvfit;
 
 namespace {
 
-class QtEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "test_diagram";
-        static char* argv[] = {name, nullptr};
-        Application = std::make_unique<QGuiApplication>(argc, argv);
-        RegisterEmbeddedFonts();
-    }
-    void TearDown() override { Application.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> Application;
-};
-
-[[maybe_unused]] testing::Environment* const Qt = testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] testing::Environment* const Qt = testing::AddGlobalTestEnvironment(
+    new testsupport::TQtEnvironment<QGuiApplication>("test_diagram", [](QGuiApplication&) { RegisterEmbeddedFonts(); }));
 
 constexpr TColor Grey = clDiagramGrey;
 

@@ -4,9 +4,8 @@
 // the table, and compares the window with a fresh model computed from that account.
 
 #include "catalogue.h"
-#include "look.h"
 #include "orbit_model.h"
-#include "unit1.h"
+#include "support/window_test.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -36,28 +35,11 @@
 #include <utility>
 
 using namespace rvfit;
+using namespace rvfit::testsupport;
 
 namespace {
 
-class QtEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        qputenv("LC_ALL", "de_DE.UTF-8");
-        qputenv("LANG", "de_DE.UTF-8");
-        static int argc = 1;
-        static char name[] = "test_stress";
-        static char* argv[] = {name, nullptr};
-        Application = std::make_unique<QApplication>(argc, argv);
-        ApplyLook(*Application);
-    }
-    void TearDown() override { Application.reset(); }
-
-private:
-    std::unique_ptr<QApplication> Application;
-};
-
-[[maybe_unused]] testing::Environment* const Qt = testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] testing::Environment* const Qt = AddWindowTestEnvironment("test_stress", TNumberSettings::German);
 
 // The run replays exactly from this seed: a failure names the action number it happened at.
 constexpr std::uint32_t Seed = 6020;
@@ -145,13 +127,11 @@ struct TExpectation {
     bool CurveShown = false;
 };
 
-class Monkey : public testing::Test {
+class Monkey : public TWindowTest {
 protected:
     void SetUp() override
     {
-        Form = std::make_unique<TForm1>();
-        Form->show();
-        QApplication::processEvents();
+        TWindowTest::SetUp();
         Bars = {Form->ScrollBar1, Form->ScrollBar2, Form->ScrollBar3, Form->ScrollBar4, Form->ScrollBar5};
         Radios = {{{Form->RadioButton1, pidKepler5b},     {Form->RadioButton2, pidHD17156b},
                    {Form->RadioButton3, pidXO3b},         {Form->RadioButton4, pidCorot10b},
@@ -327,7 +307,6 @@ protected:
         return broken.str();
     }
 
-    std::unique_ptr<TForm1> Form;
     std::array<QScrollBar*, 5> Bars{};
     std::array<std::pair<QRadioButton*, TPlanetId>, 13> Radios{};
     std::array<QPushButton*, 13> Buttons{};
