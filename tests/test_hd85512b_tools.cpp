@@ -242,7 +242,7 @@ TEST(Random, BoxMullerHasUnitNormalMoments)
 
 class StandIn : public testing::TestWithParam<std::uint64_t> {};
 
-// Whatever the seed: 175 records strictly between records 5 and 181, inside the data set's
+// For any seed value: 175 records strictly between records 5 and 181, inside the data set's
 // ranges, with its extremes, errors of whole 0.01 m/s sigmas, the published ten unchanged.
 TEST_P(StandIn, StaysInsideTheDataSet)
 {

@@ -145,7 +145,7 @@ int RunSimulate(std::span<const std::string_view> args, std::ostream& out, std::
         "imported; records 1-5 and 181-185 in hd85512b.cpp are the published values.",
         "Simulated from the published orbit (P = 58.43 d, K = 0.769 m/s, e = 0.11, omega = 178 deg)",
         "with normal noise of each record's error, by tools/hd85512b (see hd85512b_simulation.h)",
-        Joined({"with the seed ", seedText, ":"}),
+        Joined({"seeded with ", seedText, ":"}),
         Joined({"  hd85512b-simulate --seed ", seedText, " > ", IncludeFile}),
         "The real table replaces them with:",
         Joined({"  hd85512b-import CDSFILE > ", IncludeFile}),
