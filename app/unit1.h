@@ -30,10 +30,6 @@ bool PlaceOnSystemClipboard(const QImage& picture);
 // The client area that the controls reach.
 inline constexpr QSize LayoutExtent{1024, 704};
 
-// `bounds` shrunk to fit `available` (not below LayoutExtent) and moved inside it as far as it
-// goes; unchanged when nothing is available.
-QRect FitOnScreen(QRect bounds, const QRect& available);
-
 class TForm1 : public QWidget {
 public:
     TForm1();

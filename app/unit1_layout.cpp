@@ -11,10 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollBar>
 
-#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -117,19 +115,6 @@ TImage* MakeImage(QWidget* parent, const char* name, const QRect& geometry, cons
 
 } // namespace
 
-// The restored window is taller than most screens; without a window manager that maximises it,
-// it would reach past the screen's edge. Shrink it to the screen, never below the layout's
-// extent, and move it inside as far as it goes.
-QRect FitOnScreen(QRect bounds, const QRect& available)
-{
-    if (available.isEmpty())
-        return bounds;
-    bounds.setSize(bounds.size().boundedTo(available.size()).expandedTo(LayoutExtent));
-    bounds.moveLeft(std::max(available.left(), std::min(bounds.left(), available.right() + 1 - bounds.width())));
-    bounds.moveTop(std::max(available.top(), std::min(bounds.top(), available.bottom() + 1 - bounds.height())));
-    return bounds;
-}
-
 void TForm1::CreateControls()
 {
     setObjectName(QStringLiteral("Form1"));
@@ -138,7 +123,8 @@ void TForm1::CreateControls()
     setAutoFillBackground(true);
     SetColours(this, Qt::white, WindowGrey);
     setFont(SansFont(Pt8, false));
-    setGeometry(FitOnScreen(QRect(160, 82, 1098, 1449), screen()->availableGeometry()));
+    // The restored bounds as laid out; the window that holds the form fits them to the screen.
+    setGeometry(160, 82, 1098, 1449);
 
     Image1 = MakeImage(this, "Image1", QRect(8, 8, 740, 500),
                        QStringLiteral("Diagramm: Radialgeschwindigkeit in m/s über der Zeit in Tagen"));

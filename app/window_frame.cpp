@@ -2,6 +2,8 @@
 
 #include "unit1.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -12,7 +14,10 @@ QRect FrameOnScreen(const QRect& formBounds, const QRect& available)
 {
     if (available.isEmpty())
         return formBounds;
-    return FitOnScreen(formBounds, available).intersected(available);
+    QRect bounds(formBounds.topLeft(), formBounds.size().boundedTo(available.size()));
+    bounds.moveLeft(std::clamp(bounds.left(), available.left(), available.right() + 1 - bounds.width()));
+    bounds.moveTop(std::clamp(bounds.top(), available.top(), available.bottom() + 1 - bounds.height()));
+    return bounds;
 }
 
 TWindowFrame::TWindowFrame(TForm1* form) : Form1(form)

@@ -11,8 +11,9 @@ namespace rvfit {
 
 class TForm1;
 
-// The window's place: the form's own place, cut to `available`; unchanged when nothing is
-// available.
+// The window's place: the form's restored bounds, shrunk to `available` and moved inside it;
+// unchanged when nothing is available. The restored form is taller than most screens, and
+// without a window manager that maximises the window it would reach past the screen's edge.
 QRect FrameOnScreen(const QRect& formBounds, const QRect& available);
 
 class TWindowFrame : public QScrollArea {

@@ -549,23 +549,3 @@ TEST_F(FormTest, TableShowsEveryRowOfALargerSetAfterASmallerOne)
 }
 
 } // namespace
-
-// --- The restored window on screens of every size ------------------------------------------------
-
-TEST(FitOnScreenTest, ShrinksToTheScreenButNotBelowTheLayout)
-{
-    const QRect restored(160, 82, 1098, 1449);
-    struct TCase {
-        QRect Available;
-        QRect Expected;
-    };
-    for (const TCase& c : {
-             TCase{QRect(0, 0, 1920, 1050), QRect(160, 0, 1098, 1050)},  // full HD: only the height shrinks
-             TCase{QRect(0, 0, 1280, 800), QRect(160, 0, 1098, 800)},
-             TCase{QRect(0, 0, 1024, 600), QRect(0, 0, 1024, 704)},      // too small: the layout stays whole
-             TCase{QRect(1920, 30, 2560, 1410), QRect(1920, 30, 1098, 1410)}, // a second screen, a top panel
-             TCase{QRect(0, 0, 1280, 1600), QRect(160, 82, 1098, 1449)}, // tall enough: as designed
-             TCase{QRect(), restored},
-         })
-        EXPECT_EQ(FitOnScreen(restored, c.Available), c.Expected) << c.Available.width() << "x" << c.Available.height();
-}

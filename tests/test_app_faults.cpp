@@ -62,8 +62,11 @@ TEST(FrameOnScreenTest, FitsTheScreenAndScrollsWhatIsLeft)
         QRect Expected;
     };
     for (const TCase& c : {
-             TCase{QRect(0, 0, 1920, 1050), QRect(160, 0, 1098, 1050)},
+             TCase{QRect(0, 0, 1920, 1050), QRect(160, 0, 1098, 1050)},  // full HD: only the height shrinks
+             TCase{QRect(0, 0, 1280, 800), QRect(160, 0, 1098, 800)},
              TCase{QRect(0, 0, 1280, 720), QRect(160, 0, 1098, 720)},
+             TCase{QRect(1920, 30, 2560, 1410), QRect(1920, 30, 1098, 1410)}, // a second screen, a top panel
+             TCase{QRect(0, 0, 1280, 1600), QRect(160, 82, 1098, 1449)}, // tall enough: as designed
              TCase{QRect(0, 0, 1024, 600), QRect(0, 0, 1024, 600)},
              TCase{QRect(0, 27, 1024, 573), QRect(0, 27, 1024, 573)},     // below a top panel
              TCase{QRect(1280, 0, 800, 600), QRect(1280, 0, 800, 600)},   // a small second screen
