@@ -1,10 +1,11 @@
 #pragma once
-// The main window Form1: every control of the program, start-up, the screens and the way between
-// them, the recompute wiring of the scroll bars and the clipboard exports. The handlers bear the
-// names of their control and event; each runs to its end before the next event is handled.
+// The main window Form1: every control of the program at its place, shown as the behaviour core
+// says, and the platform's side of the exports (clipboard, screen). Each event runs to its end
+// before the next one is handled.
 
 #include "catalogue.h"
 #include "controls.h"
+#include "form_core.h"
 #include "orbit_model.h"
 #include "planet_id.h"
 
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -22,76 +24,39 @@ class QScrollBar;
 
 namespace rvfit {
 
-class TDiagram;
-
 // Puts a picture on the platform's clipboard; false when the clipboard did not take it.
 bool PlaceOnSystemClipboard(const QImage& picture);
 
 // The client area that the controls reach.
 inline constexpr QSize LayoutExtent{1024, 704};
 
+// The window is a view of the behaviour core: every event goes to the core's handler of the same
+// name, and the window then shows the core's state. What stays here is what only a Qt window can
+// do: widgets, painting, the clipboard, reading the screen, keys and focus.
 class TForm1 : public QWidget {
 public:
     TForm1();
     ~TForm1() override;
 
-    // Start-up (runs once, from the constructor, before the window is shown).
-    void FormCreate();
+    // Runs one of the core's handlers as an event of this window would, then shows the state.
+    void Run(void (TFormCore::*handler)());
 
-    // Parameter changes.
-    void ScrollBar1Change();
-    void ScrollBar2Change();
-    void ScrollBar3Change();
-    void ScrollBar4Change();
-    void ScrollBar5Change();
-    void RecomputeAndDraw();
-
-    // Planet selection.
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void RadioButton3Click();
-    void RadioButton4Click();
-    void RadioButton5Click();
-    void RadioButton6Click();
-    void RadioButton7Click();
-    void RadioButton8Click();
-    void RadioButton9Click();
-    void RadioButton10Click();
-    void RadioButton11Click();
-    void RadioButton12Click();
-    void RadioButton15Click();
-    void SelectPlanet(TPlanetId planet);
-    TPlanetId SelectedPlanet() const;
-
-    // Buttons.
-    void Button1Click();  // "Kurve --> aus"
-    void Button2Click();  // "Ende"
-    void Button3Click();  // "Diagramm": the diagram area to the clipboard
-    void Button4Click();  // "Oberfäche": the screen's top-left part to the clipboard
-    void Button5Click();  // "Info"
-    void Button6Click();  // "Daten "
-    void Button7Click();  // "Vorschlag für Kurvenanpassung"
-    void Button8Click();  // "X" on the data panel
-    void Button9Click();  // "Kurve --> dünn"
-    void Button10Click(); // "Diagramm" on the data panel
-    void Button11Click(); // "Kurve --> fett"
-    void Button12Click(); // "zum Programm"
-    void Button13Click(); // "X" on the information card
-    void Button14Click(); // "!!"
+    const TFormCore& Core() const { return *FormCore; }
+    TPlanetId SelectedPlanet() const { return FormCore->State().Checked; }
+    const TOrbitModel& Model() const { return FormCore->Model(); }
+    const TCatalogue& Catalogue() const { return FormCore->Catalogue(); }
+    bool CurveShown() const { return FormCore->State().CurveOnView; }
 
     // Fills `bitmap` (1040 x 740) with the top-left part of the screen; where the screen is
-    // smaller, the pixels beyond it keep what the bitmap held.
+    // smaller, the pixels beyond it keep what the screen capture held.
     void CaptureScreen(QImage& bitmap);
 
     // Where the exports go; replaceable so that a refusing clipboard can be tried out.
     std::function<bool(const QImage&)> PlaceOnClipboard = PlaceOnSystemClipboard;
 
-    // The working bitmaps of the exports (the diagram object owns the other two).
-    const QImage& ExportBitmap() const { return ExportPicture; }
+    // The exports' pictures as last composed.
+    QImage ExportBitmap() const;
     const QImage& ScreenBitmap() const { return ScreenPicture; }
-    const TOrbitModel& Model() const { return *OrbitModel; }
-    const TCatalogue& Catalogue() const { return PlanetData; }
-    bool CurveShown() const { return CurveOnView; }
 
     // The controls, named as in the layout.
     TImage* Image1 = nullptr;
@@ -196,31 +161,33 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
 
-    TScrollBarPositions Positions() const;
-    void ShowReadouts(const TReadouts& readouts);
-    void DrawCurve();
-    void HideCurve();
-    void CloseDataPanel();
-    void SelectTransitPlanet(TPlanetId planet);
-    void SelectEarthLikePlanet(TPlanetId planet);
-    void SelectNoData();
-    void WriteTransitLines(TPlanetId planet);
-    void ShowStarCard(TPlanetId planet);
-    void StorePlanetValues(TPlanetId planet);
-    void ShowDataset(TPlanetId planet);
-    void SetMassCaption(const QString& text, const QColor& colour);
+    // Showing the core's state (unit1.cpp).
+    void ShowState();
+    void ShowScreens(const TFormState& state);
+    void ShowPositions(const TFormState& state);
+    void ShowReadouts(const TFormState& state);
+    void ShowButtons(const TFormState& state);
+    void ShowMassCaption(const TFormState& state);
+    void ShowPictures();
+    void ShowTable();
+    void MoveFocus(const TFormState& state);
+
+    // The exports (unit1_export.cpp).
+    void ExportDiagram();
+    void ExportScreen();
     bool PutOnClipboard(const QImage& picture);
 
     std::array<QRadioButton*, PlanetIdCount> PlanetButtons{};
-    std::array<TImage*, PlanetIdCount> StarCards{};
+    std::array<TImage*, 15> StarCards{}; // by picture number
 
-    // Model state: the curve buffer alone is 400 KB, so it lives on the heap.
-    std::unique_ptr<TOrbitModel> OrbitModel;
-    TCatalogue PlanetData;
-    std::unique_ptr<TDiagram> Diagram;
-    QImage ExportPicture;
+    std::unique_ptr<TFormCore> FormCore;
+    // The core's rasters as QImages over the same pixels; the rasters never move.
+    QImage DiagramPicture;
+    QImage CardPicture;
     QImage ScreenPicture;
-    bool CurveOnView = false;
+    std::uint64_t PicturesShown = 0;
+    std::uint64_t TableShown = 0;
+    std::uint64_t FocusMovesDone = 0;
 };
 
 } // namespace rvfit

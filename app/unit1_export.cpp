@@ -1,15 +1,14 @@
-// The two clipboard exports: the diagram area as on view, and the top-left part of the screen.
+// The platform side of the two clipboard exports: the clipboard itself, the data panel's pixels
+// and the screen.
 
 #include "unit1.h"
 
-#include "diagram.h"
-#include "look.h"
+#include "raster_image.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPainter>
 #include <QScreen>
 
 namespace rvfit {
@@ -35,30 +34,21 @@ bool TForm1::PutOnClipboard(const QImage& picture)
     return false;
 }
 
-// What is on view from PaintBox1's top-left corner on: diagram columns 40..739 with the curve
-// and the title, or the data panel while it is open. The axis title lies left of it, so the
-// corner gets its own label.
-void TForm1::Button3Click()
+// The core composes the export; while the data panel is open, what is on view there is the
+// panel, which only the window can paint.
+void TForm1::ExportDiagram()
 {
-    const QRect area(PaintBox1->pos(), Image1->size());
-    {
-        QPainter painter(&ExportPicture);
-        painter.drawPixmap(0, 0, grab(area));
-        const QFont font = SansFont(Pt8, false);
-        const QString label = QStringLiteral("Rv (m/s) ");
-        const QFontMetrics metrics(font);
-        const QRect cell(QPoint(4, 10), QSize(metrics.horizontalAdvance(label), metrics.height()));
-        painter.fillRect(cell, DiagramGrey);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop, label);
+    if (FormCore->State().Panel1Visible) {
+        const TRaster panel = ImageRaster(Panel1->grab().toImage());
+        PutOnClipboard(RasterImage(FormCore->Button3Click(&panel)).copy());
+    } else {
+        PutOnClipboard(RasterImage(FormCore->Button3Click()).copy());
     }
-    if (!PutOnClipboard(ExportPicture))
-        return;
-    QPainter(&ExportPicture).drawImage(0, 0, Diagram->Image1.Image());
 }
 
-void TForm1::Button4Click()
+QImage TForm1::ExportBitmap() const { return RasterImage(FormCore->ExportBitmap()).copy(); }
+
+void TForm1::ExportScreen()
 {
     CaptureScreen(ScreenPicture);
     PutOnClipboard(ScreenPicture);
@@ -70,11 +60,6 @@ void TForm1::Button4Click()
 // windows on undefined pixels, so they are not asked.
 void TForm1::CaptureScreen(QImage& bitmap)
 {
-    const QSize captureSize(1040, 740);
-    if (bitmap.size() != captureSize) {
-        bitmap = QImage(captureSize, QImage::Format_RGB32);
-        bitmap.fill(Qt::white);
-    }
     QScreen* screen = QGuiApplication::primaryScreen();
     const QString platform = QGuiApplication::platformName();
     const bool screenReadable = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
@@ -90,10 +75,9 @@ void TForm1::CaptureScreen(QImage& bitmap)
             at = own->mapToGlobal(QPoint(0, 0)) - area.topLeft();
         }
     }
-    if (shot.isNull())
-        return;
-    QPainter painter(&bitmap);
-    painter.drawPixmap(at, shot);
+    if (!shot.isNull())
+        FormCore->Button4Click(ImageRaster(shot.toImage()), at.x(), at.y());
+    bitmap = RasterImage(FormCore->ScreenBitmap()).copy();
 }
 
 } // namespace rvfit

@@ -129,9 +129,8 @@ void TForm1::CreateControls()
     Image1 = MakeImage(this, "Image1", QRect(8, 8, 740, 500),
                        QStringLiteral("Diagramm: Radialgeschwindigkeit in m/s über der Zeit in Tagen"));
     PaintBox1 = MakeImage(this, "PaintBox1", QRect(48, 8, 698, 500), QStringLiteral("Diagramm mit der Modellkurve"));
-    Label9 = Named(new TLabel(this, QRect(349, 16, 5, 16), QString(), SansFont(Pt10, true), Qt::black, true), "Label9");
-    Label9->setAutoFillBackground(true);
-    SetColours(Label9, Qt::black, DiagramGrey);
+    // The title is drawn into the diagram's picture; the label only names it for screen readers.
+    Label9 = Named(new TLabel(this, QRect(349, 16, 5, 16), QString(), SansFont(Pt10, true), Qt::transparent, true), "Label9");
     GroupBox1 = Named(new TGroupBox(this, QRect(8, 512, 740, 193), QStringLiteral(" Parameter ")), "GroupBox1");
     GroupBox2 = Named(new TGroupBox(this, QRect(752, 512, 265, 193), QStringLiteral(" Ergebnisse ")), "GroupBox2");
     GroupBox3 = Named(new TGroupBox(this, QRect(752, 176, 265, 332), QStringLiteral(" Exoplaneten ")), "GroupBox3");
@@ -258,9 +257,7 @@ void TForm1::CreateInformationCard()
     Panel2->hide();
     PaintBox2 = MakeImage(Panel2, "PaintBox2", QRect(0, 0, 249, 81),
                           QStringLiteral("Angaben zum Transitplaneten"));
-    QImage card(249, 81, QImage::Format_RGB32);
-    card.fill(CardGrey);
-    PaintBox2->SetPicture(std::move(card));
+    PaintBox2->ShowPicture(&CardPicture);
     Button13 = MakeButton(Panel2, "Button13", QRect(233, 0, 15, 15), QStringLiteral("X"), SansFont(Pt10, true));
     Button13->setAccessibleDescription(QStringLiteral("schließt die Informationskarte"));
 }
@@ -312,10 +309,8 @@ void TForm1::CreateDataPanel()
     const std::pair<int, TImage*> cardsByNumber[] = {
         {2, Image2}, {3, Image3}, {4, Image4}, {5, Image5},   {6, Image6},   {8, Image8},
         {9, Image9}, {10, Image10}, {11, Image11}, {12, Image12}, {13, Image13}, {14, Image14}};
-    for (TPlanetId planet : AllPlanetIds)
-        for (const auto& [number, card] : cardsByNumber)
-            if (number == PlanetCatalogue(planet).StarCardImage)
-                StarCards[planet] = card;
+    for (const auto& [number, card] : cardsByNumber)
+        StarCards[static_cast<std::size_t>(number)] = card;
 }
 
 void TForm1::CreateExportBox()

@@ -22,7 +22,7 @@ std::unique_ptr<TForm1> FittingWindow()
 {
     auto form = std::make_unique<TForm1>();
     form->show();
-    form->Button12Click();
+    form->Run(&TFormCore::Button12Click);
     form->RadioButton12->click();
     QApplication::processEvents();
     return form;

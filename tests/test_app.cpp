@@ -211,7 +211,7 @@ TEST_F(FormTest, OnlyTheOffsetBarWritesEdit8AndAnUnchangedPositionRunsNothing)
     Form->ScrollBar5->setValue(-139430);
     EXPECT_EQ(Text(Form->Edit8), "-139430");
 
-    Form->Button1Click();
+    Form->Run(&TFormCore::Button1Click);
     Form->ScrollBar5->setValue(-139430);
     EXPECT_FALSE(Form->CurveShown()) << "setting the same position must not recompute";
 }
@@ -366,11 +366,11 @@ TEST_F(FormTest, InformationCardShowsOnlyTheNewPlanetsLines)
 {
     StartProgram();
     Choose(Form->RadioButton1);
-    const QImage keplerAlone = Form->PaintBox2->Picture().copy();
+    const QImage keplerAlone = Form->PaintBox2->grab().toImage();
     Choose(Form->RadioButton2);
-    EXPECT_NE(Form->PaintBox2->Picture(), keplerAlone);
+    EXPECT_NE(Form->PaintBox2->grab().toImage(), keplerAlone);
     Choose(Form->RadioButton1);
-    EXPECT_EQ(Form->PaintBox2->Picture(), keplerAlone);
+    EXPECT_EQ(Form->PaintBox2->grab().toImage(), keplerAlone);
 }
 
 TEST_F(FormTest, InformationCardCoversTheEarthLikeChoicesUntilClosed)

@@ -1,14 +1,13 @@
 #pragma once
-// The diagram picture of rvfit-curve --png: the selected planet's axes and measurements with the
-// curve drawn over them, as the window composes it.
+// The picture of rvfit-curve --png: what "Diagramm" puts on the clipboard after the planet is
+// chosen and the scroll bars are set, composed by the behaviour core.
 
 #include "curve_tool.h"
 
 namespace rvfit {
 
-// A TCurvePictureWriter. Starts a headless QGuiApplication when none runs (the diagram's text
-// needs the embedded fonts). Writes through a temporary file, so a failure leaves nothing behind.
-std::string WriteCurvePicture(TPlanetId planet, TCatalogue& catalogue, std::span<const TCurvePoint> curve,
-                              const std::string& path);
+// A TCurvePictureWriter: the 700 x 500 diagram export as a PNG file, written through a temporary
+// file, so that a failure leaves nothing behind.
+std::string WriteCurvePicture(TPlanetId planet, const TScrollBarPositions& positions, const std::string& path);
 
 } // namespace rvfit

@@ -165,7 +165,7 @@ int RunCurveTool(std::span<const std::string_view> args, std::string_view decima
     catalogue->SelectPlanet(request->Planet, model->OrbitState);
     const TReadouts readouts = model->Recompute(request->Positions, request->Planet, catalogue->ValidMeasurements());
     if (!request->PictureFile.empty()) {
-        const std::string failure = writePicture(request->Planet, *catalogue, model->Curve(), request->PictureFile);
+        const std::string failure = writePicture(request->Planet, request->Positions, request->PictureFile);
         if (!failure.empty()) {
             err << "rvfit-curve: " << request->PictureFile << ": " << failure << '\n';
             return Unwritable;

@@ -7,8 +7,8 @@
 //
 // PLANET is a planet id name (pidNone, pidKepler5b, ...); the five numbers are the positions of
 // the period, mass, eccentricity, angle and offset scroll bars. Bad input: one line on stderr,
-// nothing on stdout, exit code 2. --png writes the diagram with the curve as the window shows
-// it; a file that cannot be written gives one line on stderr, nothing on stdout, exit code 1.
+// nothing on stdout, exit code 2. --png writes the picture that "Diagramm" puts on the clipboard
+// in that state; a file that cannot be written gives one line on stderr, nothing on stdout, exit code 1.
 
 #include "catalogue.h"
 #include "orbit_model.h"
@@ -22,10 +22,10 @@
 
 namespace rvfit {
 
-// Draws the selected planet's diagram with `curve` into the PNG file `path`; returns an empty
-// string on success, else the reason. The catalogue holds the selection already.
-using TCurvePictureWriter = std::function<std::string(TPlanetId planet, TCatalogue& catalogue,
-                                                      std::span<const TCurvePoint> curve, const std::string& path)>;
+// Writes the picture of `planet` with the scroll bars at `positions` into the PNG file `path`;
+// returns an empty string on success, else the reason.
+using TCurvePictureWriter =
+    std::function<std::string(TPlanetId planet, const TScrollBarPositions& positions, const std::string& path)>;
 
 // Without a picture writer, --png is refused as bad input.
 int RunCurveTool(std::span<const std::string_view> args, std::string_view decimalSeparator, std::ostream& out,

@@ -1,0 +1,394 @@
+#include "form_core.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace rvfit {
+
+namespace {
+
+// The fit-sum readout right after "keine Daten" is chosen: ten blanks.
+constexpr const char* NoDataScore = "          ";
+// Label9's height as laid out; its width follows the title.
+constexpr int TitleHeight = 16;
+// The export's corner label stands in for the axis title, which lies left of the export.
+constexpr const char* ExportCornerLabel = "Rv (m/s) ";
+constexpr int ExportCornerX = 4;
+constexpr int ExportCornerY = 10;
+// Where PaintBox1 shows the curve: from the axis line over 698 columns.
+constexpr int CurveViewWidth = 698;
+
+} // namespace
+
+// --- Table --------------------------------------------------------------------------------------
+
+void TTableState::SetRowCount(int rows)
+{
+    Rows = std::clamp(rows, 1, MaxRows);
+    ++Changes;
+}
+
+void TTableState::ClearRow(int row)
+{
+    if (row < 0 || row >= MaxRows)
+        return;
+    for (std::string& text : Texts[static_cast<std::size_t>(row)])
+        text.clear();
+    ++Changes;
+}
+
+void TTableState::SetCell(int column, int row, const std::string& text)
+{
+    if (column < 0 || column >= ColumnCount || row < 0 || row >= MaxRows)
+        return;
+    Texts[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
+    ++Changes;
+}
+
+void TTableState::SetTopRow(int row)
+{
+    Top = std::clamp(row, 1, std::max(Rows - 1, 1));
+    ++Changes;
+}
+
+const std::string& TTableState::Cell(int column, int row) const
+{
+    return Texts[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+// --- Start-up -----------------------------------------------------------------------------------
+
+TFormCore::TFormCore(std::string decimalSeparator)
+    : OrbitModel(std::make_unique<TOrbitModel>(std::move(decimalSeparator))),
+      Pictures(std::make_unique<TDiagram>()),
+      OnView(DiagramWidth, DiagramHeight, clDiagramGrey),
+      Card(CardWidth, CardHeight, clCardGrey),
+      Export(ExportWidth, ExportHeight, clDiagramGrey),
+      Screen(ScreenCaptureWidth, ScreenCaptureHeight, clWhite)
+{
+    // As laid out: every star card but HD 80606's and Corot-9's is visible until a selection.
+    for (int number = 2; number <= 14; ++number)
+        Form.StarCardVisible[static_cast<std::size_t>(number)] = number != 7 && number != 10 && number != 11;
+    ComposeOnView();
+}
+
+TFormCore::~TFormCore() = default;
+
+void TFormCore::FormCreate()
+{
+    // The export starts as the picture's left 700 columns; the screen capture starts white.
+    Export.DrawPart(0, 0, Pictures->Image1, 0, 0, ExportWidth, ExportHeight);
+    Screen.Fill(clWhite);
+    RadioButton5Click();
+    Grid.SetCell(1, 0, "Zeit (Tage)");
+    Grid.SetCell(2, 0, "Radialgeschwindigkeit (m/s)");
+    Grid.SetCell(3, 0, "Messfehler (m/s)");
+    Form.Panel3Visible = true;
+}
+
+// --- Parameter changes --------------------------------------------------------------------------
+
+// A scroll bar fires no change when it is set to where it stands.
+bool TFormCore::MovePosition(std::int32_t& position, std::int32_t value, const TScrollBarRange& range)
+{
+    const std::int32_t clamped = std::clamp(value, range.Min, range.Max);
+    if (clamped == position)
+        return false;
+    position = clamped;
+    return true;
+}
+
+void TFormCore::ScrollBar1Change(std::int32_t position)
+{
+    if (MovePosition(Form.Positions.ScrollBar1, position, ScrollBar1Range))
+        RecomputeAndDraw();
+}
+
+void TFormCore::ScrollBar2Change(std::int32_t position)
+{
+    if (MovePosition(Form.Positions.ScrollBar2, position, ScrollBar2Range))
+        RecomputeAndDraw();
+}
+
+void TFormCore::ScrollBar3Change(std::int32_t position)
+{
+    if (MovePosition(Form.Positions.ScrollBar3, position, ScrollBar3Range))
+        RecomputeAndDraw();
+}
+
+void TFormCore::ScrollBar4Change(std::int32_t position)
+{
+    if (MovePosition(Form.Positions.ScrollBar4, position, ScrollBar4Range))
+        RecomputeAndDraw();
+}
+
+void TFormCore::ScrollBar5Change(std::int32_t position)
+{
+    if (!MovePosition(Form.Positions.ScrollBar5, position, ScrollBar5Range))
+        return;
+    Form.Edit8 = std::to_string(Form.Positions.ScrollBar5);
+    RecomputeAndDraw();
+}
+
+void TFormCore::RecomputeAndDraw()
+{
+    const TReadouts readouts = OrbitModel->Recompute(Form.Positions, Form.Checked, PlanetData.ValidMeasurements());
+    Form.Edit1 = readouts.Parameters.Edit1;
+    Form.Edit2 = readouts.Parameters.Edit2;
+    Form.Edit3 = readouts.Parameters.Edit3;
+    Form.Edit4 = readouts.Parameters.Edit4;
+    Form.Edit5 = readouts.Curve.Edit5;
+    Form.Edit6 = readouts.Curve.Edit6;
+    Form.Edit7 = readouts.Edit7;
+    DrawCurve();
+}
+
+// The curve stays on view until it is hidden; where a panel lies over it, the panel stays on top.
+void TFormCore::DrawCurve()
+{
+    Pictures->DrawCurve(OrbitModel->Curve());
+    Form.CurveOnView = true;
+    ComposeOnView();
+}
+
+void TFormCore::HideCurve()
+{
+    Form.CurveOnView = false;
+    ComposeOnView();
+}
+
+// The window stacks the picture, the curve's paint box (from the axis line on) and the title.
+void TFormCore::ComposeOnView()
+{
+    OnView.Draw(0, 0, Pictures->Image1);
+    if (Form.CurveOnView)
+        OnView.DrawPart(PlotLeft, 0, Pictures->CurveCanvas, PlotLeft, 0, CurveViewWidth, DiagramHeight);
+    OnView.SetFont(Font10pt, true);
+    OnView.SetBrush(clDiagramGrey);
+    OnView.SetFontColor(clBlack);
+    OnView.FillRect(TitleLeft, TitleTop, OnView.TextWidth(Form.Label9), TitleHeight, clDiagramGrey);
+    OnView.TextOut(TitleLeft, TitleTop, Form.Label9);
+    ++PictureChanges;
+}
+
+// --- Planet selection ---------------------------------------------------------------------------
+
+void TFormCore::RadioButton1Click() { CheckPlanet(pidKepler5b); }
+void TFormCore::RadioButton2Click() { CheckPlanet(pidHD17156b); }
+void TFormCore::RadioButton3Click() { CheckPlanet(pidXO3b); }
+void TFormCore::RadioButton4Click() { CheckPlanet(pidCorot10b); }
+void TFormCore::RadioButton5Click() { CheckPlanet(pidNone); }
+void TFormCore::RadioButton6Click() { CheckPlanet(pidHATP14b); }
+void TFormCore::RadioButton7Click() { CheckPlanet(pidHATP2b); }
+void TFormCore::RadioButton8Click() { CheckPlanet(pidHD80606b); }
+void TFormCore::RadioButton9Click() { CheckPlanet(pidCorot9b); }
+void TFormCore::RadioButton10Click() { CheckPlanet(pidProximaCenb); }
+void TFormCore::RadioButton11Click() { CheckPlanet(pidGliese581c); }
+void TFormCore::RadioButton12Click() { CheckPlanet(pidHD85512b); }
+void TFormCore::RadioButton15Click() { CheckPlanet(pidGliese686b); }
+
+void TFormCore::CheckPlanet(TPlanetId planet)
+{
+    Form.Checked = planet;
+    if (planet == pidNone)
+        SelectNoData();
+    else if (IsEarthLike(planet))
+        SelectEarthLikePlanet(planet);
+    else
+        SelectTransitPlanet(planet);
+}
+
+void TFormCore::SelectTransitPlanet(TPlanetId planet)
+{
+    Form.Button7Enabled = false;
+    Form.Panel2Visible = true;
+    WriteTransitLines(planet);
+    SetMassCaption("Planetenmasse", clCaptionWhite);
+    ShowStarCard(planet);
+    Form.Button6Enabled = true;
+    StorePlanetValues(planet);
+    ShowDataset(planet);
+    Grid.SetRowCount(PlanetData.MeasurementCount + 1);
+}
+
+void TFormCore::SelectEarthLikePlanet(TPlanetId planet)
+{
+    Form.Button7Enabled = true;
+    SetMassCaption("m*sin(i) in Erdmassen    ", clCaptionYellow);
+    ShowStarCard(planet);
+    Form.Button6Enabled = true;
+    StorePlanetValues(planet);
+    ShowDataset(planet);
+    Grid.SetRowCount(PlanetData.MeasurementCount + 1);
+}
+
+// "keine Daten" leaves Button7, the star cards and the table's row count as they are.
+void TFormCore::SelectNoData()
+{
+    Form.Panel2Visible = false;
+    SetMassCaption("Planetenmasse", clCaptionWhite);
+    Form.Panel1Visible = false;
+    Form.Panel3Visible = false;
+    Form.Edit7 = NoDataScore;
+    Form.Button6Enabled = false;
+    StorePlanetValues(pidNone);
+    ShowDataset(pidNone);
+}
+
+void TFormCore::StorePlanetValues(TPlanetId planet) { PlanetData.StorePlanetValues(planet, OrbitModel->OrbitState); }
+
+// The title, the empty diagram with the planet's axes and measurements, and the table rows; the
+// curve stays hidden until the next recompute.
+void TFormCore::ShowDataset(TPlanetId planet)
+{
+    Form.Label9 = std::string(PlanetCatalogue(planet).StarTitle);
+    Pictures->RestoreBackground();
+    Pictures->ShowDataset(planet, PlanetData, Grid, OrbitModel->DecimalSeparator());
+    HideCurve();
+}
+
+// The card is cleared before the lines are written: drawing over the previous planet's lines
+// would leave fragments of them wherever a character of the new line is narrower.
+void TFormCore::WriteTransitLines(TPlanetId planet)
+{
+    Card.Fill(clCardGrey);
+    Card.SetFont(Font10pt, true);
+    Card.SetBrush(clCardGrey);
+    Card.SetFontColor(clWhite);
+    const TTransitLines lines = TransitLines(planet);
+    Card.TextOut(4, 10, lines.Line1);
+    Card.TextOut(4, 30, lines.Line2);
+    Card.TextOut(4, 54, lines.Line3);
+    ++PictureChanges;
+}
+
+void TFormCore::ShowStarCard(TPlanetId planet)
+{
+    const int shown = PlanetCatalogue(planet).StarCardImage;
+    for (int number = 2; number <= 14; ++number)
+        if (number != 7)
+            Form.StarCardVisible[static_cast<std::size_t>(number)] = number == shown;
+}
+
+void TFormCore::SetMassCaption(const char* text, TColor colour)
+{
+    Form.Label4Colour = colour;
+    Form.Label4 = text;
+    Form.MassName = colour == clCaptionYellow ? "Mindestmasse m·sin(i) in Erdmassen" : "Planetenmasse in Jupitermassen";
+}
+
+// --- Curve buttons ------------------------------------------------------------------------------
+
+void TFormCore::Button1Click() { HideCurve(); }
+
+void TFormCore::Button9Click()
+{
+    Pictures->CurvePenMode = 1;
+    RecomputeAndDraw();
+}
+
+void TFormCore::Button11Click()
+{
+    Pictures->CurvePenMode = 2;
+    RecomputeAndDraw();
+}
+
+// --- Fit suggestion -----------------------------------------------------------------------------
+
+// Each position that differs from the current one runs its scroll bar's handler at once.
+void TFormCore::Button7Click()
+{
+    const TFitSuggestion& suggestion = FitSuggestions(Form.Checked);
+    ScrollBar3Change(suggestion.ScrollBar3);
+    ScrollBar4Change(suggestion.ScrollBar4);
+    ScrollBar1Change(suggestion.ScrollBar1);
+    ScrollBar2Change(suggestion.ScrollBar2);
+    ScrollBar5Change(suggestion.ScrollBar5);
+}
+
+void TFormCore::ShowFit(TPlanetId planet, const TScrollBarPositions& positions)
+{
+    Form.Panel3Visible = false;
+    CheckPlanet(planet);
+    ScrollBar3Change(positions.ScrollBar3);
+    ScrollBar4Change(positions.ScrollBar4);
+    ScrollBar1Change(positions.ScrollBar1);
+    ScrollBar2Change(positions.ScrollBar2);
+    ScrollBar5Change(positions.ScrollBar5);
+    if (!Form.CurveOnView)
+        RecomputeAndDraw();
+}
+
+void TFormCore::Button14Click()
+{
+    Form.Button7Enabled = true;
+    RequestFocus("Button7");
+}
+
+void TFormCore::RequestFocus(const char* control)
+{
+    Form.FocusTarget = control;
+    ++Form.FocusRequests;
+}
+
+// --- Screens ------------------------------------------------------------------------------------
+
+void TFormCore::Button2Click() { Form.Ended = true; }
+
+void TFormCore::Button5Click() { Form.Panel3Visible = true; }
+
+void TFormCore::Button6Click()
+{
+    Grid.SetRowCount(PlanetData.MeasurementCount + 1);
+    Form.Panel1Visible = true;
+    Form.Button6Visible = false;
+    Form.Button10Visible = true;
+}
+
+void TFormCore::CloseDataPanel()
+{
+    Form.Panel1Visible = false;
+    Form.Button10Visible = false;
+    Form.Button6Visible = true;
+}
+
+// Uncovering the diagram draws the curve anew.
+void TFormCore::Button10Click()
+{
+    CloseDataPanel();
+    RecomputeAndDraw();
+}
+
+void TFormCore::Button8Click() { Button10Click(); }
+
+void TFormCore::Button12Click()
+{
+    Form.Panel3Visible = false;
+    RecomputeAndDraw();
+}
+
+void TFormCore::Button13Click() { Form.Panel2Visible = false; }
+
+// --- Exports ------------------------------------------------------------------------------------
+
+// What is on view from the axis line on: diagram columns 40..739 with the curve and the title,
+// or the data panel while it is open. The axis title lies left of it, so the corner gets its
+// own label on the diagram's grey.
+const TRaster& TFormCore::Button3Click(const TRaster* dataPanel)
+{
+    const TRaster& source = Form.Panel1Visible && dataPanel != nullptr ? *dataPanel : OnView;
+    Export.DrawPart(0, 0, source, PlotLeft, 0, ExportWidth, ExportHeight);
+    Export.SetFont(Font8pt, false);
+    Export.SetBrush(clDiagramGrey);
+    Export.SetFontColor(clBlack);
+    Export.TextOut(ExportCornerX, ExportCornerY, ExportCornerLabel);
+    return Export;
+}
+
+const TRaster& TFormCore::Button4Click(const TRaster& screen, int atX, int atY)
+{
+    Screen.Draw(atX, atY, screen);
+    return Screen;
+}
+
+} // namespace rvfit
