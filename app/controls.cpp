@@ -294,7 +294,12 @@ TStringGrid::TStringGrid(QWidget* parent, const QRect& geometry) : QTableWidget(
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setShowGrid(true);
+    // A value too long for its cell is cut at the cell's edge, as a string grid cuts it; an
+    // ellipsis would hide the digits a pupil compares. The headers cut their captions alike.
     setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    horizontalHeader()->setTextElideMode(Qt::ElideNone);
+    verticalHeader()->setTextElideMode(Qt::ElideNone);
     setFont(SansFont(Pt10, false));
     // The grid's own colours, not the dark panel's it lies on.
     QPalette gridPalette = palette();

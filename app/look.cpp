@@ -1,6 +1,7 @@
 #include "look.h"
 
 #include "embedded_fonts.h"
+#include "qt_texts.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -58,6 +59,7 @@ void ApplyLook(QApplication& application)
     application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     application.setPalette(WindowPalette());
     application.setFont(SansFont(Pt8, false));
+    SpeakGerman(application);
 }
 
 } // namespace rvfit

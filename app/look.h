@@ -1,6 +1,6 @@
 #pragma once
-// The window's look: typefaces, colours and the widget style, shared by the program and its
-// tests so that both see the same pixels.
+// The window's look: typefaces, colours, the widget style and Qt's language, shared by the
+// program and its tests so that both see the same pixels and texts.
 
 #include <QColor>
 #include <QFont>
@@ -31,7 +31,8 @@ QFont SansFont(int pixelSize, bool bold);
 QFont CaptionFont();
 
 // Registers the embedded fonts, sets the Fusion style with the window's palette and the
-// window's default font. Call once, after the QApplication exists.
+// window's default font, and has Qt's own texts speak German (qt_texts.h). Call once, after the
+// QApplication exists.
 void ApplyLook(QApplication& application);
 
 } // namespace rvfit

@@ -5,6 +5,7 @@
 #include "window_frame.h"
 
 #include <QApplication>
+#include <QString>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,14 @@
 namespace {
 
 QtMessageHandler QtHandler = nullptr;
+
+// What Qt said while it started, for the report of a fatal start. The handler is a plain function
+// and gets no context of its own.
+QString& StartMessages()
+{
+    static QString messages;
+    return messages;
+}
 
 // "DISPLAY=:0", or the name and `unset` when the variable is not set.
 std::string Setting(const char* name, const char* unset)
@@ -24,20 +33,50 @@ std::string Setting(const char* name, const char* unset)
     return text.append("=").append(value);
 }
 
-// Without a display to connect to (no X server, no Wayland compositor) Qt ends the program with
-// a fatal message and an abort while it starts. Say instead, in both languages, why the window
-// cannot open, and end with exit code 1.
+// The platform plugins for X11 and Wayland say so when they find no display to connect to.
+bool NoDisplay(const QString& messages)
+{
+    return messages.contains(QLatin1String("could not connect to display"), Qt::CaseInsensitive) ||
+           messages.contains(QLatin1String("wl_display"), Qt::CaseInsensitive);
+}
+
+void ReportNoDisplay()
+{
+    const std::string german = Setting("DISPLAY", " nicht gesetzt") + ", " + Setting("WAYLAND_DISPLAY", " nicht gesetzt");
+    const std::string english = Setting("DISPLAY", " not set") + ", " + Setting("WAYLAND_DISPLAY", " not set");
+    std::fprintf(stderr,
+                 "rvfit: Das Programmfenster kann nicht geöffnet werden: keine Verbindung zu einer "
+                 "grafischen Oberfläche (%s). Bitte in einer grafischen Sitzung starten.\n"
+                 "rvfit: Cannot open the program window: no connection to a graphical display "
+                 "(%s). Please start it in a graphical session.\n",
+                 german.c_str(), english.c_str());
+}
+
+// Any other fatal start: a platform plugin that is missing or will not load, a damaged Qt.
+void ReportQtFault(const QString& messages)
+{
+    const std::string platform = Setting("QT_QPA_PLATFORM", " nicht gesetzt");
+    const std::string platformEnglish = Setting("QT_QPA_PLATFORM", " not set");
+    std::fprintf(stderr,
+                 "rvfit: Das Programmfenster kann nicht geöffnet werden: Qt konnte nicht starten, "
+                 "meist fehlt ein Plattform-Plugin oder die Qt-Installation ist beschädigt (%s).\n"
+                 "rvfit: Cannot open the program window: Qt failed to start, usually because a "
+                 "platform plugin is missing or the Qt installation is damaged (%s).\n"
+                 "rvfit: Meldung von Qt / Qt's message: %s\n",
+                 platform.c_str(), platformEnglish.c_str(), qPrintable(messages.trimmed()));
+}
+
+// Qt ends the program with a fatal message and an abort when it cannot start its platform, most
+// often for want of a display (no X server, no Wayland compositor). Say instead, in both
+// languages, why the window cannot open, and end with exit code 1.
 void OnStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    StartMessages().append(message).append(QLatin1Char('\n'));
     if (type == QtFatalMsg) {
-        const std::string german = Setting("DISPLAY", " nicht gesetzt") + ", " + Setting("WAYLAND_DISPLAY", " nicht gesetzt");
-        const std::string english = Setting("DISPLAY", " not set") + ", " + Setting("WAYLAND_DISPLAY", " not set");
-        std::fprintf(stderr,
-                     "rvfit: Das Programmfenster kann nicht geöffnet werden: keine Verbindung zu einer "
-                     "grafischen Oberfläche (%s). Bitte in einer grafischen Sitzung starten.\n"
-                     "rvfit: Cannot open the program window: no connection to a graphical display "
-                     "(%s). Please start it in a graphical session.\n",
-                     german.c_str(), english.c_str());
+        if (NoDisplay(StartMessages()))
+            ReportNoDisplay();
+        else
+            ReportQtFault(StartMessages());
         std::fflush(stderr);
         std::_Exit(1);
     }

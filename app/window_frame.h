@@ -2,7 +2,8 @@
 // The program's top-level window: Form1 inside a scroll area. The layout is fixed in pixels; on a
 // screen smaller than the layout the window fits the screen and scrolls, so every control stays
 // reachable while the diagram and the pictures keep their pixels. Scaling the layout down to fit
-// would blur the diagram's lines and make the small texts unreadable on a projector.
+// would blur the diagram's lines and make the small texts unreadable on a projector. While it
+// scrolls, the mouse wheel scrolls the window except over the control that has the focus.
 
 #include <QRect>
 #include <QScrollArea>
@@ -27,6 +28,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The form is larger than the window in one direction at least.
+    bool Scrolls() const;
+
     TForm1* Form1;
 };
 

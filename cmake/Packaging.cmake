@@ -29,5 +29,8 @@ interface. Includes rvfit-curve, a command-line tool for worksheet data.]=])
 # Run-time libraries (Qt 6 Widgets/Gui/Core, libjpeg, the C++ runtime) as dpkg-shlibdeps finds
 # them in the binaries; the xcb platform plugin comes with libqt6gui6.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's German translation (qtbase_de.qm), so that Qt's own menus speak German. Recommended rather
+# than required: without it the program switches those menus off and still runs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 
 include(CPack)

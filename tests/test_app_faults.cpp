@@ -1,16 +1,23 @@
 // The window where schools run it: on a screen smaller than the layout (the offscreen platform's
 // screen here is 1024 x 600) every control stays reachable by mouse and keyboard; and faults
 // outside the program's control: no system clipboard, a clipboard that refuses or loses the
-// picture, no screen grab, and no display at start.
+// picture, no screen grab, no display or no working Qt at start.
 
 #include "support/window_test.h"
 #include "support/xvfb_session.h"
+#include "controls.h"
+#include "qt_texts.h"
 #include "window_frame.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QHeaderView>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -19,11 +26,13 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace rvfit;
 using namespace rvfit::testsupport;
@@ -205,6 +214,159 @@ TEST_F(SmallScreen, EndeClosesTheWindow)
     EXPECT_FALSE(Frame->isVisible());
 }
 
+// A wheel turn upwards over `control`, as the mouse makes it.
+void TurnWheelUp(QWidget* control)
+{
+    const QPointF at = QPointF(control->rect().center());
+    QWheelEvent wheel(at, control->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(control, &wheel);
+    QApplication::processEvents();
+}
+
+// A pupil who scrolls the small window with the wheel must not change the fit in passing: over a
+// scroll bar without the focus the wheel scrolls the window. A focused bar takes the wheel, and so
+// does any bar when the window is large enough not to scroll.
+TEST_F(SmallScreen, WheelChangesOnlyTheFocusedScrollBarWhileTheWindowScrolls)
+{
+    struct TCase {
+        const char* Name;
+        bool Focused;
+        QSize Window;
+        bool ChangesValue;
+    };
+    for (const TCase& c : {TCase{"not focused", false, QSize(1024, 600), false},
+                           TCase{"focused", true, QSize(1024, 600), true},
+                           TCase{"not focused, window without scrolling", false, QSize(1098, 800), true}}) {
+        SCOPED_TRACE(c.Name);
+        Frame = std::make_unique<TWindowFrame>(new TForm1);
+        Form = Frame->Form();
+        Frame->resize(c.Window);
+        Frame->show();
+        QApplication::processEvents();
+        ClickInView(Form->Button12);
+        QScrollBar* bar = Form->ScrollBar3;
+        ASSERT_TRUE(c.Window != QSize(1024, 600) || Reachable(bar));
+        (c.Focused ? static_cast<QWidget*>(bar) : Form->Button1)->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(bar->hasFocus(), c.Focused);
+        const int value = bar->value();
+        const int scrolled = Frame->verticalScrollBar()->value();
+
+        TurnWheelUp(bar);
+        EXPECT_EQ(bar->value() != value, c.ChangesValue) << value << " -> " << bar->value();
+        EXPECT_EQ(Frame->verticalScrollBar()->value() < scrolled, !c.ChangesValue)
+            << scrolled << " -> " << Frame->verticalScrollBar()->value();
+    }
+}
+
+// --- Qt's own texts -----------------------------------------------------------------------------
+
+// Qt's English captions of the context menus of edit fields, scroll bars and item views.
+bool IsQtEnglish(const QString& caption)
+{
+    static const QStringList english = {
+        "Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All", "Scroll here", "Left edge", "Right edge",
+        "Top", "Bottom", "Page left", "Page right", "Page up", "Page down", "Scroll left", "Scroll right",
+        "Scroll up", "Scroll down", "Insert Unicode control character"};
+    const QString shown = caption.section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')).trimmed();
+    return english.contains(shown);
+}
+
+// The captions of the context menu that `control` opens on a right click, closed again at once;
+// none when it opens none.
+QStringList ContextMenuOf(QWidget* control)
+{
+    QStringList captions;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&captions] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    captions.append(action->text());
+            menu->close();
+        }
+    });
+    closer.start();
+    const QPoint at = control->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, control->mapToGlobal(at));
+    QApplication::sendEvent(control, &request);
+    QApplication::processEvents();
+    return captions;
+}
+
+// Every widget of the window, the data panel's table and the window's own scroll bars among
+// them: a right click opens no menu with an English entry. Where Qt's German translation is
+// installed, the readouts offer "Kopieren" and the scroll bars "Hierher scrollen".
+TEST_F(SmallScreen, NoContextMenuSpeaksEnglish)
+{
+    ClickInView(Form->Button12);
+    ClickInView(Form->RadioButton1);
+    ClickInView(Form->Button6); // the data panel with the table
+    ASSERT_TRUE(Form->StringGrid1->isVisible());
+    int menus = 0;
+    for (QWidget* widget : Frame->findChildren<QWidget*>()) {
+        const QStringList captions = ContextMenuOf(widget);
+        menus += captions.isEmpty() ? 0 : 1;
+        for (const QString& caption : captions)
+            EXPECT_FALSE(IsQtEnglish(caption)) << widget->metaObject()->className() << " "
+                                               << widget->objectName().toStdString() << ": " << caption.toStdString();
+    }
+    if (!QFile::exists(QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath("qtbase_de.qm")))
+        GTEST_SKIP() << "Qt's German translation is not installed: the menus are switched off";
+    EXPECT_GT(menus, 5) << "readouts and scroll bars keep their menus";
+    EXPECT_TRUE(ContextMenuOf(Form->Edit3).join('|').contains("Kopieren")) << ContextMenuOf(Form->Edit3).join('|').toStdString();
+    EXPECT_TRUE(ContextMenuOf(Form->ScrollBar3).join('|').contains("Hierher scrollen"))
+        << ContextMenuOf(Form->ScrollBar3).join('|').toStdString();
+}
+
+// Without Qt's German translation the menus that only Qt would fill stay shut.
+TEST_F(SmallScreen, WithoutTheTranslationReadoutsAndScrollBarsOpenNoMenu)
+{
+    ClickInView(Form->Button12);
+    EXPECT_FALSE(LoadQtGerman(*qApp, QStringLiteral("/nonexistent")));
+    TQtMenuBlocker blocker;
+    for (QWidget* control : std::vector<QWidget*>{Form->Edit3, Form->ScrollBar3, Frame->verticalScrollBar()}) {
+        control->installEventFilter(&blocker);
+        EXPECT_TRUE(ContextMenuOf(control).isEmpty()) << control->objectName().toStdString();
+        control->removeEventFilter(&blocker);
+    }
+}
+
+// --- The measurement table ------------------------------------------------------------------------
+
+// The first `width` pixels of `cell` in `area`, less the grid line at the cell's right edge.
+QImage CellStart(QWidget* area, const QRect& cell, int width)
+{
+    return area->grab(QRect(cell.topLeft(), QSize(width - 2, cell.height()))).toImage();
+}
+
+// A value too long for its cell is cut at the cell's edge, never shortened with "…": the cell
+// shows the same pixels as the start of the value in a cell wide enough for all of it.
+TEST(StringGridCells, LongValueIsCutAtTheCellEdgeNotElided)
+{
+    TStringGrid grid(nullptr, QRect(0, 0, 445, 120));
+    grid.SetRowCount(2);
+    grid.SetCell(1, 0, QStringLiteral("Zeit in Tagen seit dem Beginn der Messreihe"));
+    grid.SetCell(1, 1, QStringLiteral("0,338529999999999999"));
+    grid.show();
+    grid.setCurrentCell(-1, -1); // no selection: its rounded corners sit at the cell's edge
+    QApplication::processEvents();
+    const int narrow = grid.columnWidth(0);
+    QHeaderView* header = grid.horizontalHeader();
+    const auto valueCell = [&] { return CellStart(grid.viewport(), grid.visualRect(grid.model()->index(0, 0)), narrow); };
+    const auto headerCell = [&] {
+        return CellStart(header->viewport(), QRect(header->sectionViewportPosition(0), 0, narrow, header->height()), narrow);
+    };
+    const QImage cutValue = valueCell();
+    const QImage cutHeader = headerCell();
+    grid.setColumnWidth(0, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(cutValue, valueCell()) << "the value";
+    EXPECT_EQ(cutHeader, headerCell()) << "the column header";
+    EXPECT_EQ(grid.item(0, 0)->text().toStdString(), "0,338529999999999999");
+}
+
 // --- The clipboard ---------------------------------------------------------------------------------
 
 class ClipboardFault : public TWindowTest {
@@ -352,7 +514,21 @@ TEST(NoDisplayFault, ProgramSaysWhyAndEndsWithExitCode1)
         EXPECT_NE(run.Output.find("Das Programmfenster kann nicht geöffnet werden"), std::string::npos) << run.Output;
         EXPECT_NE(run.Output.find("Cannot open the program window"), std::string::npos) << run.Output;
         EXPECT_NE(run.Output.find(c.Shown), std::string::npos) << run.Output;
+        EXPECT_EQ(run.Output.find("Qt konnte nicht starten"), std::string::npos) << run.Output;
     }
+}
+
+// A platform plugin that is missing or will not load is a fault of the installation, not a
+// missing display: the message names it, with Qt's own words, and the exit code stays 1.
+TEST(QtStartFault, ProgramNamesTheFaultAndEndsWithExitCode1)
+{
+    const TCommandRun run = RunProgram("DISPLAY=:0 QT_QPA_PLATFORM=doesnotexist");
+    EXPECT_EQ(run.ExitCode, 1) << run.Output;
+    for (const char* shown : {"Das Programmfenster kann nicht geöffnet werden: Qt konnte nicht starten",
+                              "Cannot open the program window: Qt failed to start", "QT_QPA_PLATFORM=doesnotexist",
+                              "Meldung von Qt / Qt's message: Could not find the Qt platform plugin \"doesnotexist\""})
+        EXPECT_NE(run.Output.find(shown), std::string::npos) << shown << "\n" << run.Output;
+    EXPECT_EQ(run.Output.find("keine Verbindung zu einer grafischen Oberfläche"), std::string::npos) << run.Output;
 }
 
 } // namespace

@@ -60,6 +60,8 @@ while read -r package; do
     fail "Depends names $package, which is not an installed package here"
 done <<<"$depends_names"
 
+[ "$(field Recommends)" = qt6-translations-l10n ] || fail "Recommends is '$(field Recommends)', not Qt's translations"
+
 # --- Files, in their standard places and nowhere else.
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
