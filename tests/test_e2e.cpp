@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -126,8 +127,15 @@ TEST_F(ProgramUnderXvfb, TeacherFitsKepler5bAndExportsTheDiagram)
     EXPECT_GT(CountPixels(diagram, diagram.rect(), CurveRed), 500);
     EXPECT_GT(CountDarkPixels(diagram, QRect(4, 10, 40, 13)), 20) << "\"Rv (m/s) \" in the corner";
     EXPECT_GT(CountPixels(diagram, QRect(4, 10, 40, 13), DiagramGrey), 150);
-    EXPECT_EQ(CountDifferences(diagram, fitted, QPoint(8 + 40, 8), QRect(100, 100, 600, 400)), 0)
+    EXPECT_EQ(CountDifferences(diagram, fitted, QPoint(8 + 40, 8), QRect(30, 0, 670, 500)), 0)
         << "the export holds what is on view";
+    // A worksheet's picture made with the companion tool is the one the class sees.
+    const std::string toolPicture = std::string(RVFIT_E2E_OUTPUT) + "/rvfit-curve-kepler5b.png";
+    const std::string command = "'" RVFIT_CURVE_TOOL "' --png '" + toolPicture + "' --suggest pidKepler5b >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const QImage tool = QImage(QString::fromStdString(toolPicture)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(tool.size(), diagram.size());
+    EXPECT_EQ(CountDifferences(diagram, tool, QPoint(0, 0), diagram.rect()), 0) << "rvfit-curve --png differs from the export";
 
     Session->Click(OberflaecheExport);
     const QImage screen = Session->Clipboard("export-screen");
