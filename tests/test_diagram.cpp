@@ -4,6 +4,7 @@
 #include "diagram.h"
 
 #include "curve_picture.h"
+#include "form_core.h"
 
 #include <gtest/gtest.h>
 
@@ -669,7 +670,9 @@ std::vector<TColor> ReadPng(const std::string& file)
     return pixels;
 }
 
-TEST(CurvePictureTest, WritesTheComposedCanvasOrFailsCleanly)
+// The tool's picture is what "Diagramm" puts on the clipboard after a pupil's own steps to the
+// same fit: the planet, "!!" and the suggestion.
+TEST(CurvePictureTest, WritesTheDiagramExportOrFailsCleanly)
 {
     const auto dir = std::filesystem::temp_directory_path() / "rvfit_test_diagram";
     std::filesystem::create_directories(dir);
@@ -679,12 +682,17 @@ TEST(CurvePictureTest, WritesTheComposedCanvasOrFailsCleanly)
     std::ostringstream err;
     ASSERT_EQ(RunCurveTool(args, ",", out, err, WriteCurvePicture), 0) << err.str();
     const std::vector<TColor> written = ReadPng(file);
-    ASSERT_EQ(written.size(), static_cast<std::size_t>(DiagramWidth * DiagramHeight));
+    ASSERT_EQ(written.size(), static_cast<std::size_t>(ExportWidth * ExportHeight));
 
-    TFakeTable table(9);
-    auto shown = Show(pidKepler5b, table);
-    shown->DrawSuggestedCurve(pidKepler5b);
-    EXPECT_TRUE(std::ranges::equal(written, shown->Diagram->CurveCanvas.Pixels()));
+    auto form = std::make_unique<TFormCore>(",");
+    form->FormCreate();
+    form->Button12Click();
+    form->RadioButton1Click();
+    form->Button14Click();
+    form->Button7Click();
+    const TRaster& exported = form->Button3Click();
+    EXPECT_TRUE(std::ranges::equal(written, exported.Pixels()));
+    EXPECT_EQ(written[300 * ExportWidth], clBlack) << "column 0 is the axis line, not the axis title";
 
     const std::string unwritable = (dir / "missing" / "x.png").string();
     const std::vector<std::string_view> bad = {"--png", unwritable, "--suggest", "pidKepler5b"};
