@@ -140,6 +140,7 @@ void TFormCore::RecomputeAndDraw()
     Form.Edit5 = readouts.Curve.Edit5;
     Form.Edit6 = readouts.Curve.Edit6;
     Form.Edit7 = readouts.Edit7;
+    ++Form.Recomputes;
     DrawCurve();
 }
 

@@ -88,6 +88,7 @@ struct TFormState {
     std::array<bool, 15> StarCardVisible{};
 
     bool CurveOnView = false;
+    std::uint64_t Recomputes = 0; // recomputes run so far, for views that coalesce and for tests
     bool Ended = false; // "Ende": the view closes the program
 
     // A focus move the behaviour asks for: the view moves the focus to `FocusTarget` whenever

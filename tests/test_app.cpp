@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -404,17 +403,11 @@ TEST_F(FormTest, SuggestionRunsOneRecomputePerMovedScrollBar)
     EXPECT_TRUE(Form->Button7->isEnabled());
     EXPECT_TRUE(Form->Button7->hasFocus());
 
-    std::vector<std::unique_ptr<QSignalSpy>> spies;
-    for (QScrollBar* bar : {Form->ScrollBar1, Form->ScrollBar2, Form->ScrollBar3, Form->ScrollBar4, Form->ScrollBar5})
-        spies.push_back(std::make_unique<QSignalSpy>(bar, &QScrollBar::valueChanged));
-    const auto changes = [&spies] {
-        std::vector<qsizetype> counts;
-        for (const auto& spy : spies)
-            counts.push_back(spy->count());
-        return counts;
-    };
+    const auto recomputes = [this] { return Form->Core().State().Recomputes; };
+    const std::uint64_t before = recomputes();
     Click(Form->Button7);
-    EXPECT_EQ(changes(), (std::vector<qsizetype>{0, 0, 1, 1, 1}));
+    EXPECT_EQ(recomputes(), before + 3) << "period, mass and offset move";
+    EXPECT_EQ(Form->ScrollBar3->value(), 3546) << "the bars show the core's positions";
     EXPECT_EQ(Text(Form->Edit3), "3,546");
     EXPECT_EQ(Text(Form->Edit4), "2,120");
     EXPECT_EQ(Text(Form->Edit8), "-139430");
@@ -422,7 +415,7 @@ TEST_F(FormTest, SuggestionRunsOneRecomputePerMovedScrollBar)
     EXPECT_TRUE(Form->CurveShown());
 
     Click(Form->Button7);
-    EXPECT_EQ(changes(), (std::vector<qsizetype>{0, 0, 1, 1, 1})) << "a second click moves nothing";
+    EXPECT_EQ(recomputes(), before + 3) << "a second click moves nothing";
 
     Choose(Form->RadioButton2);
     EXPECT_FALSE(Form->Button7->isEnabled()) << "a transit selection disables it again";

@@ -127,8 +127,11 @@ TEST_F(ProgramUnderXvfb, TeacherFitsKepler5bAndExportsTheDiagram)
     EXPECT_GT(CountPixels(diagram, diagram.rect(), CurveRed), 500);
     EXPECT_GT(CountDarkPixels(diagram, QRect(4, 10, 40, 13)), 20) << "\"Rv (m/s) \" in the corner";
     EXPECT_GT(CountPixels(diagram, QRect(4, 10, 40, 13), DiagramGrey), 150);
-    EXPECT_EQ(CountDifferences(diagram, fitted, QPoint(8 + 40, 8), QRect(30, 0, 670, 500)), 0)
+    // Beside and below the corner label, the export holds what is on view, the title included.
+    EXPECT_EQ(CountDifferences(diagram, fitted, QPoint(8 + 40, 8), QRect(0, 24, 700, 476)), 0)
         << "the export holds what is on view";
+    EXPECT_EQ(CountDifferences(diagram, fitted, QPoint(8 + 40, 8), QRect(60, 0, 640, 24)), 0)
+        << "the title as on view";
     // A worksheet's picture made with the companion tool is the one the class sees.
     const std::string toolPicture = std::string(RVFIT_E2E_OUTPUT) + "/rvfit-curve-kepler5b.png";
     const std::string command = "'" RVFIT_CURVE_TOOL "' --png '" + toolPicture + "' --suggest pidKepler5b >/dev/null";

@@ -227,11 +227,15 @@ TEST_F(FormCoreTest, SuggestionNeedsTheUnlockAndGivesTheKnownFit)
     EXPECT_TRUE(State().Button7Enabled);
     EXPECT_EQ(State().FocusRequests, focusMoves + 1);
     EXPECT_EQ(State().FocusTarget, "Button7");
+    const std::uint64_t recomputes = State().Recomputes;
     Form->Button7Click();
+    EXPECT_EQ(State().Recomputes, recomputes + 3) << "one recompute per moved scroll bar: period, mass, offset";
     EXPECT_EQ(State().Positions, FitSuggestions(pidKepler5b).Positions());
     EXPECT_EQ(State().Edit7, "36,47");
     EXPECT_EQ(State().Edit6, "0,0507");
     EXPECT_EQ(State().Edit5, "227,29");
+    Form->Button7Click();
+    EXPECT_EQ(State().Recomputes, recomputes + 3) << "a second click moves nothing";
 }
 
 // --- Curve buttons -------------------------------------------------------------------------------
