@@ -62,6 +62,7 @@ TFormCore::TFormCore(std::string decimalSeparator)
     : OrbitModel(std::make_unique<TOrbitModel>(std::move(decimalSeparator))),
       Pictures(std::make_unique<TDiagram>()),
       OnView(DiagramWidth, DiagramHeight, clDiagramGrey),
+      Title(DiagramWidth - TitleLeft, TitleHeight, clDiagramGrey),
       Card(CardWidth, CardHeight, clCardGrey),
       Export(ExportWidth, ExportHeight, clDiagramGrey),
       Screen(ScreenCaptureWidth, ScreenCaptureHeight, clWhite)
@@ -69,6 +70,7 @@ TFormCore::TFormCore(std::string decimalSeparator)
     // As laid out: every star card but HD 80606's and Corot-9's is visible until a selection.
     for (int number = 2; number <= 14; ++number)
         Form.StarCardVisible[static_cast<std::size_t>(number)] = number != 7 && number != 10 && number != 11;
+    DrawTitle();
     ComposeOnView();
 }
 
@@ -161,15 +163,29 @@ void TFormCore::HideCurve()
 // The window stacks the picture, the curve's paint box (from the axis line on) and the title.
 void TFormCore::ComposeOnView()
 {
-    OnView.Draw(0, 0, Pictures->Image1);
-    if (Form.CurveOnView)
+    if (Form.CurveOnView) {
+        // The curve's canvas is a copy of the picture with the curve: only the strips beside the
+        // paint box come from the picture itself.
+        const int right = PlotLeft + CurveViewWidth;
+        OnView.DrawPart(0, 0, Pictures->Image1, 0, 0, PlotLeft, DiagramHeight);
         OnView.DrawPart(PlotLeft, 0, Pictures->CurveCanvas, PlotLeft, 0, CurveViewWidth, DiagramHeight);
-    OnView.SetFont(Font10pt, true);
-    OnView.SetBrush(clDiagramGrey);
-    OnView.SetFontColor(clBlack);
-    OnView.FillRect(TitleLeft, TitleTop, OnView.TextWidth(Form.Label9), TitleHeight, clDiagramGrey);
-    OnView.TextOut(TitleLeft, TitleTop, Form.Label9);
+        OnView.DrawPart(right, 0, Pictures->Image1, right, 0, DiagramWidth - right, DiagramHeight);
+    } else {
+        OnView.Draw(0, 0, Pictures->Image1);
+    }
+    OnView.DrawPart(TitleLeft, TitleTop, Title, 0, 0, TitleWidth, TitleHeight);
     ++PictureChanges;
+}
+
+// Label9's cell: its laid-out height, as wide as the title; drawn once per selection.
+void TFormCore::DrawTitle()
+{
+    Title.Fill(clDiagramGrey);
+    Title.SetFont(Font10pt, true);
+    Title.SetBrush(clDiagramGrey);
+    Title.SetFontColor(clBlack);
+    Title.TextOut(0, 0, Form.Label9);
+    TitleWidth = Title.TextWidth(Form.Label9);
 }
 
 // --- Planet selection ---------------------------------------------------------------------------
@@ -243,6 +259,7 @@ void TFormCore::StorePlanetValues(TPlanetId planet) { PlanetData.StorePlanetValu
 void TFormCore::ShowDataset(TPlanetId planet)
 {
     Form.Label9 = std::string(PlanetCatalogue(planet).StarTitle);
+    DrawTitle();
     Pictures->RestoreBackground();
     Pictures->ShowDataset(planet, PlanetData, Grid, OrbitModel->DecimalSeparator());
     HideCurve();

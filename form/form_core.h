@@ -166,7 +166,7 @@ public:
     // The diagram area as on view when no panel covers it: the picture, the curve where it is
     // on view (columns 40..737) and the title cell. The views show exactly this.
     const TRaster& DiagramOnView() const { return OnView; }
-    // The title cell of Label9 (diagram grey, black bold 10 pt text), drawn into DiagramOnView.
+    // The information card's picture: the transit planet's three lines, white on the card's grey.
     const TRaster& InformationCard() const { return Card; }
     const TRaster& ExportBitmap() const { return Export; }
     const TRaster& ScreenBitmap() const { return Screen; }
@@ -179,6 +179,7 @@ private:
     void DrawCurve();
     void HideCurve();
     void ComposeOnView();
+    void DrawTitle();
     void SelectTransitPlanet(TPlanetId planet);
     void SelectEarthLikePlanet(TPlanetId planet);
     void SelectNoData();
@@ -197,6 +198,8 @@ private:
     TCatalogue PlanetData;
     std::unique_ptr<TDiagram> Pictures;
     TRaster OnView;
+    TRaster Title;
+    int TitleWidth = 0;
     TRaster Card;
     TRaster Export;
     TRaster Screen;
