@@ -4,6 +4,7 @@
 // table, the screens and the curve on view.
 
 #include "form_core.h"
+#include "support/monkey_random.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 
@@ -22,15 +22,7 @@ namespace {
 constexpr std::uint32_t Seed = 9020;
 constexpr int ActionCount = 20000;
 
-class TRandom {
-public:
-    explicit TRandom(std::uint32_t seed) : Engine(seed) {}
-    std::size_t Below(std::size_t n) { return static_cast<std::size_t>((std::uint64_t{Engine()} * n) >> 32); }
-    int Between(int low, int high) { return low + static_cast<int>(Below(static_cast<std::size_t>(high - low) + 1)); }
-
-private:
-    std::mt19937 Engine;
-};
+using TRandom = testsupport::TMonkeyRandom;
 
 // What the core must show, as the actions so far have set it.
 struct TExpectation {

@@ -5,6 +5,7 @@
 
 #include "catalogue.h"
 #include "orbit_model.h"
+#include "support/monkey_random.h"
 #include "support/window_test.h"
 
 #include <QApplication>
@@ -76,19 +77,6 @@ long MemoryInUse()
 }
 constexpr const char* MemoryMeasure = "resident";
 #endif
-
-// Integers from the Mersenne Twister by multiply-and-shift: the standard fixes mt19937's output,
-// but not what uniform_int_distribution makes of it.
-class TMonkeyRandom {
-public:
-    explicit TMonkeyRandom(std::uint32_t seed) : Engine(seed) {}
-    // 0 .. n - 1, for n up to 2^32.
-    std::size_t Below(std::size_t n) { return static_cast<std::size_t>((std::uint64_t{Engine()} * n) >> 32); }
-    int Between(int low, int high) { return low + static_cast<int>(Below(static_cast<std::size_t>(high - low) + 1)); }
-
-private:
-    std::mt19937 Engine;
-};
 
 // The readouts a fresh model gives, kept until the positions or the planet change.
 class TOracle {
