@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include "look.h"
+#include "raster_image.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -153,6 +154,12 @@ void TImage::ShowPicture(const QImage* picture, QPoint offset)
     Source = picture;
     Offset = offset;
     update();
+}
+
+void TImage::ShowRaster(const TRaster& raster, QPoint offset)
+{
+    RasterView = RasterImage(raster);
+    ShowPicture(&RasterView, offset);
 }
 
 void TImage::paintEvent(QPaintEvent* /*event*/)

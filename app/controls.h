@@ -5,6 +5,7 @@
 
 #include "catalogue.h"
 #include "measurement_table.h"
+#include "raster.h"
 
 #include <array>
 #include <span>
@@ -31,6 +32,9 @@ public:
 
     void SetPicture(QImage picture);
     void ShowPicture(const QImage* picture, QPoint offset = {});
+    // Shows the owner's raster through a view of its pixels (RasterImage); the raster must
+    // outlive the control's showing it.
+    void ShowRaster(const TRaster& raster, QPoint offset = {});
     QImage& Picture() { return Owned; }
     const QImage* Shown() const { return Source; }
 
@@ -39,6 +43,7 @@ protected:
 
 private:
     QImage Owned;
+    QImage RasterView; // over an owner's raster, no copy
     const QImage* Source = nullptr;
     QPoint Offset;
 };

@@ -3,6 +3,7 @@
 #include "decimal_separator.h"
 #include "diagram.h"
 #include "look.h"
+#include "raster_image.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -81,8 +82,8 @@ void TForm1::ConnectHandlers()
 void TForm1::FormCreate()
 {
     // The diagram object holds CurveCanvas and BackgroundCopy, both copies of the pristine picture.
-    Image1->ShowPicture(&Diagram->Image1.Image());
-    ExportPicture = Diagram->Image1.Image().copy(0, 0, Image1->width() - 40, Image1->height());
+    Image1->ShowRaster(Diagram->Image1);
+    ExportPicture = RasterImage(Diagram->Image1).copy(0, 0, Image1->width() - 40, Image1->height());
     ScreenPicture = QImage(1040, 740, QImage::Format_RGB32);
     ScreenPicture.fill(Qt::white);
     RadioButton5Click();
@@ -132,7 +133,7 @@ void TForm1::ShowReadouts(const TReadouts& readouts)
 void TForm1::DrawCurve()
 {
     Diagram->DrawCurve(OrbitModel->Curve());
-    PaintBox1->ShowPicture(&Diagram->CurveCanvas.Image(), QPoint(CurvePaintOffsetX, 0));
+    PaintBox1->ShowRaster(Diagram->CurveCanvas, QPoint(CurvePaintOffsetX, 0));
     CurveOnView = true;
 }
 

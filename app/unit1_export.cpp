@@ -4,6 +4,7 @@
 
 #include "diagram.h"
 #include "look.h"
+#include "raster_image.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -55,7 +56,7 @@ void TForm1::Button3Click()
     }
     if (!PutOnClipboard(ExportPicture))
         return;
-    QPainter(&ExportPicture).drawImage(0, 0, Diagram->Image1.Image());
+    QPainter(&ExportPicture).drawImage(0, 0, RasterImage(Diagram->Image1));
 }
 
 void TForm1::Button4Click()

@@ -2,9 +2,6 @@
 // and table rows); both must stay far inside one frame. Goal: DrawCurve at most 0.5 ms.
 
 #include "diagram.h"
-#include "embedded_fonts.h"
-
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -55,15 +52,19 @@ void SelectHD85512b(benchmark::State& state)
 }
 BENCHMARK(SelectHD85512b)->Unit(benchmark::kMicrosecond);
 
+// One velocity number as DrawAxes writes it: the cell and three bold 15-pixel glyphs.
+void TextOutAxisNumber(benchmark::State& state)
+{
+    TRaster picture(DiagramWidth, DiagramHeight, clDiagramGrey);
+    picture.SetBrush(clDiagramGrey);
+    picture.SetFont(Font11pt, true);
+    for (auto _ : state) {
+        picture.TextOut(48, 180, "1000");
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(TextOutAxisNumber)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    rvfit::RegisterEmbeddedFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -11,19 +11,21 @@ namespace {
 
 // ---- The empty picture ----------------------------------------------------------------------
 
-// 16-pixel Liberation Sans has capitals of 12 pixels, as the titles want.
+// The axis titles in 16-pixel Liberation Sans, regular. The time title's capitals cover rows
+// 262..273 from column 644 on; the turned one reads bottom to top with its capitals' tops on
+// column 14, its "R" starting at row 334.
 constexpr int TitlePixelSize = Font12pt;
-constexpr int VelocityTitleBaselineColumn = 25; // the turned title reads bottom to top
-constexpr int VelocityTitleBottomRow = 336;     // the "R" starts at row 334, past its bearing
 constexpr int TimeTitleLeft = 644;
-constexpr int TimeTitleBaselineRow = 273;
+constexpr int TimeTitleCapitalTop = 262;
+constexpr int VelocityTitleCapitalTop = 14;
+constexpr int VelocityTitleBottomRow = 334;
 
 void DrawTitles(TRaster& picture)
 {
-    picture.DrawTitle(TimeTitleLeft, TimeTitleBaselineRow, QStringLiteral("Zeit / Tage"), TitlePixelSize, false);
-    // Turned anticlockwise: the baseline is column 25 and the text starts at row 334.
-    picture.DrawTitle(VelocityTitleBaselineColumn, VelocityTitleBottomRow,
-                      QStringLiteral("Radialgeschwindigkeit ( m/s )"), TitlePixelSize, true);
+    picture.SetFontColor(clBlack);
+    picture.DrawTitle(TimeTitleLeft, TimeTitleCapitalTop, "Zeit / Tage", TitlePixelSize, false);
+    picture.DrawTitle(VelocityTitleCapitalTop, VelocityTitleBottomRow, "Radialgeschwindigkeit ( m/s )", TitlePixelSize,
+                      true);
 }
 
 // ---- Axes -----------------------------------------------------------------------------------
@@ -130,7 +132,7 @@ TAxisTexts VelocityNumbers(TPlanetId planet)
 void WriteTexts(TRaster& picture, TAxisTexts texts)
 {
     for (const TAxisText& text : texts)
-        picture.TextOut(text.X, text.Y, QString::fromLatin1(text.Text));
+        picture.TextOut(text.X, text.Y, text.Text);
 }
 
 void DrawLine(TRaster& picture, int x1, int y1, int x2, int y2)
@@ -204,6 +206,7 @@ void DrawAxes(TPlanetId selected, TRaster& picture)
     picture.SetPen(clBlack, 1);
     picture.SetBrush(clDiagramGrey);
     picture.SetFont(Font11pt, true);
+    picture.SetFontColor(clBlack);
 
     const TTimeTicks time = TimeTicks(selected);
     WriteTexts(picture, time.Numbers);

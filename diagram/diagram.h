@@ -1,8 +1,8 @@
 #pragma once
 // The radial-velocity diagram: the empty picture, the per-planet axes, the measurements with
 // their error bars and table rows, and the model curve drawn over a copy of the picture.
-// Off-screen rasters only; the window shows Image1 and CurveCanvas and implements the table.
-// Text needs the embedded fonts, so a QGuiApplication must exist before a TDiagram is made.
+// Off-screen rasters only, pure C++; the window shows Image1 and CurveCanvas and implements the
+// table.
 
 #include "measurement_table.h"
 #include "raster.h"
@@ -32,7 +32,7 @@ inline constexpr int CurvePaintOffsetX = -PlotLeft;
 void DrawEmptyDiagram(TRaster& picture);
 
 // The planet's time ticks and numbers, side ticks and velocity numbers. Leaves the pen black
-// (width 1), the brush #EEEEEE and the font 11 pt bold. Clears nothing.
+// (width 1), the brush #EEEEEE and the font 11 pt bold in black. Clears nothing.
 void DrawAxes(TPlanetId selected, TRaster& picture);
 
 // Picture column of a measurement time (days) and row offset of a velocity or error (m/s) for

@@ -4,13 +4,12 @@
 #include "diagram.h"
 
 #include "curve_picture.h"
-#include "embedded_fonts.h"
-#include "support/qt_environment.h"
-
-#include <QGuiApplication>
-#include <QImage>
 
 #include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,9 +25,6 @@ using namespace rvfit;
 
 namespace {
 
-[[maybe_unused]] testing::Environment* const Qt = testing::AddGlobalTestEnvironment(
-    new testsupport::TQtEnvironment<QGuiApplication>("test_diagram", [](QGuiApplication&) { RegisterEmbeddedFonts(); }));
-
 constexpr TColor Grey = clDiagramGrey;
 
 // The pixels of `colour` in a rectangle, as "x,y" strings, for readable failures.
@@ -42,7 +38,8 @@ std::set<std::pair<int, int>> PixelsOf(const TRaster& raster, TColor colour, int
     return found;
 }
 
-bool IsDark(TColor colour) { return qGray(colour) < 128; }
+// Qt's grey value, (11 r + 16 g + 5 b) / 32, below the middle.
+bool IsDark(TColor colour) { return (RedOf(colour) * 11 + GreenOf(colour) * 16 + BlueOf(colour) * 5) / 32 < 128; }
 
 struct TBox {
     int Left = 1 << 20;
@@ -160,23 +157,123 @@ TEST(RasterTest, BoldPenIsAnEvenTwoPixelBand)
     EXPECT_EQ(PixelsOf(raster, clCurveRed, 0, 0, 19, 19), expected);
 }
 
-TEST(RasterTest, TextCellIsOpaqueOnTheBrushAndStartsAtThePoint)
+// ---- Text -----------------------------------------------------------------------------------
+
+// Text is ink where it changed the surface: any pixel that differs from what lay beneath, however
+// faint its coverage.
+TBox InkBox(const TRaster& raster, TColor background, int left, int top, int right, int bottom)
 {
-    TRaster raster(60, 40, clWhite);
+    TBox box;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (raster.Pixel(x, y) != background) {
+                box.Left = std::min(box.Left, x);
+                box.Top = std::min(box.Top, y);
+                box.Right = std::max(box.Right, x);
+                box.Bottom = std::max(box.Bottom, y);
+            }
+    return box;
+}
+
+TEST(RasterTextTest, CellIsOpaqueOnTheBrushExactlyTextWidthByTextHeight)
+{
+    TRaster raster(80, 40, clWhite);
     raster.SetBrush(clBlue);
     raster.SetFont(Font11pt, true);
-    raster.TextOut(10, 5, QStringLiteral("100"));
-    // The cell is filled blue (text pixels aside) from (10, 5) on; nothing left of or above it.
+    const int width = raster.TextWidth("100");
+    const int height = raster.TextHeight();
+    // Liberation Sans Bold at 15 pixels: three digits of 1139/2048 em (8.34 -> 8 pixels each);
+    // ascent 1854 and descent 434 units rounded up, 14 + 4.
+    EXPECT_EQ(width, 24);
+    EXPECT_EQ(height, 18);
+    raster.TextOut(10, 5, "100");
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const bool inCell = x >= 10 && x < 10 + width && y >= 5 && y < 5 + height;
+            if (!inCell)
+                EXPECT_EQ(raster.Pixel(x, y), clWhite) << x << "," << y;
+            else // between the blue brush and black text
+                EXPECT_EQ(RedOf(raster.Pixel(x, y)) + GreenOf(raster.Pixel(x, y)), 0) << x << "," << y;
+        }
     EXPECT_EQ(raster.Pixel(10, 5), clBlue);
-    EXPECT_EQ(raster.Pixel(9, 5), clWhite);
-    EXPECT_EQ(raster.Pixel(10, 4), clWhite);
-    const TBox text = DarkBox(raster, 0, 0, 59, 39);
-    EXPECT_GE(text.Left, 10);
-    EXPECT_GE(text.Top, 5);
-    EXPECT_LT(text.Bottom, 5 + Font11pt + 6);
-    const auto cell = PixelsOf(raster, clBlue, 0, 0, 59, 39);
-    const int cellRight = std::max_element(cell.begin(), cell.end())->first;
-    EXPECT_GE(cellRight, text.Right);
+    EXPECT_EQ(raster.Pixel(10 + width - 1, 5 + height - 1), clBlue);
+    // The digits stand on the baseline 14 rows down; only the round 0 dips 0.15 pixel below it.
+    const TBox ink = InkBox(raster, clBlue, 10, 5, 10 + width - 1, 5 + height - 1);
+    EXPECT_GE(ink.Top, 5);
+    EXPECT_EQ(ink.Bottom, 5 + 14);
+    TRaster ones(40, 30, clWhite);
+    ones.SetFont(Font11pt, true);
+    ones.TextOut(0, 0, "11");
+    EXPECT_EQ(InkBox(ones, clWhite, 0, 0, 39, 29).Bottom, 13);
+}
+
+TEST(RasterTextTest, WidthIsTheSumOfTheAdvancesAndTextIsClipped)
+{
+    TRaster raster(30, 12, clWhite);
+    raster.SetFont(Font8pt, false);
+    EXPECT_EQ(raster.TextWidth("1000"), raster.TextWidth("1") + 3 * raster.TextWidth("0"));
+    EXPECT_EQ(raster.TextWidth("AV"), raster.TextWidth("A") + raster.TextWidth("V")) << "no kerning";
+    EXPECT_EQ(raster.TextWidth(""), 0);
+    raster.SetBrush(Grey);
+    EXPECT_EQ(raster.TextHeight(), 13); // 9.96 + 2.33 pixels, each rounded up
+    raster.TextOut(-5, -3, "Radialgeschwindigkeit"); // runs out over the top, left and right
+    raster.TextOut(25, 8, "m/s");                    // and over the bottom right corner
+    EXPECT_NE(raster.Pixel(0, 9), clWhite);
+    EXPECT_EQ(raster.Pixel(0, 10), clWhite) << "the cell ends 13 rows below -3";
+    EXPECT_NE(raster.Pixel(29, 11), clWhite);
+}
+
+TEST(RasterTextTest, TextTakesTheFontColourOverTheBrush)
+{
+    TRaster raster(60, 30, clWhite);
+    raster.SetBrush(clDiagramGrey);
+    raster.SetFont(Font11pt, true);
+    raster.SetFontColor(clCurveRed);
+    raster.TextOut(2, 2, "100");
+    // Fully covered pixels take the font colour exactly; edge pixels lie between it and the brush.
+    const auto full = PixelsOf(raster, clCurveRed, 0, 0, 59, 29);
+    EXPECT_GT(full.size(), 20u);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const TColor c = raster.Pixel(x, y);
+            if (c == clWhite || c == clDiagramGrey)
+                continue;
+            EXPECT_LE(GreenOf(c), 238) << x << "," << y;
+            EXPECT_EQ(GreenOf(c), BlueOf(c)) << x << "," << y;
+            EXPECT_GE(RedOf(c), 180) << x << "," << y;
+        }
+    EXPECT_TRUE(PixelsOf(raster, clBlack, 0, 0, 59, 29).empty());
+}
+
+// UTF-8 as the window's texts need it: umlauts, sharp s, micro and superscript two; a character
+// the face lacks (the sun sign) takes its place but draws nothing, as does a malformed byte.
+TEST(RasterTextTest, Utf8LettersAreDrawnAndMissingOnesOnlyAdvance)
+{
+    const auto draw = [](std::string_view text) {
+        TRaster raster(40, 24, clWhite);
+        raster.SetFont(Font11pt, false);
+        raster.TextOut(2, 2, text);
+        return raster;
+    };
+    const TRaster a = draw("A");
+    const TRaster umlaut = draw("\xc3\x84"); // Ä
+    const TBox plain = InkBox(a, clWhite, 0, 0, 39, 23);
+    const TBox dotted = InkBox(umlaut, clWhite, 0, 0, 39, 23);
+    EXPECT_LT(dotted.Top, plain.Top) << "the dots above the A";
+    EXPECT_EQ(dotted.Bottom, plain.Bottom);
+    for (const char* text : {"\xc3\xa4", "\xc3\xb6", "\xc3\xbc", "\xc3\x9f", "\xc2\xb5", "\xc2\xb2"}) {
+        const TRaster drawn = draw(text);
+        EXPECT_NE(InkBox(drawn, clWhite, 0, 0, 39, 23).Right, -1) << text;
+        EXPECT_GT(drawn.TextWidth(text), 0) << text;
+    }
+    EXPECT_EQ(draw("\xc3\x9f").TextWidth("\xc3\x9f"), 9); // ß: 1251/2048 em, 9.16 at 15 pixels
+
+    const TRaster sun = draw("\xe2\x98\x89");
+    EXPECT_EQ(sun.TextWidth("\xe2\x98\x89"), 11); // the missing-glyph advance, 1536/2048 em
+    EXPECT_EQ(InkBox(sun, clWhite, 0, 0, 39, 23).Right, -1) << "no box for a missing glyph";
+    EXPECT_EQ(sun.TextWidth("A\xe2\x98\x89" "A"), 2 * sun.TextWidth("A") + 11);
+    EXPECT_EQ(sun.TextWidth("\xff"), 11) << "a malformed byte stands for one missing character";
+    EXPECT_EQ(sun.TextWidth("\xc3"), 11) << "a sequence cut short";
 }
 
 // ---- The empty picture and the axes ---------------------------------------------------------
@@ -200,17 +297,39 @@ TEST(EmptyDiagramTest, FrameAxisZeroLineAndTitles)
     EXPECT_EQ(picture.Pixel(300, 100), Grey);
     EXPECT_EQ(picture.Pixel(300, 251), Grey);
 
-    // The turned title in the strip left of the axis, the time title below the zero line.
-    const TBox velocityTitle = DarkBox(picture, 1, 1, 39, 498);
-    EXPECT_NEAR(velocityTitle.Left, 14, 1);
-    EXPECT_LE(velocityTitle.Right, 28);
-    EXPECT_NEAR(velocityTitle.Top, 128, 8);
-    EXPECT_NEAR(velocityTitle.Bottom, 334, 1);
-    const TBox timeTitle = DarkBox(picture, 600, 251, 738, 300);
-    EXPECT_NEAR(timeTitle.Left, 644, 1);
-    EXPECT_NEAR(timeTitle.Right, 716, 8);
-    EXPECT_NEAR(timeTitle.Top, 262, 1);
-    EXPECT_NEAR(timeTitle.Bottom, 276, 1);
+}
+
+// Where the titles stand, with no tolerance. A title covers a row (or column) where one of its
+// pixels differs from the background, however faint. Capitals are 11.008 pixels high at 16
+// pixels, so their top row is only partly covered (see TitleShiftY in raster_text.cpp).
+TEST(EmptyDiagramTest, TitlesCoverExactlyTheirRowsAndColumns)
+{
+    TRaster picture(DiagramWidth, DiagramHeight);
+    DrawEmptyDiagram(picture);
+
+    // "Zeit / Tage" from column 644: ascenders and capitals from row 262, the capitals' baseline
+    // row 273, the "g" down to 276.
+    const TBox time = InkBox(picture, Grey, 600, 251, 738, 300);
+    EXPECT_EQ(time.Left, 644);
+    EXPECT_EQ(time.Top, 262);
+    EXPECT_EQ(time.Bottom, 276);
+    EXPECT_EQ(time.Right, 719); // where the font ends it
+    const TBox z = InkBox(picture, Grey, 644, 251, 653, 300); // the "Z", 10 columns wide
+    EXPECT_EQ(z.Top, 262);
+    EXPECT_EQ(z.Bottom, 273);
+    EXPECT_EQ(z.Right, 653);
+
+    // "Radialgeschwindigkeit ( m/s )" turned, bottom to top: capitals' tops on column 14, their
+    // baseline column 25, descenders to 28; the "R" starts at row 334.
+    const TBox velocity = InkBox(picture, Grey, 1, 1, 39, 498);
+    EXPECT_EQ(velocity.Left, 14);
+    EXPECT_EQ(velocity.Right, 28);
+    EXPECT_EQ(velocity.Bottom, 334);
+    EXPECT_EQ(velocity.Top, 127); // where the font ends it: the closing bracket
+    const TBox r = InkBox(picture, Grey, 1, 325, 39, 334); // the "R", 10 rows high
+    EXPECT_EQ(r.Left, 14);
+    EXPECT_EQ(r.Right, 25);
+    EXPECT_EQ(r.Top, 325);
 }
 
 struct TAxesCase {
@@ -479,7 +598,7 @@ TEST(DrawCurveTest, OnePointDrawsNothing)
     TDiagram diagram;
     const TCurvePoint point{100, 100};
     diagram.DrawCurve(std::span(&point, 1));
-    EXPECT_EQ(diagram.CurveCanvas.Image(), diagram.Image1.Image());
+    EXPECT_TRUE(std::ranges::equal(diagram.CurveCanvas.Pixels(), diagram.Image1.Pixels()));
 }
 
 TEST(DrawCurveTest, JoinsTheFirstPointOfEachColumn)
@@ -534,6 +653,22 @@ TEST(DrawCurveTest, ModelCurveOverMeasurementsWithAWideSpan)
 
 // ---- rvfit-curve --png ----------------------------------------------------------------------
 
+// The pixels of a PNG file as 0xffRRGGBB, row by row; empty when it cannot be read.
+std::vector<TColor> ReadPng(const std::string& file)
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* rgb = stbi_load(file.c_str(), &width, &height, &channels, 3);
+    std::vector<TColor> pixels;
+    if (rgb == nullptr)
+        return pixels;
+    for (int k = 0; k < width * height; ++k)
+        pixels.push_back(Rgb(rgb[3 * k], rgb[3 * k + 1], rgb[3 * k + 2]));
+    stbi_image_free(rgb);
+    return pixels;
+}
+
 TEST(CurvePictureTest, WritesTheComposedCanvasOrFailsCleanly)
 {
     const auto dir = std::filesystem::temp_directory_path() / "rvfit_test_diagram";
@@ -543,13 +678,13 @@ TEST(CurvePictureTest, WritesTheComposedCanvasOrFailsCleanly)
     std::ostringstream out;
     std::ostringstream err;
     ASSERT_EQ(RunCurveTool(args, ",", out, err, WriteCurvePicture), 0) << err.str();
-    const QImage written(QString::fromStdString(file));
-    ASSERT_EQ(written.size(), QSize(DiagramWidth, DiagramHeight));
+    const std::vector<TColor> written = ReadPng(file);
+    ASSERT_EQ(written.size(), static_cast<std::size_t>(DiagramWidth * DiagramHeight));
 
     TFakeTable table(9);
     auto shown = Show(pidKepler5b, table);
     shown->DrawSuggestedCurve(pidKepler5b);
-    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), shown->Diagram->CurveCanvas.Image());
+    EXPECT_TRUE(std::ranges::equal(written, shown->Diagram->CurveCanvas.Pixels()));
 
     const std::string unwritable = (dir / "missing" / "x.png").string();
     const std::vector<std::string_view> bad = {"--png", unwritable, "--suggest", "pidKepler5b"};

@@ -6,8 +6,8 @@
 
 namespace rvfit {
 
-// A TCurvePictureWriter. Starts a headless QGuiApplication when none runs (the diagram's text
-// needs the embedded fonts). Writes through a temporary file, so a failure leaves nothing behind.
+// A TCurvePictureWriter: the PNG of the canvas, written through a temporary file, so a failure
+// leaves nothing behind. Pure C++ (no Qt, no display).
 std::string WriteCurvePicture(TPlanetId planet, TCatalogue& catalogue, std::span<const TCurvePoint> curve,
                               const std::string& path);
 
