@@ -52,7 +52,8 @@ std::string ValleyReadingSentence(const TValleyScan& scan, std::string_view sepa
 // (and magnified in an inset when it would be too small to see), planet and star at the cursor,
 // the centre of mass and the direction to Earth.
 void DrawOrbitPicture(TRaster& picture, const TOrbitState& state, const TOrbitCursor& cursor, std::string_view separator);
-// The inset's magnification of the star's orbit: a power of ten, 1 where no inset is needed.
+// The inset's magnification of the star's orbit: 1, 2 or 5 times a power of ten; 1 where no
+// inset is needed.
 long double StarOrbitMagnification(const TOrbitState& state);
 std::string DescribeOrbitPicture(const TOrbitState& state, const TOrbitCursor& cursor, std::string_view separator);
 

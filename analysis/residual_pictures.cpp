@@ -47,7 +47,9 @@ void DrawTimeAxis(TRaster& picture, TPlanetId planet, int bottom, std::string_vi
     for (double t = 0; t <= spanDays * (1 + 1e-9); t += step) {
         const int x = MeasurementColumn(planet, t);
         Line(picture, x, bottom, x, bottom + 3, clBlack);
-        Label(picture, x, bottom + 5, FormatTick(t, step, separator), t == 0 ? TAlign::Left : TAlign::Centre);
+        const std::string text = FormatTick(t, step, separator);
+        const bool atRightEdge = x + picture.TextWidth(text) / 2 >= picture.Width();
+        Label(picture, x, bottom + 5, text, t == 0 ? TAlign::Left : atRightEdge ? TAlign::Right : TAlign::Centre);
     }
     Label(picture, 2, bottom + 5, "Tage");
 }

@@ -10,9 +10,9 @@ namespace rvfit {
 
 namespace {
 
-constexpr int ValleyLeft = 40;
+constexpr int ValleyLeft = 46;
 constexpr int ValleyRight = ValleyPictureWidth - 8;
-constexpr int ValleyTop = 16;
+constexpr int ValleyTop = 18;
 constexpr int ValleyBottom = ValleyPictureHeight - 20;
 
 std::size_t At(std::int32_t i) { return static_cast<std::size_t>(i); }
@@ -83,14 +83,14 @@ void DrawValleyPicture(TRaster& picture, const TValley& valley, TPlanetId planet
         if (valley.Complete())
             DrawRiseByOne(picture, valley, columns, rows);
         DrawValleyCurve(picture, valley, columns, rows);
-        LabelMiddle(picture, ValleyLeft - 3, ValleyBottom, ChiSquareText(rows.Value0, separator), TAlign::Right);
-        LabelMiddle(picture, ValleyLeft - 3, ValleyTop, ChiSquareText(rows.Value1, separator), TAlign::Right);
+        Label(picture, ValleyLeft - 3, ValleyBottom - 12, ChiSquareText(rows.Value0, separator), TAlign::Right);
+        Label(picture, ValleyLeft - 3, ValleyTop, ChiSquareText(rows.Value1, separator), TAlign::Right);
     }
     Frame(picture, ValleyLeft, ValleyTop, ValleyRight, ValleyBottom);
     Label(picture, ValleyLeft, ValleyBottom + 3, ValueText(valley, valley.Positions[0], planet, separator));
     Label(picture, ValleyRight, ValleyBottom + 3, ValueText(valley, valley.Positions[At(valley.Count - 1)], planet, separator),
           TAlign::Right);
-    Label(picture, 2, ValleyTop + 12, "χ²");
+    LabelMiddle(picture, ValleyLeft - 3, (ValleyTop + ValleyBottom) / 2, "χ²", TAlign::Right);
 }
 
 std::int32_t ValleyPositionAtPixel(const TValley& valley, int x)

@@ -11,38 +11,56 @@ namespace rvfit {
 namespace {
 
 constexpr long double SecondsPerDay = 86400;
-constexpr long double StepsPerOrbit = 200; // period and offset: half a percent of an orbit per step
+constexpr long double TwoPi = 6.283185307179586477L;
+constexpr long double StepsPerStandardError = 3;
+constexpr long double IntegrationStepDays = 1000 / SecondsPerDay;
+constexpr long double Sqrt2 = 1.414213562373095049L;
 
-long double MeasurementBaselineDays(std::span<const TMeasurement> measurements)
-{
-    if (measurements.empty())
-        return 0;
-    const auto [first, last] = std::minmax_element(measurements.begin(), measurements.end(),
-                                                   [](const TMeasurement& a, const TMeasurement& b) { return a.Time < b.Time; });
-    return last->Time - first->Time;
-}
-
-std::int32_t ValleyStep(TParameter parameter, const TScrollBarPositions& positions, TPlanetId planet,
-                        std::span<const TMeasurement> measurements)
+// Expected standard errors, each in its parameter's scroll-bar units: the phase of the curve to
+// a fraction Relative / 2 pi of an orbit, amplitude-like values (mass, eccentricity) to Relative
+// times sqrt 2.
+long double StandardError(TParameter parameter, const TScrollBarPositions& positions, TPlanetId planet,
+                          const TDataPrecision& precision)
 {
     const long double periodDays = positions.ScrollBar3 / 1000.0L;
-    long double step = 1;
+    const long double phaseOrbits = precision.Relative / TwoPi;
     switch (parameter) {
-    case TParameter::Period: {
-        // Over N = baseline / P orbits a period change dP shifts the last point by N dP.
-        const long double baseline = MeasurementBaselineDays(measurements);
-        if (baseline > 0)
-            step = 1000 * periodDays * periodDays / (StepsPerOrbit * baseline);
-        break;
+    case TParameter::Period: // a period change dP moves the phase by dP lever / P^2
+        return 1000 * phaseOrbits * periodDays * periodDays / precision.LeverDays;
+    case TParameter::Offset: return phaseOrbits * periodDays * SecondsPerDay / TimeShiftFactor(planet);
+    case TParameter::Angle: return 3600 * phaseOrbits;
+    case TParameter::Eccentricity: return 1000 * Sqrt2 * precision.Relative;
+    case TParameter::Mass: break;
     }
-    case TParameter::Offset:
-        step = periodDays * SecondsPerDay / (StepsPerOrbit * TimeShiftFactor(planet));
-        break;
-    case TParameter::Angle: step = 18; break;
-    case TParameter::Eccentricity: step = 5; break;
-    case TParameter::Mass: step = positions.ScrollBar4 / 100.0L; break;
+    return Sqrt2 * precision.Relative * positions.ScrollBar4;
+}
+
+// The change that moves the curve by one integration step (time-like parameters) or by one
+// pixel (amplitude-like ones), in scroll-bar units.
+long double CurveResolution(TParameter parameter, const TScrollBarPositions& positions, TPlanetId planet,
+                            const TDataPrecision& precision)
+{
+    const long double periodDays = positions.ScrollBar3 / 1000.0L;
+    const long double pixels = std::max(precision.AmplitudePixels, 1.0L);
+    switch (parameter) {
+    case TParameter::Period: return 1000 * IntegrationStepDays * periodDays / precision.LeverDays;
+    case TParameter::Offset: return IntegrationStepDays * SecondsPerDay / TimeShiftFactor(planet);
+    case TParameter::Angle: return 3600 * IntegrationStepDays / periodDays;
+    case TParameter::Eccentricity: return 1000 / pixels;
+    case TParameter::Mass: break;
     }
-    return std::max(Round(step), 1);
+    return positions.ScrollBar4 / pixels;
+}
+
+// At least one unit; at most so large that the window still spans the range once.
+std::int32_t ValleyStep(TParameter parameter, const TScrollBarPositions& positions, TPlanetId planet,
+                        const TDataPrecision& precision)
+{
+    const TScrollBarRange& range = ParameterRange(parameter);
+    const long double widest = static_cast<long double>(range.Max - range.Min) / ValleyHalfWidth;
+    const long double step = std::max(StandardError(parameter, positions, planet, precision) / StepsPerStandardError,
+                                      CurveResolution(parameter, positions, planet, precision));
+    return std::max(Round(std::min(step, widest)), 1);
 }
 
 } // namespace
@@ -54,12 +72,36 @@ std::int32_t TValley::LowestIndex() const
     return static_cast<std::int32_t>(std::min_element(ChiSquare.begin(), ChiSquare.begin() + Done) - ChiSquare.begin());
 }
 
+TDataPrecision EstimatePrecision(const TOrbitModel& model, TPlanetId planet, const TScrollBarPositions& positions,
+                                 std::span<const TMeasurement> measurements)
+{
+    TDataPrecision precision;
+    if (measurements.empty() || model.CurvePointCount == 0)
+        return precision;
+    const auto [lowest, highest] = std::minmax_element(model.Curve().begin(), model.Curve().end(),
+                                                       [](const TCurvePoint& a, const TCurvePoint& b) { return a.Y < b.Y; });
+    const long double amplitude = (highest->Y - lowest->Y) / (2 * VerticalScale(planet));
+    long double squares = 0;
+    long double lever = 1;
+    const long double offsetDays = ParameterValue(TParameter::Offset, positions.ScrollBar5, planet);
+    for (const TMeasurement& m : measurements) {
+        squares += static_cast<long double>(m.Error) * m.Error;
+        lever = std::max(lever, std::fabs(m.Time - offsetDays));
+    }
+    const auto count = static_cast<long double>(measurements.size());
+    // A flat curve tells nothing: the windows then span their whole ranges.
+    precision.Relative = amplitude > 0 ? sqrtl(squares / count) / (amplitude * sqrtl(count)) : 1e6L;
+    precision.LeverDays = lever;
+    precision.AmplitudePixels = amplitude * VerticalScale(planet);
+    return precision;
+}
+
 TValley ValleyWindow(TParameter parameter, const TScrollBarPositions& positions, TPlanetId planet,
-                     std::span<const TMeasurement> measurements)
+                     const TDataPrecision& precision)
 {
     TValley valley;
     valley.Parameter = parameter;
-    valley.StepSize = ValleyStep(parameter, positions, planet, measurements);
+    valley.StepSize = ValleyStep(parameter, positions, planet, precision);
     const TScrollBarRange& range = ParameterRange(parameter);
     const std::int32_t current = PositionOf(positions, parameter);
     for (std::int32_t i = -ValleyHalfWidth; i <= ValleyHalfWidth; ++i) {
@@ -94,16 +136,21 @@ TValleyBounds RiseByOneBounds(const TValley& valley)
     if (!valley.Complete() || lowest < 0)
         return bounds;
     const double level = valley.ChiSquare[static_cast<std::size_t>(lowest)] + 1;
-    for (std::int32_t i = lowest; i > 0 && !bounds.HasLower; --i)
-        if (valley.ChiSquare[static_cast<std::size_t>(i - 1)] >= level) {
-            bounds.HasLower = true;
-            bounds.Lower = Crossing(valley, i, i - 1, level);
-        }
-    for (std::int32_t i = lowest; i + 1 < valley.Count && !bounds.HasUpper; ++i)
-        if (valley.ChiSquare[static_cast<std::size_t>(i + 1)] >= level) {
-            bounds.HasUpper = true;
-            bounds.Upper = Crossing(valley, i, i + 1, level);
-        }
+    const auto below = [&](std::int32_t i) { return valley.ChiSquare[static_cast<std::size_t>(i)] < level; };
+    std::int32_t first = 0;
+    while (!below(first))
+        ++first;
+    std::int32_t last = valley.Count - 1;
+    while (!below(last))
+        --last;
+    if (first > 0) {
+        bounds.HasLower = true;
+        bounds.Lower = Crossing(valley, first, first - 1, level);
+    }
+    if (last + 1 < valley.Count) {
+        bounds.HasUpper = true;
+        bounds.Upper = Crossing(valley, last, last + 1, level);
+    }
     return bounds;
 }
 
@@ -126,17 +173,20 @@ void TValleyScan::Start(const TScrollBarPositions& positions, TPlanetId planet, 
     Active = planet != pidNone; // "keine Daten" has no score to scan
     if (!Active)
         return;
+    // The offset valley's points all read this curve; it goes first (see NextValley).
+    Model->Recompute(Current, Selected, ScanMeasurements());
+    const TDataPrecision precision = EstimatePrecision(*Model, planet, positions, ScanMeasurements());
     for (TParameter parameter : AllParameters) {
         TValley& valley = Valleys[static_cast<std::size_t>(parameter)];
-        valley = ValleyWindow(parameter, positions, planet, ScanMeasurements());
+        valley = ValleyWindow(parameter, positions, planet, precision);
         PointsTotal += valley.Count;
     }
 }
 
 std::span<const TMeasurement> TValleyScan::ScanMeasurements() const { return Catalogue.ValidMeasurements(); }
 
-// The offset valley goes first: the offset moves the curve in time only, so one integration at
-// the current positions serves all its points, and nothing may integrate between them.
+// The offset valley goes first: the offset moves the curve in time only, so the integration of
+// Start serves all its points, and nothing may integrate before them.
 TValley& TValleyScan::NextValley()
 {
     constexpr std::array<TParameter, ParameterCount> Order = {TParameter::Offset, TParameter::Period, TParameter::Mass,
@@ -154,9 +204,7 @@ void TValleyScan::ComputePoint(TValley& valley)
     TScrollBarPositions positions = Current;
     PositionOf(positions, valley.Parameter) = valley.Positions[static_cast<std::size_t>(valley.Done)];
     if (valley.Parameter == TParameter::Offset) {
-        if (valley.Done == 0)
-            Model->Recompute(Current, Selected, ScanMeasurements());
-        // The same curve points, read with the offset's time shift: what a recompute gives.
+        // The curve of Start, its points, read with the offset's time shift: what a recompute gives.
         Model->ReadParameters(positions, Selected);
         Model->ComputeFitSum(Selected, ScanMeasurements());
     } else {

@@ -4,10 +4,12 @@
 // so that a view never blocks (the web build has no threads).
 //
 // Window: 30 steps either side of the current position, clipped to the scroll bar's range. The
-// steps are chosen so that the window shows the valley's floor and walls for the catalogue's data
-// sets: the period and the offset move the curve by half a percent of an orbit per step (the
-// period at the last measurement against the first), the angle by 1.8°, the eccentricity by
-// 0.005 and the mass by 1 %.
+// step follows what the data can tell: from the measurements' errors, their number and the
+// curve's amplitude comes the expected standard error of each parameter (other four held), and
+// a step is a third of it, so that the window shows about ten standard errors either side: the
+// floor and both walls, for precise and for noisy data sets alike. A step is never finer than
+// what moves the curve by one integration step (1000 s) or one pixel, since below that chi-squared
+// shows only the curve's own rounding.
 
 #include "catalogue.h"
 #include "orbit_model.h"
@@ -38,13 +40,25 @@ struct TValley {
     std::int32_t LowestIndex() const;
 };
 
+// What the data set can tell about the curve at the current positions.
+struct TDataPrecision {
+    long double Relative = 1;        // rms error / (amplitude sqrt(N)): relative error of the amplitude
+    long double LeverDays = 1;       // longest time from the curve's offset to a measurement (days)
+    long double AmplitudePixels = 1; // the curve's amplitude in diagram pixels
+};
+// Needs the model's curve at `positions`; the amplitude is read from the curve's highest and
+// lowest point.
+TDataPrecision EstimatePrecision(const TOrbitModel& model, TPlanetId planet, const TScrollBarPositions& positions,
+                                 std::span<const TMeasurement> measurements);
+
 // The window of one parameter around `positions` (nothing computed yet).
 TValley ValleyWindow(TParameter parameter, const TScrollBarPositions& positions, TPlanetId planet,
-                     std::span<const TMeasurement> measurements);
+                     const TDataPrecision& precision);
 
-// Where a complete valley rises by 1 above its floor, found by linear interpolation between
-// neighbours, in (fractional) scroll-bar positions. A side whose wall stays below floor + 1
-// inside the window has no bound.
+// Where a complete valley rises by 1 above its floor, in (fractional) scroll-bar positions: the
+// outermost crossings of floor + 1, interpolated linearly between neighbours, so that the small
+// steps the pixel rounding puts into chi-squared do not cut the range short. A side whose wall
+// stays below floor + 1 inside the window has no bound.
 struct TValleyBounds {
     bool HasLower = false;
     bool HasUpper = false;
@@ -58,8 +72,8 @@ public:
     // Allocates the scan's own orbit model (its curve buffer) once.
     explicit TValleyScan(std::string decimalSeparator = ",");
 
-    // Forgets any earlier scan and lays out the five windows; computes nothing yet. The
-    // measurements are copied (at most MaxMeasurements).
+    // Forgets any earlier scan, computes the curve at `positions` (one integration) and lays out
+    // the five windows from it. The measurements are copied (at most MaxMeasurements).
     void Start(const TScrollBarPositions& positions, TPlanetId planet, std::span<const TMeasurement> measurements);
     // Computes up to `budget` (>= 1) further points; true while points remain. One point at the
     // longest period costs one integration (a few ms natively).

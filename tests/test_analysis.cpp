@@ -162,10 +162,31 @@ TEST_P(ValleyScanTest, EveryPointEqualsAFreshRecompute)
 INSTANTIATE_TEST_SUITE_P(Suggestions, ValleyScanTest, testing::Values(pidKepler5b, pidGliese581c, pidHD80606b),
                          [](const auto& testCase) { return std::string(PlanetIdName(testCase.param)).substr(3); });
 
+// The windows follow the data's precision: at a good fit every valley shows its floor and both
+// walls, for the precise Kepler-5 data and the noisy Gliese 581 data alike (where the range allows).
+TEST_P(ValleyScanTest, WindowShowsTheFloorAndBothWalls)
+{
+    const TFitted fit(GetParam());
+    TValleyScan scan;
+    scan.Start(fit.Positions, fit.Planet, fit.Catalogue.ValidMeasurements());
+    while (scan.Step(61)) {
+    }
+    for (TParameter parameter : AllParameters) {
+        const TValley& valley = scan.Valley(parameter);
+        const TValleyBounds bounds = RiseByOneBounds(valley);
+        const bool atLowerEnd = valley.Positions[0] == ParameterRange(parameter).Min;
+        EXPECT_TRUE(bounds.HasLower || atLowerEnd) << ParameterName(parameter);
+        EXPECT_TRUE(bounds.HasUpper) << ParameterName(parameter);
+        const std::int32_t lowest = valley.LowestIndex();
+        EXPECT_TRUE(lowest > 0 || atLowerEnd) << ParameterName(parameter);
+        EXPECT_LT(lowest, valley.Count - 1) << ParameterName(parameter);
+    }
+}
+
 TEST(ValleyWindow, IsClippedToTheScrollBarRange)
 {
-    const TFitted fit(pidKepler5b); // eccentricity 0, angle 0: both at the lower end
-    const TValley valley = ValleyWindow(TParameter::Eccentricity, fit.Positions, fit.Planet, fit.Catalogue.ValidMeasurements());
+    const TFitted fit(pidKepler5b); // eccentricity 0: at the lower end
+    const TValley valley = ValleyWindow(TParameter::Eccentricity, fit.Positions, fit.Planet, TDataPrecision{0.01L, 5, 100});
     EXPECT_EQ(valley.CurrentIndex, 0);
     EXPECT_EQ(valley.Count, ValleyHalfWidth + 1);
     EXPECT_EQ(valley.Positions[0], 0);
@@ -218,6 +239,11 @@ TEST(RiseByOneBounds, InterpolatesBetweenNeighboursAndMissesAnOpenWall)
     ASSERT_TRUE(bounds.HasLower && bounds.HasUpper);
     EXPECT_DOUBLE_EQ(static_cast<double>(bounds.Lower), 115);
     EXPECT_DOUBLE_EQ(static_cast<double>(bounds.Upper), 125);
+
+    valley.ChiSquare[3] = 6.5; // a step in the floor above floor + 1 does not cut the range short
+    valley.ChiSquare[4] = 5.5;
+    bounds = RiseByOneBounds(valley);
+    EXPECT_DOUBLE_EQ(static_cast<double>(bounds.Upper), 140 + 10 * 0.5 / 5.5);
 
     valley.ChiSquare[0] = 5.5; // the left wall never reaches floor + 1
     valley.ChiSquare[1] = 5.2;
