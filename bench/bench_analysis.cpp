@@ -25,6 +25,13 @@ struct TWorstCase {
         Positions.ScrollBar3 = ScrollBar3Range.Max;
     }
     void Start() { Scan->Start(Positions, pidHD85512b, Catalogue.ValidMeasurements()); }
+    int Points() const
+    {
+        int points = 0;
+        for (TParameter parameter : AllParameters)
+            points += Scan->Valley(parameter).Count;
+        return points;
+    }
 };
 
 void BM_ValleyScan_Full_WorstCase(benchmark::State& state)
@@ -35,18 +42,20 @@ void BM_ValleyScan_Full_WorstCase(benchmark::State& state)
         while (bench.Scan->Step(ValleyCapacity)) {
         }
     }
-    state.counters["points"] = ParameterCount * ValleyCapacity;
+    // The period window is clipped at the range's end: 31 of its 61 positions exist.
+    state.counters["points"] = bench.Points();
 }
 BENCHMARK(BM_ValleyScan_Full_WorstCase)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One point of the period valley: a whole integration and fit sum.
+// One point of the mass valley at the longest period: a whole integration and fit sum.
 void BM_ValleyScan_OneStepOnePoint_WorstCase(benchmark::State& state)
 {
     TWorstCase bench;
     for (auto _ : state) {
         state.PauseTiming();
         bench.Start();
-        bench.Scan->Step(ValleyCapacity); // the offset valley, which shares one integration
+        // The offset valley (one shared integration) and the period valley (shorter periods) first.
+        bench.Scan->Step(bench.Scan->Valley(TParameter::Offset).Count + bench.Scan->Valley(TParameter::Period).Count);
         state.ResumeTiming();
         bench.Scan->Step(1);
     }
