@@ -20,7 +20,7 @@ long double InUnit(const TMassReading& mass, long double kg)
 
 std::string_view UnitName(const TMassReading& mass) { return mass.InclinationKnown ? "Jupitermassen" : "Erdmassen"; }
 
-const TAxisMap Inclinations{MassCurveHighestInclination, MassCurveLowestInclination, MassLeft, MassRight};
+constexpr TAxisMap Inclinations{MassCurveHighestInclination, MassCurveLowestInclination, MassLeft, MassRight};
 
 TAxisMap MassRows(const TMassReading& mass)
 {
@@ -28,7 +28,7 @@ TAxisMap MassRows(const TMassReading& mass)
     return {0, NiceCeiling(static_cast<double>(highest)), MassBottom, MassTop};
 }
 
-const TAxisMap PercentRows{0, 100, MassBottom, MassTop};
+constexpr TAxisMap PercentRows{0, 100, MassBottom, MassTop};
 
 void DrawAxes(TRaster& picture, const TAxisMap& massRows, std::string_view separator)
 {

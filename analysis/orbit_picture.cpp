@@ -113,7 +113,10 @@ void DrawInset(TRaster& picture, const TOrbitState& state, const TOrbitCursor& c
 
 long double StarOrbitMagnification(const TOrbitState& state)
 {
-    const long double starSize = 2 * OrbitSizes(state).StarAxis * (1 + state.Eccentricity) * MainView(state).Scale;
+    const TBox box = PlanetOrbitBox(state);
+    const TOrbitSizes sizes = OrbitSizes(state);
+    const long double starSize =
+        std::max(box.MaxX - box.MinX, box.MaxY - box.MinY) * sizes.StarAxis / sizes.PlanetAxis * MainView(state).Scale;
     long double magnification = 1;
     if (!(starSize > 0) || starSize >= SmallestVisibleOrbit)
         return magnification;

@@ -6,6 +6,7 @@
 #include "picture_kit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace rvfit {
@@ -75,6 +76,36 @@ std::string RowList(const TResidualTable& residuals)
 
 } // namespace
 
+namespace {
+
+// The row numbers of the largest shares beside their error bars, each moved down below the ones
+// already written where they would overlap.
+class TRowLabels {
+public:
+    void Write(TRaster& picture, int x, int y, std::int32_t row)
+    {
+        const std::string text = std::to_string(row);
+        picture.SetFont(Font8pt, false);
+        const int width = picture.TextWidth(text);
+        const int height = picture.TextHeight();
+        for (int i = 0; i < Count; ++i)
+            if (x < Boxes[i].X + Boxes[i].Width && Boxes[i].X < x + width && y < Boxes[i].Y + height && Boxes[i].Y < y + height)
+                y = Boxes[i].Y + height;
+        Label(picture, x, y, text, TAlign::Left, clCurveRed);
+        if (Count < LargestShareCount)
+            Boxes[static_cast<std::size_t>(Count++)] = {x, y, width};
+    }
+
+private:
+    struct TBox {
+        int X, Y, Width;
+    };
+    std::array<TBox, LargestShareCount> Boxes{};
+    int Count = 0;
+};
+
+} // namespace
+
 void DrawResidualPicture(TRaster& picture, TPlanetId planet, const TResidualTable& residuals, std::string_view separator)
 {
     Clear(picture);
@@ -84,6 +115,7 @@ void DrawResidualPicture(TRaster& picture, TPlanetId planet, const TResidualTabl
     DrawTimeAxis(picture, planet, ResidualBottom, separator);
     Frame(picture, PlotLeft, ResidualTop, PlotRight, ResidualBottom);
     Label(picture, 2, 1, "Messwert − Modell (m/s), mit Fehlerbalken; rot: die drei größten Anteile an χ²");
+    TRowLabels labels;
     for (const TResidual& r : residuals.Residuals()) {
         const int x = MeasurementColumn(planet, r.Time);
         const TColor colour = MarkColour(residuals, r.Row);
@@ -91,7 +123,7 @@ void DrawResidualPicture(TRaster& picture, TPlanetId planet, const TResidualTabl
         Disc(picture, x, rows.Pixel(r.Residual), 2, colour, colour);
         if (IsLargest(residuals, r.Row)) {
             const int top = rows.Pixel(r.Residual + r.Error);
-            Label(picture, x + 4, std::max(top - 6, ResidualTop + 1), std::to_string(r.Row), TAlign::Left, clCurveRed);
+            labels.Write(picture, x + 4, std::max(top - 6, ResidualTop + 1), r.Row);
         }
     }
 }

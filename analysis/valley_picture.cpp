@@ -33,7 +33,11 @@ TAxisMap Rows(const TValley& valley)
     return {floor, std::max(highest, floor + 2), ValleyBottom, ValleyTop};
 }
 
-std::string ChiSquareText(double value, std::string_view separator) { return FormatFixed(value, 7, 1, separator); }
+// One decimal below 1000, none above, so that the axis numbers fit the margin.
+std::string ChiSquareText(double value, std::string_view separator)
+{
+    return FormatFixed(value, 9, value < 1000 ? 1 : 0, separator);
+}
 
 std::string ValueText(const TValley& valley, long double position, TPlanetId planet, std::string_view separator)
 {

@@ -377,6 +377,42 @@ TEST(AnalysisCsv, SummaryThenOneRowOfSevenFieldsPerMeasurement)
     EXPECT_TRUE(lines[12].starts_with("1;")) << lines[12];
 }
 
+namespace {
+
+std::vector<double> Fields(std::string line)
+{
+    std::replace(line.begin(), line.end(), ',', '.');
+    std::vector<double> fields;
+    std::size_t start = 0;
+    for (std::size_t end = 0; end != std::string::npos; start = end + 1) {
+        end = line.find(';', start);
+        fields.push_back(std::stod(line.substr(start, end - start)));
+    }
+    return fields;
+}
+
+} // namespace
+
+// Number, time, velocity, error, model, residual, share: read back, they are the table's values.
+TEST(AnalysisCsv, MeasurementRowsCarryTheResidualTableInOrder)
+{
+    const TFitted fit(pidGliese581c);
+    const TResidualTable table = ComputeResiduals(*fit.Model, fit.Planet, fit.Catalogue.ValidMeasurements());
+    const std::vector<std::string> lines = SplitLines(CsvText(fit, ",").substr(3));
+    ASSERT_EQ(lines.size(), 12u + static_cast<std::size_t>(table.Count));
+    for (const TResidual& r : table.Residuals()) {
+        const std::vector<double> f = Fields(lines[11 + static_cast<std::size_t>(r.Row)]);
+        ASSERT_EQ(f.size(), 7u);
+        EXPECT_EQ(f[0], r.Row);
+        EXPECT_DOUBLE_EQ(f[1], r.Time);
+        EXPECT_DOUBLE_EQ(f[2], r.Velocity);
+        EXPECT_DOUBLE_EQ(f[3], r.Error);
+        EXPECT_NEAR(f[4], r.Modelled, 0.0005);
+        EXPECT_NEAR(f[5], r.Residual, 0.0005);
+        EXPECT_NEAR(f[6], r.Share, 0.00005);
+    }
+}
+
 TEST(AnalysisCsv, TakesTheModelsDecimalSeparator)
 {
     const TFitted fit(pidGliese581c, FitSuggestions(pidGliese581c).Positions(), ".");

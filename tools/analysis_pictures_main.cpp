@@ -1,6 +1,6 @@
-// rvfit-analysis-pictures FOLDER: the pictures of the analysis view for Kepler-5 b and Gliese 581 c
-// at their suggested fits, as FOLDER/analysis-<planet>-<picture>.png, and their texts on stdout.
-// For the documentation and for looking at the pictures without a window.
+// rvfit-analysis-pictures FOLDER [PLANET...]: the pictures of the analysis view at the planets'
+// suggested fits (Kepler-5 b and Gliese 581 c unless named), as FOLDER/analysis-<planet>-<picture>.png,
+// and their texts on stdout. For the documentation and for looking at the pictures without a window.
 
 #include "analysis_pictures.h"
 #include "catalogue.h"
@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,14 +69,35 @@ bool WritePlanet(TPlanetId planet, const std::string& prefix)
 
 } // namespace
 
+// "pidKepler5b" -> "kepler5b"
+std::string FileStem(TPlanetId planet)
+{
+    std::string stem(PlanetIdName(planet).substr(3));
+    for (char& c : stem)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return stem;
+}
+
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: rvfit-analysis-pictures FOLDER\n";
+    if (argc < 2) {
+        std::cerr << "usage: rvfit-analysis-pictures FOLDER [PLANET...]\n";
         return 2;
     }
+    std::vector<TPlanetId> planets;
+    for (int i = 2; i < argc; ++i) {
+        const auto planet = PlanetIdFromName(argv[i]);
+        if (!planet || *planet == pidNone) {
+            std::cerr << "rvfit-analysis-pictures: PLANET: unknown planet '" << argv[i] << "'\n";
+            return 2;
+        }
+        planets.push_back(*planet);
+    }
+    if (planets.empty())
+        planets = {pidKepler5b, pidGliese581c};
     const std::string folder = argv[1];
-    const bool written = WritePlanet(pidKepler5b, folder + "/analysis-kepler5b") &&
-                         WritePlanet(pidGliese581c, folder + "/analysis-gliese581c");
-    return written ? 0 : 1;
+    for (TPlanetId planet : planets)
+        if (!WritePlanet(planet, folder + "/analysis-" + FileStem(planet)))
+            return 1;
+    return 0;
 }
