@@ -196,6 +196,7 @@ void TOrbitModel::Integrate(long double rateFactor, long double amplitude, long 
         const std::int32_t y = ZeroLineY - Round(scale * velocity);
         if (stored == CurveCapacity)
             break; // the buffer is full: the curve ends here rather than overrun
+        CurvePhi[static_cast<std::size_t>(stored)] = static_cast<double>(phi);
         CurvePoints[static_cast<std::size_t>(stored++)] = {x, y};
     } while (!(phi > StopAngle));
 
@@ -207,21 +208,30 @@ void TOrbitModel::Integrate(long double rateFactor, long double amplitude, long 
     CurvePointCount = stored;
 }
 
-std::string TOrbitModel::ComputeFitSum(TPlanetId planet, std::span<const TMeasurement> measurements)
+std::int32_t TOrbitModel::CurvePointAt(long double diagramSteps) const
+{
+    const long double shiftSteps = static_cast<long double>(OrbitState.TimeShift) / 1000;
+    const std::int32_t k = Round(diagramSteps - shiftSteps);
+    // A time beyond either end of the curve is read at that end, so that moving the curve away
+    // from the data never looks like a better fit.
+    return std::clamp(k, 1, std::max(CurvePointCount, 1));
+}
+
+TFitTerm TOrbitModel::FitTerm(TPlanetId planet, const TMeasurement& measurement) const
 {
     const double scale = static_cast<double>(VerticalScale(planet));
-    const long double shiftSteps = static_cast<long double>(OrbitState.TimeShift) / 1000;
+    const std::int32_t k = CurvePointAt(SecondsPerThousandthDay * measurement.Time);
+    const std::int32_t y = CurvePoints[static_cast<std::size_t>(k - 1)].Y;
+    const long double modelled = static_cast<long double>(ZeroLineY - y) / scale;
+    const long double d = (measurement.Velocity - modelled) / measurement.Error;
+    return {modelled, d * d};
+}
+
+std::string TOrbitModel::ComputeFitSum(TPlanetId planet, std::span<const TMeasurement> measurements)
+{
     FitSum = 0;
-    for (const TMeasurement& m : measurements) {
-        std::int32_t k = Round(SecondsPerThousandthDay * m.Time - shiftSteps);
-        // A measurement beyond either end of the curve is scored against that end, so that
-        // moving the curve away from the data never looks like a better fit.
-        k = std::clamp(k, 1, std::max(CurvePointCount, 1));
-        const std::int32_t y = CurvePoints[static_cast<std::size_t>(k - 1)].Y;
-        const long double modelled = static_cast<long double>(ZeroLineY - y) / scale;
-        const long double d = (m.Velocity - modelled) / m.Error;
-        FitSum = static_cast<double>(FitSum + d * d);
-    }
+    for (const TMeasurement& m : measurements)
+        FitSum = static_cast<double>(FitSum + FitTerm(planet, m).Term);
     return FormatFixed(FitSum, 6, 2, Separator);
 }
 

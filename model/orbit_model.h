@@ -62,6 +62,13 @@ struct TCurvePoint {
 
 inline constexpr int CurveCapacity = 50000;
 
+// One measurement against the current curve: the modelled velocity (m/s) read from the curve
+// point at the measurement's time, and the measurement's term ((v - model) / sigma)^2 of the fit sum.
+struct TFitTerm {
+    long double Modelled = 0;
+    long double Term = 0;
+};
+
 struct TParameterReadouts {
     std::string Edit1; // eccentricity
     std::string Edit2; // periastron angle in degrees
@@ -100,6 +107,9 @@ public:
 
     TOrbitState OrbitState;
     std::array<TCurvePoint, CurveCapacity> CurvePoints{}; // point k is element k - 1
+    // Orbit angle phi (rad) of each curve point, element k - 1 for point k, so that a view can
+    // place planet and star at a curve point. Double is plenty for a position on a picture.
+    std::array<double, CurveCapacity> CurvePhi{};
     std::int32_t CurvePointCount = 0;
     double FitSum = 0;
 
@@ -109,6 +119,11 @@ public:
     void ResetIntegration();
     // Semi-major axis, amplitude and the three-orbit curve; returns Edit5 and Edit6.
     TCurveReadouts ComputeCurve(TPlanetId planet, CosineMethod cosine = CosineMethod::Fast);
+    // Number k (1..CurvePointCount) of the curve point at a diagram time given in steps of
+    // 1000 s; a time beyond either end of the curve gives that end. Needs a computed curve.
+    std::int32_t CurvePointAt(long double diagramSteps) const;
+    // The fit sum's view of one measurement; the sum is made of exactly these terms.
+    TFitTerm FitTerm(TPlanetId planet, const TMeasurement& measurement) const;
     // Chi-squared of the measurements against the current curve; returns Edit7.
     std::string ComputeFitSum(TPlanetId planet, std::span<const TMeasurement> measurements);
     // Edit7 after a curve: the score, or blanks for "keine Daten".

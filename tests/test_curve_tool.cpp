@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -87,5 +89,51 @@ INSTANTIATE_TEST_SUITE_P(
         TBadInput{"Missing", {"pidNone", "4000"}, "missing arguments"},
         TBadInput{"Extra", {"--suggest", "pidNone", "1"}, "too many arguments"},
         TBadInput{"NothingAtAll", {}, "missing arguments"},
-        TBadInput{"UnknownOption", {"--colour", "pidNone"}, "unknown option '--colour'"}),
+        TBadInput{"UnknownOption", {"--colour", "pidNone"}, "unknown option '--colour'"},
+        TBadInput{"CsvWithoutFile", {"--suggest", "pidKepler5b", "--csv"}, "--csv: missing FILE"},
+        TBadInput{"CsvWithEmptyFile", {"--csv", "", "--suggest", "pidKepler5b"}, "--csv: missing FILE"},
+        TBadInput{"CsvWithBadPlanet", {"--csv", "x.csv", "--suggest", "pidPluto"}, "PLANET: unknown planet"}),
     [](const auto& c) { return std::string(c.param.Name); });
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+// --csv writes the analysis table and changes nothing the tool prints.
+TEST(CurveToolCsv, WritesTheTableAndPrintsTheSameLines)
+{
+    const std::string path = testing::TempDir() + "rvfit_curve_tool.csv";
+    const TRun plain = RunTool({"--points", "pidGliese581c", "12932", "5030", "160", "2670", "-962"});
+    const TRun withCsv = RunTool({"--points", "--csv", path, "pidGliese581c", "12932", "5030", "160", "2670", "-962"});
+    EXPECT_EQ(withCsv.ExitCode, 0);
+    EXPECT_EQ(withCsv.Out, plain.Out);
+    EXPECT_EQ(withCsv.Err, "");
+    const std::string csv = ReadFile(path);
+    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFName;Wert\r\nPlanet;Gliese 581 c\r\n")) << csv.substr(0, 40);
+    EXPECT_THAT(csv, HasSubstr("\r\nχ² (Summe der Abweichungsquadrate);"));
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 11 + 1 + 49); // summary, header, 49 measurements
+}
+
+TEST(CurveToolCsv, WorksWithSuggest)
+{
+    const std::string path = testing::TempDir() + "rvfit_curve_tool_suggest.csv";
+    const TRun run = RunTool({"--suggest", "pidKepler5b", "--csv", path});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_THAT(run.Out, HasSubstr("Edit7=36,47\n"));
+    EXPECT_THAT(ReadFile(path), HasSubstr("\r\nχ² (Summe der Abweichungsquadrate);36,47\r\n"));
+}
+
+TEST(CurveToolCsv, UnwritableFileIsOneLineOnStderrAndExitOne)
+{
+    const TRun run = RunTool({"--csv", "/nonexistent-rvfit-folder/table.csv", "--suggest", "pidKepler5b"});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_THAT(run.Err, HasSubstr("rvfit-curve: /nonexistent-rvfit-folder/table.csv: "));
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+}

@@ -1,7 +1,10 @@
 #include "curve_tool.h"
 
 #include "catalogue.h"
+#include "csv_export.h"
 #include "orbit_model.h"
+#include "raster.h"
+#include "residuals.h"
 
 #include <array>
 #include <charconv>
@@ -22,6 +25,7 @@ constexpr int BadInput = 2;
 struct TCurveRequest {
     bool Points = false;
     std::string PictureFile; // empty: no picture
+    std::string CsvFile;     // empty: no CSV file
     TPlanetId Planet = pidNone;
     TScrollBarPositions Positions;
 };
@@ -42,8 +46,8 @@ const std::array<TPositionArgument, 5> PositionArguments = {{
 }};
 
 constexpr std::string_view Usage =
-    "usage: rvfit-curve [--points] [--png FILE] PLANET PERIOD MASS ECCENTRICITY ANGLE OFFSET | "
-    "rvfit-curve [--points] [--png FILE] --suggest PLANET";
+    "usage: rvfit-curve [--points] [--png FILE] [--csv FILE] PLANET PERIOD MASS ECCENTRICITY ANGLE OFFSET | "
+    "rvfit-curve [--points] [--png FILE] [--csv FILE] --suggest PLANET";
 
 struct TParseError {
     std::string Message;
@@ -91,6 +95,12 @@ std::optional<TCurveRequest> ParseRequest(std::span<const std::string_view> args
                 return std::nullopt;
             }
             request.PictureFile = std::string(*++arg);
+        } else if (*arg == "--csv") {
+            if (std::next(arg) == args.end() || std::next(arg)->empty()) {
+                error.Message = "--csv: missing FILE";
+                return std::nullopt;
+            }
+            request.CsvFile = std::string(*++arg);
         } else if (*arg == "--points")
             request.Points = true;
         else if (*arg == "--suggest")
@@ -148,6 +158,18 @@ void PrintResult(const TCurveRequest& request, const TOrbitModel& model, const T
     }
 }
 
+// The analysis CSV of the request's curve; returns an empty string or the reason it failed.
+std::string WriteCsv(const TCurveRequest& request, const TOrbitModel& model, const TCatalogue& catalogue,
+                     const TReadouts& readouts)
+{
+    const auto residuals = std::make_unique<TResidualTable>(
+        ComputeResiduals(model, request.Planet, request.Planet == pidNone ? std::span<const TMeasurement>()
+                                                                          : catalogue.ValidMeasurements()));
+    const std::vector<std::uint8_t> bytes =
+        AnalysisCsv(request.Planet, request.Positions, readouts, *residuals, model.DecimalSeparator());
+    return WriteFileAtomically(request.CsvFile, bytes);
+}
+
 } // namespace
 
 int RunCurveTool(std::span<const std::string_view> args, std::string_view decimalSeparator, std::ostream& out,
@@ -168,6 +190,13 @@ int RunCurveTool(std::span<const std::string_view> args, std::string_view decima
         const std::string failure = writePicture(request->Planet, request->Positions, request->PictureFile);
         if (!failure.empty()) {
             err << "rvfit-curve: " << request->PictureFile << ": " << failure << '\n';
+            return Unwritable;
+        }
+    }
+    if (!request->CsvFile.empty()) {
+        const std::string failure = WriteCsv(*request, *model, *catalogue, readouts);
+        if (!failure.empty()) {
+            err << "rvfit-curve: " << request->CsvFile << ": " << failure << '\n';
             return Unwritable;
         }
     }

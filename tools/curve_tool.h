@@ -2,13 +2,15 @@
 // rvfit-curve: the orbit model without a window. Positions in; the readouts, the time shift,
 // the point count, the fit sum and optionally every curve point out.
 //
-//   rvfit-curve [--points] [--png FILE] PLANET PERIOD MASS ECCENTRICITY ANGLE OFFSET
-//   rvfit-curve [--points] [--png FILE] --suggest PLANET
+//   rvfit-curve [--points] [--png FILE] [--csv FILE] PLANET PERIOD MASS ECCENTRICITY ANGLE OFFSET
+//   rvfit-curve [--points] [--png FILE] [--csv FILE] --suggest PLANET
 //
 // PLANET is a planet id name (pidNone, pidKepler5b, ...); the five numbers are the positions of
 // the period, mass, eccentricity, angle and offset scroll bars. Bad input: one line on stderr,
 // nothing on stdout, exit code 2. --png writes the picture that "Diagramm" puts on the clipboard
-// in that state; a file that cannot be written gives one line on stderr, nothing on stdout, exit code 1.
+// in that state; --csv writes the analysis table (parameters, readouts, residuals) for
+// spreadsheets. A file that cannot be written gives one line on stderr, nothing on stdout, exit
+// code 1.
 
 #include "catalogue.h"
 #include "orbit_model.h"
