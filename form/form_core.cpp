@@ -143,6 +143,7 @@ void TFormCore::RecomputeAndDraw()
     Form.Edit6 = readouts.Curve.Edit6;
     Form.Edit7 = readouts.Edit7;
     ++Form.Recomputes;
+    Form.CurvePlanet = Form.Checked;
     DrawCurve();
 }
 

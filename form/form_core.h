@@ -89,6 +89,7 @@ struct TFormState {
 
     bool CurveOnView = false;
     std::uint64_t Recomputes = 0; // recomputes run so far, for views that coalesce and for tests
+    TPlanetId CurvePlanet = pidNone; // the checked planet at the latest recompute
     bool Ended = false; // "Ende": the view closes the program
 
     // A focus move the behaviour asks for: the view moves the focus to `FocusTarget` whenever

@@ -1,0 +1,198 @@
+#include "analysis_core.h"
+
+#include "csv_export.h"
+#include "picture_kit.h"
+
+#include <algorithm>
+#include <cctype>
+#include <span>
+#include <utility>
+
+namespace rvfit {
+
+namespace {
+
+constexpr const char* ValleysWaitText = "Die χ²-Täler werden berechnet, sobald kein Regler mehr bewegt wird.";
+
+TReadouts ShownReadouts(const TFormState& state)
+{
+    return {{state.Edit1, state.Edit2, state.Edit3, state.Edit4}, {state.Edit5, state.Edit6}, state.Edit7};
+}
+
+} // namespace
+
+TAnalysisCore::TAnalysisCore(std::string decimalSeparator)
+    : Separator(std::move(decimalSeparator)),
+      Scratch(std::make_unique<TOrbitModel>(Separator)),
+      Scan(Separator),
+      Residuals(ResidualPictureWidth, ResidualPictureHeight, clDiagramGrey),
+      Shares(SharePictureWidth, SharePictureHeight, clDiagramGrey),
+      Valleys{TRaster(ValleyPictureWidth, ValleyPictureHeight, clDiagramGrey),
+              TRaster(ValleyPictureWidth, ValleyPictureHeight, clDiagramGrey),
+              TRaster(ValleyPictureWidth, ValleyPictureHeight, clDiagramGrey),
+              TRaster(ValleyPictureWidth, ValleyPictureHeight, clDiagramGrey),
+              TRaster(ValleyPictureWidth, ValleyPictureHeight, clDiagramGrey)},
+      Orbit(OrbitPictureSize, OrbitPictureSize, clDiagramGrey),
+      Mass(MassPictureWidth, MassPictureHeight, clDiagramGrey)
+{
+}
+
+TAnalysisCore::~TAnalysisCore() = default;
+
+// The window's curve serves where it belongs to the checked planet; after a selection the window
+// draws none until its next recompute, so the analysis computes its own meanwhile.
+void TAnalysisCore::Follow(const TFormCore& form)
+{
+    const TFormState& state = form.State();
+    if (Curve != nullptr && state.Recomputes == FormRecomputes && state.Checked == Planet && state.Positions == Positions)
+        return;
+    FormRecomputes = state.Recomputes;
+    Planet = state.Checked;
+    Positions = state.Positions;
+    Measurements.SelectPlanet(Planet, Scratch->OrbitState);
+    if (state.Recomputes > 0 && state.CurvePlanet == Planet) {
+        Curve = &form.Model();
+        Readouts = ShownReadouts(state);
+    } else {
+        const std::span<const TMeasurement> data =
+            Planet == pidNone ? std::span<const TMeasurement>{} : Measurements.ValidMeasurements();
+        Readouts = Scratch->Recompute(Positions, Planet, data);
+        Curve = Scratch.get();
+    }
+    Recompute(form);
+}
+
+void TAnalysisCore::Recompute(const TFormCore& form)
+{
+    const std::span<const TMeasurement> data =
+        Planet == pidNone ? std::span<const TMeasurement>{} : form.Catalogue().ValidMeasurements();
+    Table = ComputeResiduals(*Curve, Planet, data);
+    DrawResidualPicture(Residuals, Planet, Table, Separator);
+    DrawSharePicture(Shares, Table, Separator);
+    LargestText = DescribeSharePicture(Table, Separator);
+    const TMassReading mass = ReadMass(Curve->OrbitState, Planet);
+    DrawMassPicture(Mass, mass, Separator);
+    MassSentenceText = MassSentence(mass, Separator);
+    Scan.Cancel();
+    ScanStale = Planet != pidNone;
+    DrawValleys();
+    DrawCursorParts();
+}
+
+void TAnalysisCore::DrawCursorParts()
+{
+    if (Curve == nullptr)
+        return;
+    CursorAt = OrbitAt(*Curve, Planet, CursorSeconds(Curve->OrbitState, Cursor));
+    DrawOrbitPicture(Orbit, Curve->OrbitState, CursorAt, Separator);
+    ++Changes;
+}
+
+void TAnalysisCore::DrawValleys()
+{
+    for (TParameter parameter : AllParameters) {
+        TRaster& picture = Valleys[static_cast<std::size_t>(parameter)];
+        if (ScanStale || Planet == pidNone) {
+            Clear(picture);
+            Label(picture, 6, 6, ParameterCaption(parameter, Planet));
+            Label(picture, 6, ValleyPictureHeight / 2, Planet == pidNone ? "keine Daten" : "wird berechnet …");
+        } else {
+            DrawValleyPicture(picture, Scan.Valley(parameter), Planet, Separator);
+        }
+    }
+    ++Changes;
+}
+
+bool TAnalysisCore::StepValleys(int points)
+{
+    if (ScanStale) {
+        Scan.Start(Positions, Planet, Measurements.ValidMeasurements());
+        ScanStale = false;
+    }
+    const bool more = Scan.Step(std::max(points, 1));
+    DrawValleys();
+    return more;
+}
+
+bool TAnalysisCore::ValleysPending() const { return ScanStale || Scan.Running(); }
+
+std::optional<std::int32_t> TAnalysisCore::ValleyClick(TParameter parameter, int x) const
+{
+    const TValley& valley = Scan.Valley(parameter);
+    if (ScanStale || valley.Done == 0)
+        return std::nullopt;
+    return ValleyPositionAtPixel(valley, x);
+}
+
+const TRaster& TAnalysisCore::ValleyPicture(TParameter parameter) const
+{
+    return Valleys[static_cast<std::size_t>(parameter)];
+}
+
+// --- Time cursor --------------------------------------------------------------------------------
+
+void TAnalysisCore::SetCursorColumn(int column)
+{
+    Cursor = std::clamp(column, PlotLeft, DiagramWidth - 1);
+    DrawCursorParts();
+}
+
+void TAnalysisCore::PlayButtonClick()
+{
+    IsPlaying = !IsPlaying;
+    Caption = IsPlaying ? "Anhalten" : "Abspielen";
+    ++Changes;
+}
+
+// The sweep starts again at the axis once it has passed the right edge.
+void TAnalysisCore::Tick()
+{
+    if (!IsPlaying)
+        return;
+    const int next = Cursor + CursorColumnsPerTick;
+    SetCursorColumn(next >= DiagramWidth ? PlotLeft : next);
+}
+
+// --- Texts and files ----------------------------------------------------------------------------
+
+std::string TAnalysisCore::ValleySentence() const
+{
+    if (Planet == pidNone)
+        return "Ohne Messwerte gibt es keine χ²-Täler.";
+    return ScanStale ? ValleysWaitText : ValleyReadingSentence(Scan, Separator);
+}
+
+std::string TAnalysisCore::ResidualDescription() const { return DescribeResidualPicture(Table, Separator); }
+std::string TAnalysisCore::ShareDescription() const { return DescribeSharePicture(Table, Separator); }
+
+std::string TAnalysisCore::ValleyDescription(TParameter parameter) const
+{
+    if (ScanStale || Planet == pidNone)
+        return ParameterCaption(parameter, Planet) + ": " + (Planet == pidNone ? "keine Daten" : "wird berechnet");
+    return DescribeValleyPicture(Scan.Valley(parameter), Planet, Separator);
+}
+
+std::string TAnalysisCore::OrbitDescription() const
+{
+    return Curve == nullptr ? std::string() : DescribeOrbitPicture(Curve->OrbitState, CursorAt, Separator);
+}
+
+std::string TAnalysisCore::MassDescription() const
+{
+    return Curve == nullptr ? std::string() : DescribeMassPicture(ReadMass(Curve->OrbitState, Planet), Separator);
+}
+
+std::vector<std::uint8_t> TAnalysisCore::Csv() const
+{
+    return AnalysisCsv(Planet, Positions, Readouts, Table, Separator);
+}
+
+std::string TAnalysisCore::FileStem() const
+{
+    std::string name(PlanetIdName(Planet).substr(3)); // without "pid"
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return "rvfit-" + name;
+}
+
+} // namespace rvfit

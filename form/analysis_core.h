@@ -1,0 +1,120 @@
+#pragma once
+// The behaviour of the analysis view "Auswertung" without a window: it follows the main window's
+// core after every handler, keeps the pictures and texts the view shows, drives the chi-squared
+// valleys in small slices, maps a click on a valley to a scroll-bar position, and moves the time
+// cursor that the orbit picture and the diagram share. Pure C++; both views draw what it holds.
+
+#include "analysis_pictures.h"
+#include "form_core.h"
+#include "mass_view.h"
+#include "orbit_view.h"
+#include "parameters.h"
+#include "raster.h"
+#include "residuals.h"
+#include "valleys.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rvfit {
+
+// The cursor's step per animation tick, in diagram columns; a view ticks about 30 times a second,
+// so one sweep over the 700 columns takes some 8 seconds.
+inline constexpr int CursorColumnsPerTick = 3;
+// Where a view waits after the last change before the valleys are computed, and how long one slice
+// of that work may run, so that no event waits longer than 50 ms.
+inline constexpr int ValleyQuietMilliseconds = 150;
+inline constexpr int ValleySliceMilliseconds = 25;
+
+class TAnalysisCore {
+public:
+    explicit TAnalysisCore(std::string decimalSeparator = ",");
+    ~TAnalysisCore();
+    TAnalysisCore(const TAnalysisCore&) = delete;
+    TAnalysisCore& operator=(const TAnalysisCore&) = delete;
+
+    // Takes the window's planet and positions: residuals, orbit and mass at once, the valleys
+    // cancelled and marked for a new scan. Cheap when nothing changed.
+    void Follow(const TFormCore& form);
+
+    // Computes up to `points` valley points (each one integration); true while points remain.
+    bool StepValleys(int points);
+    bool ValleysPending() const;
+    // The scroll-bar position a click at column x of a valley's picture means; none before the
+    // valley has points.
+    std::optional<std::int32_t> ValleyClick(TParameter parameter, int x) const;
+
+    // The time cursor on the diagram's columns (PlotLeft..DiagramWidth - 1).
+    void SetCursorColumn(int column);
+    int CursorColumn() const { return Cursor; }
+    // "Abspielen" / "Anhalten": starts or stops the cursor's sweep; Tick moves it while playing.
+    void PlayButtonClick();
+    void Tick();
+    bool Playing() const { return IsPlaying; }
+    const std::string& PlayCaption() const { return Caption; }
+
+    const TRaster& ResidualPicture() const { return Residuals; }
+    const TRaster& SharePicture() const { return Shares; }
+    const TRaster& ValleyPicture(TParameter parameter) const;
+    const TRaster& OrbitPicture() const { return Orbit; }
+    const TRaster& MassPicture() const { return Mass; }
+
+    // Texts: the largest shares by table row, the valleys' reading, the mass sentence, and for each
+    // picture the numbers it shows, for screen readers.
+    const std::string& LargestSharesText() const { return LargestText; }
+    std::string ValleySentence() const;
+    const std::string& MassText() const { return MassSentenceText; }
+    std::string ResidualDescription() const;
+    std::string ShareDescription() const;
+    std::string ValleyDescription(TParameter parameter) const;
+    std::string OrbitDescription() const;
+    std::string MassDescription() const;
+
+    const TResidualTable& ResidualTable() const { return Table; }
+    const TOrbitCursor& CursorReading() const { return CursorAt; }
+    // The table of the measurements and the fit for spreadsheets (UTF-8 with BOM, ';').
+    std::vector<std::uint8_t> Csv() const;
+    // A file name for saving, from the planet: "rvfit-kepler-5b".
+    std::string FileStem() const;
+
+    // Counts every change of the pictures or texts, so that a view repaints only then.
+    std::uint64_t Revision() const { return Changes; }
+
+private:
+    void Recompute(const TFormCore& form);
+    void DrawCursorParts();
+    void DrawValleys();
+
+    std::string Separator;
+    std::unique_ptr<TOrbitModel> Scratch; // the curve where the window has not drawn one yet
+    const TOrbitModel* Curve = nullptr;   // the model whose curve the analysis reads
+    TValleyScan Scan;
+    bool ScanStale = false;
+
+    TPlanetId Planet = pidNone;
+    TScrollBarPositions Positions;
+    TReadouts Readouts;
+    std::uint64_t FormRecomputes = ~std::uint64_t{0};
+    TCatalogue Measurements;
+
+    TResidualTable Table;
+    TOrbitCursor CursorAt;
+    int Cursor = PlotLeft;
+    bool IsPlaying = false;
+    std::string Caption = "Abspielen";
+    std::string LargestText;
+    std::string MassSentenceText;
+
+    TRaster Residuals;
+    TRaster Shares;
+    std::array<TRaster, ParameterCount> Valleys;
+    TRaster Orbit;
+    TRaster Mass;
+    std::uint64_t Changes = 0;
+};
+
+} // namespace rvfit
