@@ -169,7 +169,8 @@ void TValleyScan::Start(const TScrollBarPositions& positions, TPlanetId planet, 
     Selected = planet;
     PointsTotal = 0;
     PointsDone = 0;
-    Valleys = {};
+    for (TParameter parameter : AllParameters)
+        Valleys[static_cast<std::size_t>(parameter)] = {.Parameter = parameter};
     Active = planet != pidNone; // "keine Daten" has no score to scan
     if (!Active)
         return;

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,7 +224,10 @@ TEST(ValleyScan, NoDataHasNothingToScan)
     scan.Start(fit.Positions, pidNone, fit.Catalogue.ValidMeasurements());
     EXPECT_FALSE(scan.Running());
     EXPECT_FALSE(scan.Step(1));
-    EXPECT_EQ(scan.Valley(TParameter::Period).Count, 0);
+    for (TParameter parameter : AllParameters) {
+        EXPECT_EQ(scan.Valley(parameter).Count, 0);
+        EXPECT_EQ(scan.Valley(parameter).Parameter, parameter);
+    }
 }
 
 // A V-shaped valley 2 per step deep is crossed by floor + 1 exactly half a step from its floor.
@@ -420,4 +425,17 @@ TEST(AnalysisCsv, TakesTheModelsDecimalSeparator)
     EXPECT_THAT(text, HasSubstr("\r\nUmlaufzeit (Tage);12.932\r\n"));
     EXPECT_THAT(text, HasSubstr("\r\nMasse (Erdmassen);5.030\r\n"));
     EXPECT_EQ(text.find(','), std::string::npos);
+}
+
+TEST(AnalysisCsv, SavesTheBytesOrTellsTheViewInGerman)
+{
+    const std::vector<std::uint8_t> bytes = {0xEF, 0xBB, 0xBF, 'N', ';', 'W', '\r', '\n'};
+    const std::string path = testing::TempDir() + "rvfit_analysis.csv";
+    EXPECT_EQ(SaveAnalysisCsv(path, bytes), "");
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), bytes);
+
+    const std::string unwritable = "/nonexistent-rvfit-folder/Auswertung.csv";
+    EXPECT_EQ(SaveAnalysisCsv(unwritable, bytes), CsvWriteFailedText(unwritable));
+    EXPECT_THAT(CsvWriteFailedText(unwritable), HasSubstr("„/nonexistent-rvfit-folder/Auswertung.csv“ konnte nicht gespeichert werden"));
 }
