@@ -31,7 +31,8 @@ inline constexpr int MassPictureHeight = 220;
 // Each Draw function fills the whole picture (made with the size above) and draws on it.
 
 // Measured minus modelled velocity with error bars, around a zero line, scaled to fit (m/s).
-void DrawResidualPicture(TRaster& picture, TPlanetId planet, const TResidualTable& residuals, std::string_view separator);
+void DrawResidualPicture(TRaster& picture, TPlanetId planet, const TResidualTable& residuals,
+                         std::string_view separator);
 std::string DescribeResidualPicture(const TResidualTable& residuals, std::string_view separator);
 
 // Bars of the shares of chi-squared by table row; the three largest in dark red with their row numbers.
@@ -51,7 +52,8 @@ std::string ValleyReadingSentence(const TValleyScan& scan, std::string_view sepa
 // The orbits seen from above: the planet's ellipse, the star's reflex ellipse to the same scale
 // (and magnified in an inset when it would be too small to see), planet and star at the cursor,
 // the centre of mass and the direction to Earth.
-void DrawOrbitPicture(TRaster& picture, const TOrbitState& state, const TOrbitCursor& cursor, std::string_view separator);
+void DrawOrbitPicture(TRaster& picture, const TOrbitState& state, const TOrbitCursor& cursor,
+                      std::string_view separator);
 // The inset's magnification of the star's orbit: 1, 2 or 5 times a power of ten; 1 where no
 // inset is needed.
 long double StarOrbitMagnification(const TOrbitState& state);

@@ -4,6 +4,9 @@
 #include "number_format.h"
 #include "parameters.h"
 
+#include <initializer_list>
+#include <string_view>
+
 namespace rvfit {
 
 namespace {

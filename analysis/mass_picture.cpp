@@ -42,7 +42,8 @@ void DrawAxes(TRaster& picture, const TAxisMap& massRows, std::string_view separ
     const double step = NiceStep(massRows.Value1, 5);
     for (double m = 0; m <= massRows.Value1 * (1 + 1e-9); m += step) {
         Line(picture, MassLeft - 3, massRows.Pixel(m), MassLeft, massRows.Pixel(m), clBlack);
-        LabelMiddle(picture, MassLeft - 5, massRows.Pixel(m), FormatTick(m, step, separator), TAlign::Right, clCurveRed);
+        LabelMiddle(picture, MassLeft - 5, massRows.Pixel(m), FormatTick(m, step, separator), TAlign::Right,
+                    clCurveRed);
     }
     for (int p = 0; p <= 100; p += 25) {
         Line(picture, MassRight, PercentRows.Pixel(p), MassRight + 3, PercentRows.Pixel(p), clBlack);
@@ -83,7 +84,8 @@ void DrawMassPicture(TRaster& picture, const TMassReading& mass, std::string_vie
         return;
     const TAxisMap massRows = MassRows(mass);
     DrawAxes(picture, massRows, separator);
-    DrawCurve(picture, PercentRows, clBlue, [](long double i) { return static_cast<double>(100 * InclinationAboveProbability(i)); });
+    DrawCurve(picture, PercentRows, clBlue,
+              [](long double i) { return static_cast<double>(100 * InclinationAboveProbability(i)); });
     DrawCurve(picture, massRows, clCurveRed,
               [&](long double i) { return static_cast<double>(InUnit(mass, TrueMass(mass.MinimumMass, i))); });
     if (mass.InclinationKnown)
@@ -92,7 +94,8 @@ void DrawMassPicture(TRaster& picture, const TMassReading& mass, std::string_vie
     else
         MarkInclination(picture, DoublingInclination,
                         "i = 30°: doppelte Masse, P = " +
-                            FormatFixed(100 * InclinationAboveProbability(DoublingInclination), 3, 0, separator) + " %");
+                            FormatFixed(100 * InclinationAboveProbability(DoublingInclination), 3, 0, separator) +
+                            " %");
     Frame(picture, MassLeft, MassTop, MassRight, MassBottom);
 }
 

@@ -16,12 +16,12 @@ inline constexpr long double JupiterMassKg = 1.899e27L; // as the model's mass u
 inline constexpr long double EarthMassKg = 5.97e24L;
 
 struct TMassReading {
-    bool InclinationKnown = false;     // a transit planet
+    bool InclinationKnown = false;       // a transit planet
     long double InclinationDegrees = 90; // the catalogue's (90 where unknown)
-    long double FittedMass = 0;        // kg: the true mass, or m sin(i) where the inclination is unknown
-    long double MinimumMass = 0;       // kg, m sin(i)
-    double JupiterMasses = 0;          // FittedMass in Jupiter masses
-    double EarthMasses = 0;            // FittedMass in Earth masses
+    long double FittedMass = 0;          // kg: the true mass, or m sin(i) where the inclination is unknown
+    long double MinimumMass = 0;         // kg, m sin(i)
+    double JupiterMasses = 0;            // FittedMass in Jupiter masses
+    double EarthMasses = 0;              // FittedMass in Earth masses
 };
 TMassReading ReadMass(const TOrbitState& state, TPlanetId planet);
 

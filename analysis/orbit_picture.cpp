@@ -42,7 +42,7 @@ TBox PlanetOrbitBox(const TOrbitState& state)
 
 // Metres to pixels in a rectangle, the box centred in it, Y up.
 struct TView {
-    long double Scale = 1; // pixels per metre
+    long double Scale = 1;                // pixels per metre
     long double CentreX = 0, CentreY = 0; // picture position of the origin
     int X(long double x) const { return Round(CentreX + x * Scale); }
     int Y(long double y) const { return Round(CentreY - y * Scale); }
@@ -128,7 +128,8 @@ long double StarOrbitMagnification(const TOrbitState& state)
     return magnification;
 }
 
-void DrawOrbitPicture(TRaster& picture, const TOrbitState& state, const TOrbitCursor& cursor, std::string_view separator)
+void DrawOrbitPicture(TRaster& picture, const TOrbitState& state, const TOrbitCursor& cursor,
+                      std::string_view separator)
 {
     Clear(picture);
     Label(picture, 2, 1, "Blick von oben auf die Bahnebene (maßstabsgetreu)");
@@ -154,15 +155,18 @@ std::string DescribeOrbitPicture(const TOrbitState& state, const TOrbitCursor& c
 {
     const TOrbitSizes sizes = OrbitSizes(state);
     const auto au = [&](long double metres) { return FormatFixed(metres / AstronomicalUnit, 8, 6, separator) + " AE"; };
-    std::string text = "Bahnen von oben: Der Planet umläuft den gemeinsamen Schwerpunkt auf einer Ellipse mit der großen "
-                       "Halbachse ";
+    std::string text =
+        "Bahnen von oben: Der Planet umläuft den gemeinsamen Schwerpunkt auf einer Ellipse mit der großen "
+        "Halbachse ";
     text += au(sizes.PlanetAxis) + " und der Exzentrizität " + FormatFixed(state.Eccentricity, 6, 3, separator) +
-            ", der Stern auf einer gegenüberliegenden kleinen Ellipse mit der großen Halbachse " + au(sizes.StarAxis) + ".";
+            ", der Stern auf einer gegenüberliegenden kleinen Ellipse mit der großen Halbachse " + au(sizes.StarAxis) +
+            ".";
     const long double magnification = StarOrbitMagnification(state);
     if (magnification > 1)
         text += " Die Sternbahn ist zusätzlich " + FormatFixed(magnification, 19, 0, "") + "-fach vergrößert gezeigt.";
-    text += " Zum gewählten Zeitpunkt bewegt sich der Stern mit " + FormatFixed(cursor.RadialVelocity, 8, 2, separator) +
-            " m/s " + (cursor.RadialVelocity >= 0 ? "von der Erde weg" : "auf die Erde zu") +
+    text += " Zum gewählten Zeitpunkt bewegt sich der Stern mit " +
+            FormatFixed(cursor.RadialVelocity, 8, 2, separator) + " m/s " +
+            (cursor.RadialVelocity >= 0 ? "von der Erde weg" : "auf die Erde zu") +
             "; die Erde liegt in Richtung des Pfeils nach unten.";
     return text;
 }

@@ -1,5 +1,8 @@
 #include "orbit_view.h"
 
+#include "diagram.h"
+#include "number_format.h"
+
 #include <cmath>
 
 namespace rvfit {
@@ -7,9 +10,6 @@ namespace rvfit {
 namespace {
 
 constexpr long double TwoPi = 6.283185307179586477L;
-constexpr int DiagramPlotLeft = 40;
-constexpr long double DiagramPlotWidth = 700;
-constexpr std::int32_t DiagramZeroLineY = 250;
 
 // Distance of the planet from the star, r = a (1 - e^2) / (1 + e cos phi).
 long double Separation(const TOrbitState& state, long double phi)
@@ -64,13 +64,19 @@ TOrbitCursor OrbitAt(const TOrbitModel& model, TPlanetId planet, double diagramS
     cursor.Planet = PlanetPosition(state, cursor.Phi);
     cursor.Star = StarPosition(state, cursor.Phi);
     cursor.RadialVelocity = StarVelocity(state, cursor.Phi).Y * sinl(state.Inclination);
-    cursor.CurveVelocity = (DiagramZeroLineY - cursor.Point.Y) / VerticalScale(planet);
+    cursor.CurveVelocity = (ZeroLineY - cursor.Point.Y) / VerticalScale(planet);
     return cursor;
 }
 
 double CursorSeconds(const TOrbitState& state, int diagramColumn)
 {
-    return (diagramColumn - DiagramPlotLeft) * state.DiagramTimeSpan / static_cast<double>(DiagramPlotWidth);
+    return (diagramColumn - PlotLeft) * state.DiagramTimeSpan / PlotWidth;
+}
+
+int CursorColumn(const TOrbitState& state, double diagramSeconds)
+{
+    const long double columns = static_cast<long double>(diagramSeconds) * PlotWidth / state.DiagramTimeSpan;
+    return PlotLeft + Round(columns);
 }
 
 } // namespace rvfit

@@ -32,9 +32,9 @@ TOrbitVector PlanetPosition(const TOrbitState& state, long double phi);
 TOrbitVector StarVelocity(const TOrbitState& state, long double phi);
 
 struct TOrbitCursor {
-    std::int32_t CurvePoint = 0;  // k, 1..CurvePointCount
-    TCurvePoint Point;            // the curve point at the cursor
-    long double Phi = 0;          // rad
+    std::int32_t CurvePoint = 0; // k, 1..CurvePointCount
+    TCurvePoint Point;           // the curve point at the cursor
+    long double Phi = 0;         // rad
     TOrbitVector Planet;
     TOrbitVector Star;
     long double RadialVelocity = 0; // m/s, the star's velocity away from Earth (sin i included)
@@ -45,7 +45,9 @@ struct TOrbitCursor {
 // a time beyond either end of the curve is read at that end. Needs a computed curve.
 TOrbitCursor OrbitAt(const TOrbitModel& model, TPlanetId planet, double diagramSeconds);
 
-// Diagram time (s) of a picture column of the diagram (40..739) and back, for the shared cursor.
+// Diagram time (s) of a picture column of the diagram (40..739) and back, for the shared cursor
+// that the diagram shows as a vertical line.
 double CursorSeconds(const TOrbitState& state, int diagramColumn);
+int CursorColumn(const TOrbitState& state, double diagramSeconds);
 
 } // namespace rvfit

@@ -90,10 +90,6 @@ void LabelMiddle(TRaster& picture, int x, int y, std::string_view text, TAlign a
     Label(picture, x, y - picture.TextHeight() / 2, text, align, colour);
 }
 
-} // namespace rvfit
-
-namespace rvfit {
-
 std::string FormatTick(double value, double step, std::string_view separator)
 {
     const int digits = std::clamp(static_cast<int>(-std::floor(std::log10(step) + 1e-9)), 0, 6);

@@ -40,9 +40,7 @@ void Label(TRaster& picture, int x, int y, std::string_view text, TAlign align =
 void LabelMiddle(TRaster& picture, int x, int y, std::string_view text, TAlign align = TAlign::Left,
                  TColor colour = clBlack);
 
-} // namespace rvfit
-
-namespace rvfit {
 // A tick value with as many decimals as the tick step needs.
 std::string FormatTick(double value, double step, std::string_view separator);
+
 } // namespace rvfit

@@ -36,7 +36,8 @@ void DrawVelocityAxis(TRaster& picture, const TAxisMap& rows, double halfRange, 
         Line(picture, PlotLeft - 4, y, PlotLeft, y, clBlack);
         if (std::fabs(v) > step * 1e-9)
             DashedLine(picture, PlotLeft + 1, y, PlotRight - 1, y, clGridGrey);
-        LabelMiddle(picture, PlotLeft - 6, y, FormatTick(std::fabs(v) < step * 1e-9 ? 0.0 : v, step, separator), TAlign::Right);
+        LabelMiddle(picture, PlotLeft - 6, y, FormatTick(std::fabs(v) < step * 1e-9 ? 0.0 : v, step, separator),
+                    TAlign::Right);
     }
     Line(picture, PlotLeft + 1, rows.Pixel(0), PlotRight - 1, rows.Pixel(0), clBlack);
 }
@@ -89,7 +90,8 @@ public:
         const int width = picture.TextWidth(text);
         const int height = picture.TextHeight();
         for (int i = 0; i < Count; ++i)
-            if (x < Boxes[i].X + Boxes[i].Width && Boxes[i].X < x + width && y < Boxes[i].Y + height && Boxes[i].Y < y + height)
+            if (x < Boxes[i].X + Boxes[i].Width && Boxes[i].X < x + width && y < Boxes[i].Y + height &&
+                Boxes[i].Y < y + height)
                 y = Boxes[i].Y + height;
         Label(picture, x, y, text, TAlign::Left, clCurveRed);
         if (Count < LargestShareCount)
@@ -106,7 +108,8 @@ private:
 
 } // namespace
 
-void DrawResidualPicture(TRaster& picture, TPlanetId planet, const TResidualTable& residuals, std::string_view separator)
+void DrawResidualPicture(TRaster& picture, TPlanetId planet, const TResidualTable& residuals,
+                         std::string_view separator)
 {
     Clear(picture);
     const double halfRange = ResidualHalfRange(residuals);
@@ -149,8 +152,9 @@ void DrawSharePicture(TRaster& picture, const TResidualTable& residuals, std::st
         Line(picture, PlotLeft - 4, rows.Pixel(v), PlotLeft, rows.Pixel(v), clBlack);
         LabelMiddle(picture, PlotLeft - 6, rows.Pixel(v), FormatTick(v, step, separator), TAlign::Right);
     }
-    Label(picture, 2, 1, "Anteil jedes Messwerts an χ² = " + FormatFixed(residuals.ChiSquare, 6, 2, separator) +
-                             " (nach Zeilennummer); rot: die drei größten");
+    Label(picture, 2, 1,
+          "Anteil jedes Messwerts an χ² = " + FormatFixed(residuals.ChiSquare, 6, 2, separator) +
+              " (nach Zeilennummer); rot: die drei größten");
     const int width = PlotRight - PlotLeft - 1;
     const int count = std::max(residuals.Count, 1);
     const double rowStep = NiceStep(count, 12);
@@ -160,7 +164,8 @@ void DrawSharePicture(TRaster& picture, const TResidualTable& residuals, std::st
         const int y = std::min(rows.Pixel(r.Share), ShareBottom - 1);
         picture.FillRect(x0, y, x1 - x0 + 1, ShareBottom - y, MarkColour(residuals, r.Row));
         if (IsLargest(residuals, r.Row))
-            Label(picture, (x0 + x1) / 2, std::max(y - 13, ShareTop + 1), std::to_string(r.Row), TAlign::Centre, clCurveRed);
+            Label(picture, (x0 + x1) / 2, std::max(y - 13, ShareTop + 1), std::to_string(r.Row), TAlign::Centre,
+                  clCurveRed);
         if (r.Row == 1 || r.Row % static_cast<int>(rowStep) == 0)
             Label(picture, (x0 + x1) / 2, ShareBottom + 5, std::to_string(r.Row), TAlign::Centre);
     }

@@ -12,13 +12,13 @@
 namespace rvfit {
 
 struct TResidual {
-    std::int32_t Row = 0;   // table row: measurement k is row k
-    double Time = 0;        // days, diagram time
-    double Velocity = 0;    // m/s, measured
-    double Error = 0;       // m/s, one sigma
-    double Modelled = 0;    // m/s, the curve's value the fit sum uses
-    double Residual = 0;    // m/s, measured minus modelled
-    double Share = 0;       // ((measured - modelled) / sigma)^2, this measurement's part of chi-squared
+    std::int32_t Row = 0; // table row: measurement k is row k
+    double Time = 0;      // days, diagram time
+    double Velocity = 0;  // m/s, measured
+    double Error = 0;     // m/s, one sigma
+    double Modelled = 0;  // m/s, the curve's value the fit sum uses
+    double Residual = 0;  // m/s, measured minus modelled
+    double Share = 0;     // ((measured - modelled) / sigma)^2, this measurement's part of chi-squared
 };
 
 inline constexpr int LargestShareCount = 3;

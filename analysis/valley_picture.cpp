@@ -29,7 +29,8 @@ TAxisMap Columns(const TValley& valley)
 TAxisMap Rows(const TValley& valley)
 {
     const double floor = valley.ChiSquare[At(std::max(valley.LowestIndex(), 0))];
-    const double highest = *std::max_element(valley.ChiSquare.begin(), valley.ChiSquare.begin() + std::max(valley.Done, 1));
+    const double highest =
+        *std::max_element(valley.ChiSquare.begin(), valley.ChiSquare.begin() + std::max(valley.Done, 1));
     return {floor, std::max(highest, floor + 2), ValleyBottom, ValleyTop};
 }
 
@@ -92,8 +93,8 @@ void DrawValleyPicture(TRaster& picture, const TValley& valley, TPlanetId planet
     }
     Frame(picture, ValleyLeft, ValleyTop, ValleyRight, ValleyBottom);
     Label(picture, ValleyLeft, ValleyBottom + 3, ValueText(valley, valley.Positions[0], planet, separator));
-    Label(picture, ValleyRight, ValleyBottom + 3, ValueText(valley, valley.Positions[At(valley.Count - 1)], planet, separator),
-          TAlign::Right);
+    Label(picture, ValleyRight, ValleyBottom + 3,
+          ValueText(valley, valley.Positions[At(valley.Count - 1)], planet, separator), TAlign::Right);
     LabelMiddle(picture, ValleyLeft - 3, (ValleyTop + ValleyBottom) / 2, "χ²", TAlign::Right);
 }
 
@@ -109,8 +110,9 @@ std::int32_t ValleyPositionAtPixel(const TValley& valley, int x)
 std::string DescribeValleyPicture(const TValley& valley, TPlanetId planet, std::string_view separator)
 {
     const std::string unit(ParameterUnit(valley.Parameter, planet));
-    std::string text = "χ²-Tal für " + std::string(ParameterName(valley.Parameter)) + (unit.empty() ? "" : " in " + unit) +
-                       ", " + std::to_string(valley.Done) + " von " + std::to_string(valley.Count) + " Punkten berechnet";
+    std::string text = "χ²-Tal für " + std::string(ParameterName(valley.Parameter)) +
+                       (unit.empty() ? "" : " in " + unit) + ", " + std::to_string(valley.Done) + " von " +
+                       std::to_string(valley.Count) + " Punkten berechnet";
     if (valley.Count > 0)
         text += "; aktueller Wert " + ValueText(valley, valley.Positions[At(valley.CurrentIndex)], planet, separator);
     if (valley.Done > 0) {
@@ -154,8 +156,9 @@ std::string ValleyReadingSentence(const TValleyScan& scan, std::string_view sepa
 {
     if (!scan.Complete())
         return "Die χ²-Täler werden berechnet: " + FormatFixed(100 * scan.Progress(), 3, 0, separator) + " %.";
-    std::string text = "Wo das Tal um 1 über seinen tiefsten Punkt steigt, liegt die Grenze des Bereichs, in dem der Wert "
-                       "mit etwa 68 % Wahrscheinlichkeit liegt, wenn die anderen vier Werte stimmen:";
+    std::string text =
+        "Wo das Tal um 1 über seinen tiefsten Punkt steigt, liegt die Grenze des Bereichs, in dem der Wert "
+        "mit etwa 68 % Wahrscheinlichkeit liegt, wenn die anderen vier Werte stimmen:";
     for (TParameter parameter : AllParameters)
         text.append(" ").append(RangeText(scan.Valley(parameter), scan.Planet(), separator)).append(";");
     text.back() = '.';

@@ -78,8 +78,9 @@ TDataPrecision EstimatePrecision(const TOrbitModel& model, TPlanetId planet, con
     TDataPrecision precision;
     if (measurements.empty() || model.CurvePointCount == 0)
         return precision;
-    const auto [lowest, highest] = std::minmax_element(model.Curve().begin(), model.Curve().end(),
-                                                       [](const TCurvePoint& a, const TCurvePoint& b) { return a.Y < b.Y; });
+    const auto [lowest, highest] =
+        std::minmax_element(model.Curve().begin(), model.Curve().end(),
+                            [](const TCurvePoint& a, const TCurvePoint& b) { return a.Y < b.Y; });
     const long double amplitude = (highest->Y - lowest->Y) / (2 * VerticalScale(planet));
     long double squares = 0;
     long double lever = 1;
@@ -159,7 +160,8 @@ TValleyScan::TValleyScan(std::string decimalSeparator)
 {
 }
 
-void TValleyScan::Start(const TScrollBarPositions& positions, TPlanetId planet, std::span<const TMeasurement> measurements)
+void TValleyScan::Start(const TScrollBarPositions& positions, TPlanetId planet,
+                        std::span<const TMeasurement> measurements)
 {
     Catalogue.StorePlanetValues(planet, Model->OrbitState);
     const std::size_t count = std::min<std::size_t>(measurements.size(), MaxMeasurements);
@@ -169,7 +171,8 @@ void TValleyScan::Start(const TScrollBarPositions& positions, TPlanetId planet, 
     Selected = planet;
     PointsTotal = 0;
     PointsDone = 0;
-    Valleys = {};
+    for (TParameter parameter : AllParameters)
+        Valleys[static_cast<std::size_t>(parameter)] = {.Parameter = parameter};
     Active = planet != pidNone; // "keine Daten" has no score to scan
     if (!Active)
         return;
@@ -223,9 +226,6 @@ bool TValleyScan::Step(int budget)
 
 void TValleyScan::Cancel() { Active = false; }
 
-double TValleyScan::Progress() const
-{
-    return PointsTotal == 0 ? 0.0 : static_cast<double>(PointsDone) / PointsTotal;
-}
+double TValleyScan::Progress() const { return PointsTotal == 0 ? 0.0 : static_cast<double>(PointsDone) / PointsTotal; }
 
 } // namespace rvfit

@@ -28,7 +28,7 @@ inline constexpr int ValleyCapacity = 2 * ValleyHalfWidth + 1;
 
 struct TValley {
     TParameter Parameter = TParameter::Period;
-    std::int32_t StepSize = 1;                       // scroll-bar units between neighbours
+    std::int32_t StepSize = 1;                            // scroll-bar units between neighbours
     std::array<std::int32_t, ValleyCapacity> Positions{}; // ascending
     std::array<double, ValleyCapacity> ChiSquare{};
     std::int32_t Count = 0;        // positions inside the range

@@ -39,8 +39,7 @@ void BM_ValleyScan_Full_WorstCase(benchmark::State& state)
     TWorstCase bench;
     for (auto _ : state) {
         bench.Start();
-        while (bench.Scan->Step(ValleyCapacity)) {
-        }
+        while (bench.Scan->Step(ValleyCapacity)) { }
     }
     // The period window is clipped at the range's end: 31 of its 61 positions exist.
     state.counters["points"] = bench.Points();

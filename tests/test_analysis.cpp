@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +40,7 @@ struct TFitted {
         Catalogue.SelectPlanet(planet, Model->OrbitState);
         Readouts = Model->Recompute(positions, planet, Catalogue.ValidMeasurements());
     }
-    explicit TFitted(TPlanetId planet) : TFitted(planet, FitSuggestions(planet).Positions()) {}
+    explicit TFitted(TPlanetId planet) : TFitted(planet, FitSuggestions(planet).Positions()) { }
 };
 
 // The curve's velocity at a measurement, found without the model's index rule: the curve point
@@ -133,7 +135,7 @@ TEST(Residuals, FewerThanThreeMeasurementsLeaveTheOtherRanksEmpty)
 
 // --- Valleys -------------------------------------------------------------------------------
 
-class ValleyScanTest : public testing::TestWithParam<TPlanetId> {};
+class ValleyScanTest : public testing::TestWithParam<TPlanetId> { };
 
 TEST_P(ValleyScanTest, EveryPointEqualsAFreshRecompute)
 {
@@ -141,13 +143,13 @@ TEST_P(ValleyScanTest, EveryPointEqualsAFreshRecompute)
     const TFitted fit(planet);
     TValleyScan scan;
     scan.Start(fit.Positions, planet, fit.Catalogue.ValidMeasurements());
-    while (scan.Step(7)) {
-    }
+    while (scan.Step(7)) { }
     ASSERT_TRUE(scan.Complete());
     for (TParameter parameter : AllParameters) {
         const TValley& valley = scan.Valley(parameter);
         ASSERT_GT(valley.Count, 1) << ParameterName(parameter);
-        EXPECT_EQ(valley.Positions[static_cast<std::size_t>(valley.CurrentIndex)], PositionOf(fit.Positions, parameter));
+        EXPECT_EQ(valley.Positions[static_cast<std::size_t>(valley.CurrentIndex)],
+                  PositionOf(fit.Positions, parameter));
         EXPECT_EQ(valley.ChiSquare[static_cast<std::size_t>(valley.CurrentIndex)], fit.Model->FitSum);
         for (std::int32_t i = 0; i < valley.Count; ++i) {
             TScrollBarPositions positions = fit.Positions;
@@ -169,8 +171,7 @@ TEST_P(ValleyScanTest, WindowShowsTheFloorAndBothWalls)
     const TFitted fit(GetParam());
     TValleyScan scan;
     scan.Start(fit.Positions, fit.Planet, fit.Catalogue.ValidMeasurements());
-    while (scan.Step(61)) {
-    }
+    while (scan.Step(61)) { }
     for (TParameter parameter : AllParameters) {
         const TValley& valley = scan.Valley(parameter);
         const TValleyBounds bounds = RiseByOneBounds(valley);
@@ -186,7 +187,8 @@ TEST_P(ValleyScanTest, WindowShowsTheFloorAndBothWalls)
 TEST(ValleyWindow, IsClippedToTheScrollBarRange)
 {
     const TFitted fit(pidKepler5b); // eccentricity 0: at the lower end
-    const TValley valley = ValleyWindow(TParameter::Eccentricity, fit.Positions, fit.Planet, TDataPrecision{0.01L, 5, 100});
+    const TValley valley =
+        ValleyWindow(TParameter::Eccentricity, fit.Positions, fit.Planet, TDataPrecision{0.01L, 5, 100});
     EXPECT_EQ(valley.CurrentIndex, 0);
     EXPECT_EQ(valley.Count, ValleyHalfWidth + 1);
     EXPECT_EQ(valley.Positions[0], 0);
@@ -209,8 +211,7 @@ TEST(ValleyScan, StepsResumeCancelAndRestart)
     EXPECT_EQ(scan.Valley(TParameter::Offset).Done, 1); // a cancelled scan computes nothing more
     scan.Start(fit.Positions, fit.Planet, fit.Catalogue.ValidMeasurements());
     EXPECT_EQ(scan.Valley(TParameter::Offset).Done, 0);
-    while (scan.Step(1000)) {
-    }
+    while (scan.Step(1000)) { }
     EXPECT_TRUE(scan.Complete());
     EXPECT_EQ(scan.Progress(), 1.0);
 }
@@ -222,7 +223,10 @@ TEST(ValleyScan, NoDataHasNothingToScan)
     scan.Start(fit.Positions, pidNone, fit.Catalogue.ValidMeasurements());
     EXPECT_FALSE(scan.Running());
     EXPECT_FALSE(scan.Step(1));
-    EXPECT_EQ(scan.Valley(TParameter::Period).Count, 0);
+    for (TParameter parameter : AllParameters) {
+        EXPECT_EQ(scan.Valley(parameter).Count, 0);
+        EXPECT_EQ(scan.Valley(parameter).Parameter, parameter);
+    }
 }
 
 // A V-shaped valley 2 per step deep is crossed by floor + 1 exactly half a step from its floor.
@@ -259,7 +263,7 @@ struct TCursorCase {
     TPlanetId Planet;
 };
 
-class OrbitCursorTest : public testing::TestWithParam<TCursorCase> {};
+class OrbitCursorTest : public testing::TestWithParam<TCursorCase> { };
 
 // Over the whole diagram width: the star's velocity from its orbit is the curve's value, to
 // within half a pixel of the curve's rounding; the centre of mass stays at the origin.
@@ -269,6 +273,7 @@ TEST_P(OrbitCursorTest, StarVelocityIsTheCurvesValue)
     const TOrbitState& state = fit.Model->OrbitState;
     const long double halfPixel = 0.5L / VerticalScale(fit.Planet);
     for (int column = 40; column < 740; column += 7) {
+        ASSERT_EQ(CursorColumn(state, CursorSeconds(state, column)), column);
         const TOrbitCursor cursor = OrbitAt(*fit.Model, fit.Planet, CursorSeconds(state, column));
         EXPECT_NEAR(static_cast<double>(cursor.RadialVelocity), static_cast<double>(cursor.CurveVelocity),
                     static_cast<double>(halfPixel * 1.000001L))
@@ -285,9 +290,12 @@ TEST_P(OrbitCursorTest, VelocityIsTheRateOfChangeOfThePosition)
     const TOrbitState& state = fit.Model->OrbitState;
     for (std::int32_t k = 2; k < fit.Model->CurvePointCount; k += 97) {
         const auto i = static_cast<std::size_t>(k - 1);
-        const long double dy = StarPosition(state, fit.Model->CurvePhi[i + 1]).Y - StarPosition(state, fit.Model->CurvePhi[i - 1]).Y;
+        const long double dy =
+            StarPosition(state, fit.Model->CurvePhi[i + 1]).Y - StarPosition(state, fit.Model->CurvePhi[i - 1]).Y;
         const long double v = StarVelocity(state, fit.Model->CurvePhi[i]).Y;
-        EXPECT_NEAR(static_cast<double>(dy / 2000), static_cast<double>(v), 0.02 * std::fabs(static_cast<double>(OrbitSizes(state).StarAxis) / 1e4) + 0.01 * std::fabs(static_cast<double>(v)))
+        EXPECT_NEAR(static_cast<double>(dy / 2000), static_cast<double>(v),
+                    0.02 * std::fabs(static_cast<double>(OrbitSizes(state).StarAxis) / 1e4) +
+                        0.01 * std::fabs(static_cast<double>(v)))
             << "point " << k;
     }
 }
@@ -327,8 +335,9 @@ TEST(MassInclination, TransitPlanetHasItsTrueMass)
     EXPECT_TRUE(mass.InclinationKnown);
     EXPECT_NEAR(mass.JupiterMasses, 2.12, 1e-9);
     EXPECT_NEAR(static_cast<double>(mass.MinimumMass / mass.FittedMass), std::sin(86.3 * std::acos(-1.0) / 180), 1e-12);
-    EXPECT_EQ(MassSentence(mass, ","), "Die Bahnneigung i = 86,30° ist aus dem Transit bekannt, deshalb ist die angepasste "
-                                       "Masse von 2,12 Jupitermassen (674,4 Erdmassen) die wahre Masse des Planeten.");
+    EXPECT_EQ(MassSentence(mass, ","),
+              "Die Bahnneigung i = 86,30° ist aus dem Transit bekannt, deshalb ist die angepasste "
+              "Masse von 2,12 Jupitermassen (674,4 Erdmassen) die wahre Masse des Planeten.");
 }
 
 // --- CSV -----------------------------------------------------------------------------------
@@ -420,4 +429,18 @@ TEST(AnalysisCsv, TakesTheModelsDecimalSeparator)
     EXPECT_THAT(text, HasSubstr("\r\nUmlaufzeit (Tage);12.932\r\n"));
     EXPECT_THAT(text, HasSubstr("\r\nMasse (Erdmassen);5.030\r\n"));
     EXPECT_EQ(text.find(','), std::string::npos);
+}
+
+TEST(AnalysisCsv, SavesTheBytesOrTellsTheViewInGerman)
+{
+    const std::vector<std::uint8_t> bytes = {0xEF, 0xBB, 0xBF, 'N', ';', 'W', '\r', '\n'};
+    const std::string path = testing::TempDir() + "rvfit_analysis.csv";
+    EXPECT_EQ(SaveAnalysisCsv(path, bytes), "");
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), bytes);
+
+    const std::string unwritable = "/nonexistent-rvfit-folder/Auswertung.csv";
+    EXPECT_EQ(SaveAnalysisCsv(unwritable, bytes), CsvWriteFailedText(unwritable));
+    EXPECT_THAT(CsvWriteFailedText(unwritable),
+                HasSubstr("„/nonexistent-rvfit-folder/Auswertung.csv“ konnte nicht gespeichert werden"));
 }

@@ -29,8 +29,7 @@ struct TFittedScan {
         Catalogue.SelectPlanet(planet, Model->OrbitState);
         Model->Recompute(FitSuggestions(planet).Positions(), planet, Catalogue.ValidMeasurements());
         Scan->Start(FitSuggestions(planet).Positions(), planet, Catalogue.ValidMeasurements());
-        while (Scan->Step(61)) {
-        }
+        while (Scan->Step(61)) { }
     }
 };
 
@@ -62,7 +61,8 @@ TEST(ValleyPicture, ClickOnTheCurrentLineMeansTheCurrentPosition)
         EXPECT_EQ(ValleyPositionAtPixel(valley, blue), PositionOf(FitSuggestions(fitted.Planet).Positions(), parameter))
             << ParameterName(parameter);
         EXPECT_EQ(ValleyPositionAtPixel(valley, 0), valley.Positions[0]);
-        EXPECT_EQ(ValleyPositionAtPixel(valley, ValleyPictureWidth - 1), valley.Positions[static_cast<std::size_t>(valley.Count - 1)]);
+        EXPECT_EQ(ValleyPositionAtPixel(valley, ValleyPictureWidth - 1),
+                  valley.Positions[static_cast<std::size_t>(valley.Count - 1)]);
     }
 }
 
@@ -75,7 +75,9 @@ TEST(ValleyPicture, EveryPositionHasItsColumn)
     for (int x = 0; x < ValleyPictureWidth; ++x)
         reached.push_back(ValleyPositionAtPixel(valley, x));
     for (std::int32_t i = 0; i < valley.Count; ++i)
-        EXPECT_NE(std::find(reached.begin(), reached.end(), valley.Positions[static_cast<std::size_t>(i)]), reached.end()) << i;
+        EXPECT_NE(std::find(reached.begin(), reached.end(), valley.Positions[static_cast<std::size_t>(i)]),
+                  reached.end())
+            << i;
 }
 
 TEST(ResidualPicture, MarksTheLargestSharesInRedAtTheirDiagramColumns)
@@ -102,6 +104,7 @@ TEST(ResidualPicture, TextListsEveryResidualWithItsErrorBar)
         ComputeResiduals(*fitted.Model, fitted.Planet, fitted.Catalogue.ValidMeasurements()));
     const std::string text = DescribeResidualPicture(*residuals, ",");
     for (const TResidual& r : residuals->Residuals())
-        EXPECT_THAT(text, HasSubstr("Nr. " + std::to_string(r.Row) + " am Tag " + FormatFixed(r.Time, 12, 3, ",") + ": " +
-                                    FormatFixed(r.Residual, 12, 2, ",") + " ± " + FormatFixed(r.Error, 12, 2, ",") + " m/s"));
+        EXPECT_THAT(text,
+                    HasSubstr("Nr. " + std::to_string(r.Row) + " am Tag " + FormatFixed(r.Time, 12, 3, ",") + ": " +
+                              FormatFixed(r.Residual, 12, 2, ",") + " ± " + FormatFixed(r.Error, 12, 2, ",") + " m/s"));
 }

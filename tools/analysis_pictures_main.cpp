@@ -32,17 +32,18 @@ bool WritePlanet(TPlanetId planet, const std::string& prefix)
     const TScrollBarPositions positions = FitSuggestions(planet).Positions();
     model->Recompute(positions, planet, catalogue.ValidMeasurements());
 
-    const auto residuals = std::make_unique<TResidualTable>(ComputeResiduals(*model, planet, catalogue.ValidMeasurements()));
+    const auto residuals =
+        std::make_unique<TResidualTable>(ComputeResiduals(*model, planet, catalogue.ValidMeasurements()));
     TRaster residualPicture(ResidualPictureWidth, ResidualPictureHeight);
     DrawResidualPicture(residualPicture, planet, *residuals, separator);
     TRaster sharePicture(SharePictureWidth, SharePictureHeight);
     DrawSharePicture(sharePicture, *residuals, separator);
-    std::cout << DescribeResidualPicture(*residuals, separator) << "\n\n" << DescribeSharePicture(*residuals, separator) << "\n\n";
+    std::cout << DescribeResidualPicture(*residuals, separator) << "\n\n"
+              << DescribeSharePicture(*residuals, separator) << "\n\n";
 
     auto scan = std::make_unique<TValleyScan>(separator);
     scan->Start(positions, planet, catalogue.ValidMeasurements());
-    while (scan->Step(10)) {
-    }
+    while (scan->Step(10)) { }
     TRaster valleys(ParameterCount * ValleyPictureWidth, ValleyPictureHeight);
     TRaster valley(ValleyPictureWidth, ValleyPictureHeight);
     for (TParameter parameter : AllParameters) {
