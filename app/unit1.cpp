@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -43,11 +44,44 @@ TForm1::TForm1() : FormCore(std::make_unique<TFormCore>(SystemDecimalSeparator()
     CardPicture = RasterImage(FormCore->InformationCard());
     ScreenPicture = RasterImage(FormCore->ScreenBitmap()).copy();
     CreateControls();
+    CreateAnalysisWindow();
     ConnectHandlers();
     Run(&TFormCore::FormCreate);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { delete AnalysisWindow; }
+
+void TForm1::CreateAnalysisWindow()
+{
+    TAnalysisWindow::TMainWindow main;
+    main.MoveScrollBar = [this](TParameter parameter, std::int32_t position) {
+        ParameterBar(parameter)->setValue(position);
+    };
+    main.ShowCursor = [this](int column) {
+        FormCore->SetTimeCursor(column);
+        ShowPictures();
+    };
+    main.Closed = [this] {
+        if (FormCore->State().AnalysisVisible)
+            Run(&TFormCore::Button15Click);
+    };
+    main.DiagramExport = [this]() -> const TRaster& { return FormCore->Button3Click(); };
+    AnalysisWindow = new TAnalysisWindow(*FormCore, std::move(main));
+    // Closing the main window ends the program, the analysis window with it.
+    AnalysisWindow->setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+QScrollBar* TForm1::ParameterBar(TParameter parameter) const
+{
+    switch (parameter) {
+    case TParameter::Period: return ScrollBar3;
+    case TParameter::Mass: return ScrollBar4;
+    case TParameter::Eccentricity: return ScrollBar1;
+    case TParameter::Angle: return ScrollBar2;
+    case TParameter::Offset: return ScrollBar5;
+    }
+    return ScrollBar3;
+}
 
 void TForm1::Run(void (TFormCore::*handler)())
 {
@@ -93,6 +127,7 @@ void TForm1::ConnectHandlers()
         {Button9, &TFormCore::Button9Click},   {Button10, &TFormCore::Button10Click},
         {Button11, &TFormCore::Button11Click}, {Button12, &TFormCore::Button12Click},
         {Button13, &TFormCore::Button13Click}, {Button14, &TFormCore::Button14Click},
+        {Button15, &TFormCore::Button15Click},
     };
     for (const auto& [button, handler] : buttons)
         connect(button, &QPushButton::clicked, this, [this, handler = handler] { Run(handler); });
@@ -114,8 +149,28 @@ void TForm1::ShowState()
     ShowTable();
     ShowScreens(state);
     MoveFocus(state);
+    ShowAnalysis(state);
     if (state.Ended)
         close();
+}
+
+// The analysis window opens beside this one, where the screen has room, and follows every change.
+void TForm1::ShowAnalysis(const TFormState& state)
+{
+    if (!state.AnalysisVisible || state.Ended) {
+        AnalysisWindow->hide();
+        return;
+    }
+    if (!AnalysisWindow->isVisible()) {
+        const QRect main = window()->frameGeometry();
+        const QScreen* screen = window()->screen();
+        const QRect room = screen != nullptr ? screen->availableGeometry() : main;
+        const int left = std::max(room.left(), std::min(main.left() + LayoutExtent.width() + 8,
+                                                        room.right() + 1 - AnalysisWindow->width()));
+        AnalysisWindow->move(left, main.top());
+        AnalysisWindow->show();
+    }
+    AnalysisWindow->Follow();
 }
 
 void TForm1::ShowScreens(const TFormState& state)

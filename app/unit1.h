@@ -3,6 +3,7 @@
 // says, and the platform's side of the exports (clipboard, screen). Each event runs to its end
 // before the next one is handled.
 
+#include "analysis_window.h"
 #include "catalogue.h"
 #include "controls.h"
 #include "form_core.h"
@@ -89,6 +90,8 @@ public:
     QLineEdit* Edit4 = nullptr;
     QLineEdit* Edit8 = nullptr;
     QPushButton* Button14 = nullptr;
+    QPushButton* Button15 = nullptr; // "Auswertung"
+    TAnalysisWindow* AnalysisWindow = nullptr; // a window of its own, beside this one
 
     TLabel* Label6 = nullptr;
     TLabel* Label8 = nullptr;
@@ -171,6 +174,9 @@ private:
     void ShowPictures();
     void ShowTable();
     void MoveFocus(const TFormState& state);
+    void ShowAnalysis(const TFormState& state);
+    void CreateAnalysisWindow();
+    QScrollBar* ParameterBar(TParameter parameter) const;
 
     // The exports (unit1_export.cpp).
     void ExportDiagram();

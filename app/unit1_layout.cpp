@@ -194,6 +194,10 @@ void TForm1::CreateParameterBox()
     Edit8->hide();
     Button14 = MakeButton(box, "Button14", QRect(8, 176, 12, 12), QStringLiteral("!!"), SansFont(Pt10, false));
     Button14->setAccessibleDescription(QStringLiteral("gibt den Vorschlag für die Kurvenanpassung frei"));
+    // In the empty place right of the offset bar, where the other rows show their readouts.
+    Button15 = MakeButton(box, "Button15", QRect(632, 155, 90, 20), QStringLiteral("Auswertung"), SansFont(Pt8, true));
+    Button15->setAccessibleDescription(
+        QStringLiteral("öffnet die Auswertung: Residuen, χ²-Täler, Bahn und wahre Masse"));
 }
 
 void TForm1::CreateResultBox()
@@ -336,7 +340,7 @@ void TForm1::CreateIntroductionPage()
 void TForm1::SetTabOrder()
 {
     const std::initializer_list<QWidget*> chain = {
-        ScrollBar1, ScrollBar2, ScrollBar3, ScrollBar4, ScrollBar5, Edit1, Edit2, Edit3, Edit4, Edit8, Button14,
+        ScrollBar1, ScrollBar2, ScrollBar3, ScrollBar4, ScrollBar5, Edit1, Edit2, Edit3, Edit4, Edit8, Button14, Button15,
         Edit6, Edit7, Edit5,
         RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button6, RadioButton5, RadioButton6,
         RadioButton7, RadioButton8, RadioButton9, Button10, RadioButton10, RadioButton11, Button7,

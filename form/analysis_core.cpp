@@ -124,6 +124,14 @@ std::optional<std::int32_t> TAnalysisCore::ValleyClick(TParameter parameter, int
     return ValleyPositionAtPixel(valley, x);
 }
 
+std::optional<std::int32_t> TAnalysisCore::ValleyFloor(TParameter parameter) const
+{
+    const TValley& valley = Scan.Valley(parameter);
+    if (ScanStale || valley.LowestIndex() < 0)
+        return std::nullopt;
+    return valley.Positions[static_cast<std::size_t>(valley.LowestIndex())];
+}
+
 const TRaster& TAnalysisCore::ValleyPicture(TParameter parameter) const
 {
     return Valleys[static_cast<std::size_t>(parameter)];

@@ -47,6 +47,8 @@ public:
     // The scroll-bar position a click at column x of a valley's picture means; none before the
     // valley has points.
     std::optional<std::int32_t> ValleyClick(TParameter parameter, int x) const;
+    // Where Enter on a valley puts the scroll bar: its lowest point so far.
+    std::optional<std::int32_t> ValleyFloor(TParameter parameter) const;
 
     // The time cursor on the diagram's columns (PlotLeft..DiagramWidth - 1).
     void SetCursorColumn(int column);
@@ -103,7 +105,7 @@ private:
 
     TResidualTable Table;
     TOrbitCursor CursorAt;
-    int Cursor = PlotLeft;
+    int Cursor = PlotLeft + PlotWidth / 2;
     bool IsPlaying = false;
     std::string Caption = "Abspielen";
     std::string LargestText;

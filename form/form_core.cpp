@@ -175,6 +175,11 @@ void TFormCore::ComposeOnView()
         OnView.Draw(0, 0, Pictures->Image1);
     }
     OnView.DrawPart(TitleLeft, TitleTop, Title, 0, 0, TitleWidth, TitleHeight);
+    if (Form.TimeCursorColumn >= PlotLeft) {
+        OnView.SetPen(clCursorGreen, 1);
+        OnView.MoveTo(Form.TimeCursorColumn, 1);
+        OnView.LineTo(Form.TimeCursorColumn, DiagramHeight - 1);
+    }
     ++PictureChanges;
 }
 
@@ -342,6 +347,22 @@ void TFormCore::Button14Click()
 {
     Form.Button7Enabled = true;
     RequestFocus("Button7");
+}
+
+void TFormCore::Button15Click()
+{
+    Form.AnalysisVisible = !Form.AnalysisVisible;
+    if (!Form.AnalysisVisible)
+        SetTimeCursor(-1);
+}
+
+void TFormCore::SetTimeCursor(int column)
+{
+    const int shown = Form.AnalysisVisible && column >= PlotLeft && column < DiagramWidth ? column : -1;
+    if (shown == Form.TimeCursorColumn)
+        return;
+    Form.TimeCursorColumn = shown;
+    ComposeOnView();
 }
 
 void TFormCore::RequestFocus(const char* control)

@@ -34,6 +34,7 @@ inline constexpr int ExportWidth = DiagramWidth - PlotLeft;
 inline constexpr int ExportHeight = DiagramHeight;
 inline constexpr int ScreenCaptureWidth = 1040;
 inline constexpr int ScreenCaptureHeight = 740;
+inline constexpr TColor clCursorGreen = 0xff009600; // the analysis view's time cursor
 
 // The measurement table: header row 0 and data rows; column 0 numbers the rows. Cells keep
 // their text beyond the row count, as a string grid's do: a selection writes its rows before it
@@ -88,6 +89,10 @@ struct TFormState {
     std::array<bool, 15> StarCardVisible{};
 
     bool CurveOnView = false;
+    // The analysis view "Auswertung" (Button15) and its time cursor on the diagram (a column, or
+    // -1 for none).
+    bool AnalysisVisible = false;
+    int TimeCursorColumn = -1;
     std::uint64_t Recomputes = 0; // recomputes run so far, for views that coalesce and for tests
     TPlanetId CurvePlanet = pidNone; // the checked planet at the latest recompute
     bool Ended = false; // "Ende": the view closes the program
@@ -154,6 +159,9 @@ public:
     void Button12Click(); // "zum Programm"
     void Button13Click(); // "X" on the information card
     void Button14Click(); // "!!"
+    void Button15Click(); // "Auswertung": opens or closes the analysis view
+    // The analysis view's time cursor, drawn as a line over the diagram while the view is open.
+    void SetTimeCursor(int column);
 
     // What a pupil sees after choosing `planet` and setting the five scroll bars to `positions`
     // on the diagram view: the curve drawn even where no position moved. For tools and tests.

@@ -137,12 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
         TTabCase{"NoDataAtStart",
                  [](TForm1&) {},
                  {"ScrollBar1", "ScrollBar2", "ScrollBar3", "ScrollBar4", "ScrollBar5", "Edit1", "Edit2", "Edit3",
-                  "Edit4", "Button14", "Edit6", "Edit7", "Edit5", "RadioButton5", "Button1", "Button2", "Button5",
+                  "Edit4", "Button14", "Button15", "Edit6", "Edit7", "Edit5", "RadioButton5", "Button1", "Button2", "Button5",
                   "Button9", "Button11", "Button3", "Button4"}},
         TTabCase{"TransitPlanetWithCard",
                  [](TForm1& form) { form.RadioButton1->click(); },
                  {"ScrollBar1", "ScrollBar2", "ScrollBar3", "ScrollBar4", "ScrollBar5", "Edit1", "Edit2", "Edit3",
-                  "Edit4", "Button14", "Edit6", "Edit7", "Edit5", "RadioButton1", "Button6", "Button13", "Button1",
+                  "Edit4", "Button14", "Button15", "Edit6", "Edit7", "Edit5", "RadioButton1", "Button6", "Button13", "Button1",
                   "Button2", "Button5", "Button9", "Button11", "Button3", "Button4"}},
         TTabCase{"EarthLikePlanetWithDataPanel",
                  [](TForm1& form) {
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                      form.Button6->click();
                  },
                  {"ScrollBar1", "ScrollBar2", "ScrollBar3", "ScrollBar4", "ScrollBar5", "Edit1", "Edit2", "Edit3",
-                  "Edit4", "Button14", "Edit6", "Edit7", "Edit5", "Button10", "RadioButton10", "Button7", "Button1",
+                  "Edit4", "Button14", "Button15", "Edit6", "Edit7", "Edit5", "Button10", "RadioButton10", "Button7", "Button1",
                   "Button2", "Button5", "Button9", "Button11", "StringGrid1", "Button8", "Button3", "Button4"}}),
     [](const testing::TestParamInfo<TTabCase>& param) { return std::string(param.param.Name); });
 
