@@ -1,0 +1,169 @@
+// The analysis view's behaviour without a window: following the main window's core (its curve
+// after a recompute, an own one after a selection), the valleys in slices and their clicks, the
+// shared time cursor and its animation, and the time cursor on the diagram.
+
+#include "analysis_core.h"
+#include "form_core.h"
+#include "number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+using namespace rvfit;
+
+namespace {
+
+class AnalysisCoreTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Form = std::make_unique<TFormCore>(",");
+        Form->FormCreate();
+        Form->Button12Click();
+        Analysis = std::make_unique<TAnalysisCore>(",");
+    }
+
+    // Kepler-5 b with the suggested fit, as a pupil gets there.
+    void FitKepler()
+    {
+        Form->RadioButton1Click();
+        Form->Button7Click();
+        Analysis->Follow(*Form);
+    }
+
+    static double FreshFitSum(TPlanetId planet, const TScrollBarPositions& positions)
+    {
+        auto model = std::make_unique<TOrbitModel>(",");
+        TCatalogue catalogue;
+        catalogue.SelectPlanet(planet, model->OrbitState);
+        model->Recompute(positions, planet, catalogue.ValidMeasurements());
+        return model->FitSum;
+    }
+
+    std::unique_ptr<TFormCore> Form;
+    std::unique_ptr<TAnalysisCore> Analysis;
+};
+
+TEST_F(AnalysisCoreTest, ResidualsFollowTheWindowsRecomputeAndAddUpToItsScore)
+{
+    FitKepler();
+    EXPECT_EQ(Analysis->ResidualTable().Count, 8);
+    EXPECT_EQ(Analysis->ResidualTable().ChiSquare, Form->Model().FitSum);
+    EXPECT_EQ(FormatFixed(Analysis->ResidualTable().ChiSquare, 6, 2, ","), Form->State().Edit7);
+    EXPECT_NE(Analysis->LargestSharesText().find("Zeilen 2, 5, 1"), std::string::npos) << Analysis->LargestSharesText();
+    EXPECT_NE(Analysis->MassText().find("Transit"), std::string::npos) << Analysis->MassText();
+
+    Form->ScrollBar4Change(2500);
+    Analysis->Follow(*Form);
+    EXPECT_EQ(Analysis->ResidualTable().ChiSquare, Form->Model().FitSum) << "follows every change";
+}
+
+// After a selection the window shows no curve until the next change; the analysis shows the
+// new planet at once, from its own curve at the same positions.
+TEST_F(AnalysisCoreTest, ASelectionIsFollowedAtOnceWithAnOwnCurve)
+{
+    FitKepler();
+    Form->RadioButton11Click();
+    Analysis->Follow(*Form);
+    EXPECT_EQ(Analysis->ResidualTable().Count, PlanetCatalogue(pidGliese581c).MeasurementCount);
+    EXPECT_EQ(Analysis->ResidualTable().ChiSquare, FreshFitSum(pidGliese581c, Form->State().Positions));
+    EXPECT_NE(Analysis->MassText().find("Wahrscheinlichkeit"), std::string::npos) << Analysis->MassText();
+}
+
+TEST_F(AnalysisCoreTest, ValleysWaitForRestRunInSlicesAndMapClicks)
+{
+    FitKepler();
+    EXPECT_TRUE(Analysis->ValleysPending());
+    EXPECT_FALSE(Analysis->ValleyClick(TParameter::Period, 100)) << "no valley before its points";
+    EXPECT_NE(Analysis->ValleySentence().find("sobald"), std::string::npos);
+    ASSERT_TRUE(Analysis->StepValleys(1)) << "one point is a slice, more remain";
+    while (Analysis->StepValleys(8)) {
+    }
+    EXPECT_FALSE(Analysis->ValleysPending());
+    EXPECT_NE(Analysis->ValleySentence().find("Wo das Tal um 1"), std::string::npos);
+
+    const auto floor = Analysis->ValleyFloor(TParameter::Mass);
+    ASSERT_TRUE(floor);
+    // The floor lies on no worse fit than its neighbours, by a fresh computation.
+    TScrollBarPositions at = Form->State().Positions;
+    at.ScrollBar4 = *floor;
+    const double atFloor = FreshFitSum(pidKepler5b, at);
+    EXPECT_LE(atFloor, FreshFitSum(pidKepler5b, Form->State().Positions) + 1e-9);
+    const auto clicked = Analysis->ValleyClick(TParameter::Mass, 0);
+    ASSERT_TRUE(clicked);
+    EXPECT_GE(*clicked, ScrollBar4Range.Min);
+    EXPECT_LT(*clicked, Form->State().Positions.ScrollBar4) << "the left edge means a smaller mass";
+
+    Form->ScrollBar4Change(*floor);
+    Analysis->Follow(*Form);
+    EXPECT_TRUE(Analysis->ValleysPending()) << "a move cancels the valleys";
+    EXPECT_FALSE(Analysis->ValleyClick(TParameter::Mass, 0));
+}
+
+TEST_F(AnalysisCoreTest, CursorIsClampedSweepsWhilePlayingAndReadsTheCurve)
+{
+    FitKepler();
+    Analysis->SetCursorColumn(5);
+    EXPECT_EQ(Analysis->CursorColumn(), PlotLeft);
+    Analysis->SetCursorColumn(9999);
+    EXPECT_EQ(Analysis->CursorColumn(), DiagramWidth - 1);
+    Analysis->Tick();
+    EXPECT_EQ(Analysis->CursorColumn(), DiagramWidth - 1) << "no sweep before Abspielen";
+
+    Analysis->PlayButtonClick();
+    EXPECT_EQ(Analysis->PlayCaption(), "Anhalten");
+    Analysis->Tick();
+    EXPECT_EQ(Analysis->CursorColumn(), PlotLeft) << "the sweep starts again at the axis";
+    Analysis->Tick();
+    EXPECT_EQ(Analysis->CursorColumn(), PlotLeft + CursorColumnsPerTick);
+    Analysis->PlayButtonClick();
+    EXPECT_EQ(Analysis->PlayCaption(), "Abspielen");
+
+    for (int column : {100, 333, 600}) {
+        Analysis->SetCursorColumn(column);
+        const TOrbitCursor& c = Analysis->CursorReading();
+        EXPECT_NEAR(static_cast<double>(c.RadialVelocity), static_cast<double>(c.CurveVelocity),
+                    0.5 / static_cast<double>(VerticalScale(pidKepler5b)))
+            << "the star's velocity at the cursor is the curve's value, column " << column;
+    }
+}
+
+TEST_F(AnalysisCoreTest, WithoutDataThereAreNoValleysAndTheFileNamesThePlanet)
+{
+    Analysis->Follow(*Form);
+    EXPECT_FALSE(Analysis->ValleysPending());
+    EXPECT_EQ(Analysis->ResidualTable().Count, 0);
+    EXPECT_NE(Analysis->ValleySentence().find("Ohne Messwerte"), std::string::npos);
+    FitKepler();
+    EXPECT_EQ(Analysis->FileStem(), "rvfit-kepler5b");
+    const std::vector<std::uint8_t> csv = Analysis->Csv();
+    ASSERT_GE(csv.size(), 3u);
+    EXPECT_EQ(csv[0], 0xef) << "UTF-8 with byte-order mark";
+}
+
+TEST(FormCoreAnalysis, TheTimeCursorShowsOnTheDiagramOnlyWhileTheViewIsOpen)
+{
+    auto form = std::make_unique<TFormCore>(",");
+    form->FormCreate();
+    form->Button12Click();
+    const auto greenInColumn = [&form](int column) {
+        int count = 0;
+        for (int y = 0; y < DiagramHeight; ++y)
+            count += form->DiagramOnView().Pixel(column, y) == clCursorGreen;
+        return count;
+    };
+    form->SetTimeCursor(300);
+    EXPECT_EQ(greenInColumn(300), 0) << "closed: no cursor";
+    form->Button15Click();
+    EXPECT_TRUE(form->State().AnalysisVisible);
+    form->SetTimeCursor(300);
+    EXPECT_GT(greenInColumn(300), 400);
+    form->Button15Click();
+    EXPECT_FALSE(form->State().AnalysisVisible);
+    EXPECT_EQ(greenInColumn(300), 0) << "closing takes the cursor away";
+}
+
+} // namespace
