@@ -1,7 +1,7 @@
 // The worst scroll-bar change, timed without Google Benchmark so that it runs under Node as well:
 // HD 85512 b with the period at its maximum (31104 points), circular (the start positions) and
 // eccentric; the whole recompute (read, reset, curve, score) per integration. Prints the median
-// of the runs in ms.
+// and the fastest of the runs in ms.
 //
 //   recompute_timing [RUNS]
 
