@@ -158,14 +158,13 @@ private:
     double WeightedErrors = 0;
 };
 
+// 128-bit integers: a GCC and Clang extension, on every target we build for.
+__extension__ typedef unsigned __int128 Wide;
+
 // Phi of a circular orbit from 0: every x87 step adds the same rounded increment, and the sums,
 // each rounded to 64 significant bits, are replayed exactly in integer units of the increment's
 // last bit. So the end of the curve is exact, however close to 6 pi the last step lands (as it
 // does whenever 3 T / 1000 s is whole, the longest period among them).
-// 128-bit integers: a GCC and Clang extension, on every target we build for.
-__extension__ typedef unsigned __int128 Wide;
-__extension__ typedef __int128 SignedWide;
-
 class TCircularAngle {
 public:
     static std::optional<TCircularAngle> Make(long double rateFactor)
