@@ -2,6 +2,7 @@
 // extended precision, what a selection stores, and the suggested fits.
 
 #include "catalogue.h"
+#include "extended.h"
 #include "number_format.h"
 #include "orbit_model.h"
 
@@ -68,17 +69,22 @@ TEST_P(DataSetTest, MatchesItsSummary)
     ExpectSameRecord(records.front(), summary.First, "first record");
     ExpectSameRecord(records.back(), summary.Last, "last record");
 
-    const auto [timeMin, timeMax] = std::ranges::minmax(records, {}, &TMeasurement::Time);
-    const auto [velocityMin, velocityMax] = std::ranges::minmax(records, {}, &TMeasurement::Velocity);
-    const auto [errorMin, errorMax] = std::ranges::minmax(records, {}, &TMeasurement::Error);
-    EXPECT_EQ(timeMin.Time, summary.TimeMin);
-    EXPECT_EQ(timeMax.Time, summary.TimeMax);
-    EXPECT_EQ(velocityMin.Velocity, summary.VelocityMin);
-    EXPECT_EQ(velocityMax.Velocity, summary.VelocityMax);
-    EXPECT_EQ(errorMin.Error, summary.ErrorMin);
-    EXPECT_EQ(errorMax.Error, summary.ErrorMax);
-    EXPECT_LT(timeMax.Time * 86400, state.DiagramTimeSpan) << "every time lies inside the diagram";
-    EXPECT_EQ(std::ranges::is_sorted(records, {}, &TMeasurement::Time), summary.Ascending);
+    // Classic algorithms: the web build's C++ library has no std::ranges ones.
+    const auto byField = [](double TMeasurement::*field) {
+        return [field](const TMeasurement& a, const TMeasurement& b) { return a.*field < b.*field; };
+    };
+    const auto [timeMin, timeMax] = std::minmax_element(records.begin(), records.end(), byField(&TMeasurement::Time));
+    const auto [velocityMin, velocityMax] =
+        std::minmax_element(records.begin(), records.end(), byField(&TMeasurement::Velocity));
+    const auto [errorMin, errorMax] = std::minmax_element(records.begin(), records.end(), byField(&TMeasurement::Error));
+    EXPECT_EQ(timeMin->Time, summary.TimeMin);
+    EXPECT_EQ(timeMax->Time, summary.TimeMax);
+    EXPECT_EQ(velocityMin->Velocity, summary.VelocityMin);
+    EXPECT_EQ(velocityMax->Velocity, summary.VelocityMax);
+    EXPECT_EQ(errorMin->Error, summary.ErrorMin);
+    EXPECT_EQ(errorMax->Error, summary.ErrorMax);
+    EXPECT_LT(timeMax->Time * 86400, state.DiagramTimeSpan) << "every time lies inside the diagram";
+    EXPECT_EQ(std::is_sorted(records.begin(), records.end(), byField(&TMeasurement::Time)), summary.Ascending);
 }
 
 INSTANTIATE_TEST_SUITE_P(Planets, DataSetTest, testing::ValuesIn(Summaries),
@@ -130,7 +136,7 @@ TEST(Selection, NoDataLoadsKeplerFive)
     catalogue.SelectPlanet(pidNone, state);
     EXPECT_EQ(catalogue.MeasurementCount, 8);
     EXPECT_EQ(catalogue.Measurements[2].Velocity, 213.89000000000001);
-    EXPECT_EQ(state.StarMass, 2.745252e30L);
+    EXPECT_EQ(state.StarMass, RoundToExtended(2.745252e30L)) << "the literal as an x87 value";
     EXPECT_EQ(state.DiagramTimeSpan, 432000.0);
     EXPECT_EQ(sinl(state.Inclination), 1.0L);
 }
@@ -156,7 +162,7 @@ TEST(Selection, StoresTheStarValuesOfEveryPlanet)
         TOrbitState state;
         catalogue.StorePlanetValues(planet, state);
         const TPlanetEntry& entry = PlanetCatalogue(planet);
-        EXPECT_EQ(state.StarMass, entry.StarMass) << PlanetIdName(planet);
+        EXPECT_EQ(state.StarMass, RoundToExtended(entry.StarMass)) << PlanetIdName(planet);
         EXPECT_EQ(state.DiagramTimeSpan, entry.DiagramTimeSpan) << PlanetIdName(planet);
         EXPECT_EQ(catalogue.MeasurementCount, entry.MeasurementCount) << PlanetIdName(planet);
         EXPECT_NEAR(static_cast<double>(state.Inclination), static_cast<double>(entry.InclinationDegrees) * M_PI / 180,
