@@ -68,17 +68,22 @@ TEST_P(DataSetTest, MatchesItsSummary)
     ExpectSameRecord(records.front(), summary.First, "first record");
     ExpectSameRecord(records.back(), summary.Last, "last record");
 
-    const auto [timeMin, timeMax] = std::ranges::minmax(records, {}, &TMeasurement::Time);
-    const auto [velocityMin, velocityMax] = std::ranges::minmax(records, {}, &TMeasurement::Velocity);
-    const auto [errorMin, errorMax] = std::ranges::minmax(records, {}, &TMeasurement::Error);
-    EXPECT_EQ(timeMin.Time, summary.TimeMin);
-    EXPECT_EQ(timeMax.Time, summary.TimeMax);
-    EXPECT_EQ(velocityMin.Velocity, summary.VelocityMin);
-    EXPECT_EQ(velocityMax.Velocity, summary.VelocityMax);
-    EXPECT_EQ(errorMin.Error, summary.ErrorMin);
-    EXPECT_EQ(errorMax.Error, summary.ErrorMax);
-    EXPECT_LT(timeMax.Time * 86400, state.DiagramTimeSpan) << "every time lies inside the diagram";
-    EXPECT_EQ(std::ranges::is_sorted(records, {}, &TMeasurement::Time), summary.Ascending);
+    // Classic algorithms: the web build's C++ library has no std::ranges ones.
+    const auto byField = [](double TMeasurement::*field) {
+        return [field](const TMeasurement& a, const TMeasurement& b) { return a.*field < b.*field; };
+    };
+    const auto [timeMin, timeMax] = std::minmax_element(records.begin(), records.end(), byField(&TMeasurement::Time));
+    const auto [velocityMin, velocityMax] =
+        std::minmax_element(records.begin(), records.end(), byField(&TMeasurement::Velocity));
+    const auto [errorMin, errorMax] = std::minmax_element(records.begin(), records.end(), byField(&TMeasurement::Error));
+    EXPECT_EQ(timeMin->Time, summary.TimeMin);
+    EXPECT_EQ(timeMax->Time, summary.TimeMax);
+    EXPECT_EQ(velocityMin->Velocity, summary.VelocityMin);
+    EXPECT_EQ(velocityMax->Velocity, summary.VelocityMax);
+    EXPECT_EQ(errorMin->Error, summary.ErrorMin);
+    EXPECT_EQ(errorMax->Error, summary.ErrorMax);
+    EXPECT_LT(timeMax->Time * 86400, state.DiagramTimeSpan) << "every time lies inside the diagram";
+    EXPECT_EQ(std::is_sorted(records.begin(), records.end(), byField(&TMeasurement::Time)), summary.Ascending);
 }
 
 INSTANTIATE_TEST_SUITE_P(Planets, DataSetTest, testing::ValuesIn(Summaries),

@@ -257,7 +257,7 @@ TEST(ComputeCurve, CircularOrbitAdvancesEvenlyAndSwingsSymmetrically)
         bottom = std::max(bottom, p.Y);
     }
     std::string amplitude = r.Curve.Edit5;
-    std::ranges::replace(amplitude, ',', '.');
+    std::replace(amplitude.begin(), amplitude.end(), ',', '.');
     const int swing = Round(std::stold(amplitude) * 0.625L);
     EXPECT_EQ(250 - top, swing);
     EXPECT_EQ(bottom - 250, swing);

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <charconv>
+#include <iomanip>
+#include <locale>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -121,11 +123,23 @@ std::optional<TCurveRequest> ParseRequest(std::span<const std::string_view> args
     return request;
 }
 
+// The fewest significant digits that read back as the same double, with a point whatever the
+// locale. Not std::to_chars: the web build's C++ library has no floating-point version of it.
 std::string ShortestDouble(double value)
 {
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return {buffer.data(), result.ptr};
+    std::string text;
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::ostringstream out;
+        out.imbue(std::locale::classic());
+        out << std::setprecision(digits) << value;
+        text = out.str();
+        std::istringstream in(text);
+        in.imbue(std::locale::classic());
+        double back = 0;
+        if (in >> back && back == value)
+            break;
+    }
+    return text;
 }
 
 void PrintResult(const TCurveRequest& request, const TOrbitModel& model, const TReadouts& readouts,
