@@ -129,6 +129,11 @@ val Layout()
     layout.set("planetRadioButtons", NameArray(PlanetRadioButtons()));
     layout.set("starCards", starCards);
     layout.set("scrollBarRanges", ranges);
+    val columns = val::array();
+    for (const int width : GridColumnWidths)
+        columns.call<void>("push", width);
+    layout.set("gridColumnWidths", columns);
+    layout.set("gridRowHeight", GridRowHeight);
     layout.set("diagramWidth", DiagramWidth);
     layout.set("diagramHeight", DiagramHeight);
     layout.set("screenWidth", ScreenCaptureWidth);
