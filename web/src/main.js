@@ -252,7 +252,7 @@ class Page {
       row.append(cell('th', cells[0]), ...cells.slice(1).map((text) => cell('td', text)));
       return row;
     }));
-    grid.scrollTop = (table.topRow - 1) * 24;
+    grid.scrollTop = (table.topRow - 1) * this.layout.gridRowHeight;
   }
 
   moveFocus(state) {
