@@ -217,13 +217,24 @@ class Page {
       if (this.changed(name, text)) this.controls.get(name).value = text;
     }
     const caption = this.controls.get('Label4');
-    if (this.changed('label4', state.label4)) caption.textContent = state.label4;
+    if (this.changed('label4', state.label4)) {
+      caption.textContent = state.label4;
+      this.coverUnitLabel(caption, this.controls.get('Label13'));
+    }
     if (this.changed('label4Colour', state.label4Colour)) caption.style.color = cssColour(state.label4Colour);
     if (this.changed('massName', state.massName)) {
       this.controls.get('ScrollBar4').scrollBar.setName(state.massName);
       this.controls.get('Edit4').setAttribute('aria-label', state.massName);
     }
     if (this.changed('label9', state.label9)) this.controls.get('Label9').textContent = state.label9;
+  }
+
+  // A caption that runs into the unit label covers it whole, trailing blanks and all, so that
+  // no stray end of "(  MJupiter )" stays beside "Erdmassen" (as on the desktop).
+  coverUnitLabel(caption, unit) {
+    caption.style.width = 'auto';
+    const right = caption.offsetLeft + caption.offsetWidth;
+    if (right > unit.offsetLeft) caption.style.width = `${unit.offsetLeft + unit.offsetWidth - caption.offsetLeft}px`;
   }
 
   showButtons(state) {
