@@ -17,12 +17,15 @@ export async function loadCore() {
     // RGBA bytes of the diagram as on view (diagramWidth x diagramHeight) and of the card.
     diagramPixels: () => new Uint8ClampedArray(core.diagramRgba()),
     cardPixels: () => new Uint8ClampedArray(core.cardRgba()),
-    // "Diagramm": the export's PNG bytes.
-    exportPng: () => core.button3Click(),
+    // "Diagramm": the export's PNG bytes; `panelRgba` (diagram size) while the data panel is open.
+    exportPng(panelRgba = null) {
+      if (panelRgba !== null) core.pixelBuffer(layout.diagramWidth, layout.diagramHeight).set(panelRgba);
+      return core.button3Click(panelRgba !== null);
+    },
     // "Oberfäche": `rgba` (width x height, the program's area) through the core, as PNG bytes.
     screenPng(rgba, width, height) {
-      core.screenBuffer(width, height).set(rgba);
-      return core.button4Click(width, height);
+      core.pixelBuffer(width, height).set(rgba);
+      return core.button4Click();
     },
   };
 }

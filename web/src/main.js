@@ -4,6 +4,7 @@
 import { loadCore } from './core.js';
 import { buildControls, cssColour } from './controls.js';
 import { copyPng, captureArea } from './exports.js';
+import { paintDataPanel } from './panel_picture.js';
 
 const stage = document.getElementById('stage');
 const form = document.getElementById('Form1');
@@ -132,7 +133,13 @@ class Page {
 
   exportDiagram() {
     this.flush();
-    return copyPng(() => this.core.exportPng(), this.messages.diagramFile, (text) => this.say(text), this.messages);
+    return copyPng(() => this.core.exportPng(this.panelPixels()), this.messages.diagramFile,
+      (text) => this.say(text), this.messages);
+  }
+
+  // While the data panel is open, the export shows it; only the page can paint it.
+  panelPixels() {
+    return this.state.panel1Visible ? paintDataPanel(this.layout, this.controls) : null;
   }
 
   exportScreen() {
@@ -304,7 +311,7 @@ window.rvfit = {
   table: () => currentPage.core.table(),
   diagramPixels: () => currentPage.core.diagramPixels(),
   cardPixels: () => currentPage.core.cardPixels(),
-  exportPng: () => currentPage.core.exportPng(),
+  exportPng: () => currentPage.core.exportPng(currentPage.panelPixels()),
   // Resolves once the coalesced scroll-bar positions have reached the core and been shown.
   settled: () => new Promise((resolve) => requestAnimationFrame(() => { currentPage.run(() => {}); resolve(); })),
 };
