@@ -19,6 +19,7 @@ function download(blob, fileName) {
 // the clipboard took it, otherwise downloads it and resolves to false.
 export function copyPng(makeBytes, fileName, say, messages) {
   const blob = Promise.resolve().then(makeBytes).then(pngBlob);
+  blob.catch(() => {}); // a refused capture is answered below, not reported as unhandled
   let written;
   try {
     written = navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]);
@@ -29,7 +30,14 @@ export function copyPng(makeBytes, fileName, say, messages) {
     say(messages.copied);
     return true;
   }, async () => {
-    download(await blob, fileName);
+    let picture;
+    try {
+      picture = await blob;
+    } catch {
+      say(messages.captureRefused);
+      return false;
+    }
+    download(picture, fileName);
     say(`${messages.clipboardRefused}. ${messages.offeredAsDownload}`);
     return false;
   });
