@@ -227,13 +227,11 @@ constexpr std::array<const char*, PlanetIdCount> Planets = {
     "RadioButton11", "RadioButton12", "RadioButton15",
 };
 
-constexpr std::array<TViewMessage, 9> Messages = {{
+constexpr std::array<TViewMessage, 7> Messages = {{
     {"clipboardRefused", "Zwischenablage kann nicht geöffnet werden"},
     {"offeredAsDownload", "Das Bild wird stattdessen als PNG-Datei heruntergeladen."},
     {"ended", "Das Programm wurde beendet."},
     {"restart", "Neu starten"},
-    {"captureHint", "Bitte im folgenden Dialog diesen Tab zum Aufnehmen wählen."},
-    {"captureRefused", "Die Oberfläche konnte nicht aufgenommen werden."},
     {"copied", "In die Zwischenablage kopiert."},
     {"diagramFile", "rvfit-diagramm.png"},
     {"screenFile", "rvfit-oberflaeche.png"},

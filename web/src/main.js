@@ -3,8 +3,8 @@
 // It decides nothing itself: texts, numbers and pictures all come from the core.
 import { loadCore } from './core.js';
 import { buildControls, cssColour } from './controls.js';
-import { copyPng, captureArea } from './exports.js';
-import { paintDataPanel } from './panel_picture.js';
+import { copyPng } from './exports.js';
+import { paintArea } from './area_picture.js';
 
 const stage = document.getElementById('stage');
 const form = document.getElementById('Form1');
@@ -24,6 +24,7 @@ class RasterCanvas {
     this.canvas = canvas;
     this.source = new OffscreenCanvas(width, height);
     this.image = new ImageData(width, height);
+    canvas.rasterSource = this.source; // the unscaled pixels, for the pictures of the area
   }
 
   show(rgba) {
@@ -139,16 +140,17 @@ class Page {
 
   // While the data panel is open, the export shows it; only the page can paint it.
   panelPixels() {
-    return this.state.panel1Visible ? paintDataPanel(this.layout, this.controls) : null;
+    return this.state.panel1Visible ? paintArea(this.layout, this.controls, 'Panel1') : null;
   }
 
   exportScreen() {
     this.flush();
-    this.say(this.messages.captureHint);
-    return copyPng(async () => {
-      const rgba = await captureArea(stage, this.layout.width, this.layout.height);
-      return this.core.screenPng(rgba, this.layout.width, this.layout.height);
-    }, this.messages.screenFile, (text) => this.say(text), this.messages);
+    return copyPng(() => this.core.screenPng(this.areaPixels(), this.layout.width, this.layout.height),
+      this.messages.screenFile, (text) => this.say(text), this.messages);
+  }
+
+  areaPixels() {
+    return paintArea(this.layout, this.controls, 'Form1');
   }
 
   say(text) {
@@ -312,6 +314,10 @@ window.rvfit = {
   diagramPixels: () => currentPage.core.diagramPixels(),
   cardPixels: () => currentPage.core.cardPixels(),
   exportPng: () => currentPage.core.exportPng(currentPage.panelPixels()),
+  // RGBA of the program's area (1024 x 704) as "Oberfäche" paints it, and its PNG bytes.
+  areaPixels: () => currentPage.areaPixels(),
+  screenPng: () => currentPage.core.screenPng(currentPage.areaPixels(), currentPage.layout.width,
+    currentPage.layout.height),
   // Resolves once the coalesced scroll-bar positions have reached the core and been shown.
   settled: () => new Promise((resolve) => requestAnimationFrame(() => { currentPage.run(() => {}); resolve(); })),
 };
