@@ -54,7 +54,9 @@ class Page {
     this.messages = core.layout.messages;
     this.controls = buildControls(this.layout, form);
     this.radios = this.layout.planetRadioButtons.map((name) => this.controls.get(name));
-    this.radioKeyOrder = this.layout.tabOrder.filter((name) => this.radios.includes(this.controls.get(name)));
+    // The arrows walk the radio buttons in reading order: row by row, left to right.
+    this.radioKeyOrder = this.layout.controls.filter((spec) => spec.kind === 'RadioButton')
+      .sort((a, b) => a.top - b.top || a.left - b.left).map((spec) => spec.name);
     this.diagram = new RasterCanvas(this.controls.get('Image1'), this.layout.diagramWidth, this.layout.diagramHeight);
     const card = this.controls.get('PaintBox2');
     this.card = new RasterCanvas(card, card.width = Number.parseInt(card.style.width, 10),
