@@ -27,8 +27,9 @@ class RasterCanvas {
     canvas.rasterSource = this.source; // the unscaled pixels, for the pictures of the area
   }
 
-  show(rgba) {
-    this.image.data.set(rgba);
+  // `copyInto` fills the ImageData's bytes from the core.
+  show(copyInto) {
+    copyInto(this.image.data);
     this.source.getContext('2d').putImageData(this.image, 0, 0);
     this.paint();
   }
@@ -258,8 +259,8 @@ class Page {
   showPictures(state) {
     this.setVisible('PaintBox1', state.curveOnView);
     if (!this.changed('pictureRevision', state.pictureRevision)) return;
-    this.diagram.show(this.core.diagramPixels());
-    this.card.show(this.core.cardPixels());
+    this.diagram.show((target) => this.core.copyDiagramPixels(target));
+    this.card.show((target) => this.core.copyCardPixels(target));
   }
 
   showTable(state) {
