@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for rvfit, builds it, and then starts the program ("run") or runs
-# every test ("test"). Installs only the Debian packages that are missing (needs root for that).
+# every test ("test"), or builds the pure C++ core for the web into build-web ("web-build").
+# Installs only the Debian packages that are missing (needs root for that).
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -10,6 +11,9 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg-dev
                 libgtest-dev libgmock-dev libbenchmark-dev)
 test_packages=(xvfb xauth xdotool xclip x11-apps imagemagick locales
                dpkg-dev appstream desktop-file-utils)
+# Debian's emscripten brings its system libraries prebuilt, so it works offline; emcc's JavaScript
+# optimizer needs acorn from node-acorn.
+web_packages=(emscripten node-acorn cmake ninja-build)
 
 install_missing() {
   local missing=()
@@ -43,6 +47,15 @@ configure_and_build() {
   cmake --build "$dir" -j "$(nproc)"
 }
 
+# The web build: model, catalogue and their tests compiled by em++, the tests run by Node.
+configure_and_build_web() {
+  local werror=OFF
+  [ -n "${CI:-}" ] && werror=ON
+  export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DRVFIT_WERROR="$werror" >/dev/null
+  cmake --build build-web -j "$(nproc)"
+}
+
 case "$mode" in
   run)
     install_missing "${build_packages[@]}"
@@ -52,18 +65,26 @@ case "$mode" in
     fi
     exec build/tools/rvfit-curve --suggest pidKepler5b
     ;;
+  web-build)
+    install_missing "${web_packages[@]}"
+    configure_and_build_web
+    ;;
   test)
-    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    install_missing "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
     make_missing_locales
+    # The native tests include corpus_native_vs_web: this build makes its own web rvfit-corpus.
     configure_and_build build
     (cd build && ctest --output-on-failure -j 2 --timeout 900)
+    # The model's tests once more in WebAssembly under Node.
+    configure_and_build_web
+    (cd build-web && ctest --output-on-failure -j 2 --timeout 900)
     # The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
-    configure_and_build build-sanitize -DRVFIT_SANITIZE=ON -DRVFIT_BUILD_BENCH=OFF
+    configure_and_build build-sanitize -DRVFIT_SANITIZE=ON -DRVFIT_BUILD_BENCH=OFF -DRVFIT_WEB_CORPUS=OFF
     (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
        ctest --output-on-failure -j 2 --timeout 1800 -LE 'e2e|package')
     ;;
   *)
-    echo "usage: tools/bootstrap.sh run|test" >&2
+    echo "usage: tools/bootstrap.sh run|test|web-build" >&2
     exit 2
     ;;
 esac
