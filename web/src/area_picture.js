@@ -2,7 +2,7 @@
 // for "Oberfäche" (the whole 1024 x 704 area) and for the "Diagramm" export while the data
 // panel is open (the panel alone). The page paints it itself because iPads have no screen
 // capture and Safari's clipboard needs the picture right within the click.
-import { cssColour } from './controls.js';
+import { cssColour, makeCanvas } from './controls.js';
 
 const FONT = '"Liberation Sans"';
 const BEVEL_LIGHT = '#fff';
@@ -186,7 +186,7 @@ export function paintArea(layout, controls, rootName) {
   const isForm = root.kind === 'Form';
   const width = isForm ? layout.width : root.width;
   const height = isForm ? layout.height : root.height;
-  const canvas = new OffscreenCanvas(width, height);
+  const canvas = makeCanvas(width, height);
   const context = canvas.getContext('2d');
   context.lineWidth = 1;
   // Where each painted control's top-left corner lies in the picture.

@@ -11,6 +11,14 @@ export function cssColour(colour) {
   return '#' + (colour % 0x1000000).toString(16).padStart(6, '0');
 }
 
+// An off-screen canvas; a plain one, since OffscreenCanvas came to Safari only with iOS 16.4.
+export function makeCanvas(width, height) {
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  return canvas;
+}
+
 function place(element, spec) {
   Object.assign(element.style, {
     left: `${spec.left}px`, top: `${spec.top}px`, width: `${spec.width}px`, height: `${spec.height}px`,

@@ -2,7 +2,7 @@
 // core's handler of the same name and then shows the core's state, as the desktop window does.
 // It decides nothing itself: texts, numbers and pictures all come from the core.
 import { loadCore } from './core.js';
-import { buildControls, cssColour } from './controls.js';
+import { buildControls, cssColour, makeCanvas } from './controls.js';
 import { copyPng } from './exports.js';
 import { paintArea } from './area_picture.js';
 
@@ -22,7 +22,7 @@ function fitStage(layout) {
 class RasterCanvas {
   constructor(canvas, width, height) {
     this.canvas = canvas;
-    this.source = new OffscreenCanvas(width, height);
+    this.source = makeCanvas(width, height);
     this.image = new ImageData(width, height);
     canvas.rasterSource = this.source; // the unscaled pixels, for the pictures of the area
   }
