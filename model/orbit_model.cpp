@@ -97,6 +97,7 @@ constexpr double StepRounding = 1e-15;  // relative rounding of a double step, c
 constexpr double X87PhiRounding = 2e-18; // half an x87 unit of phi below 8 pi, with room
 constexpr double CosineRounding = 2e-15; // cos and sin of phi + omega in double, relative
 constexpr double PixelRounding = 1e-12;  // absolute, for the products of a pixel row
+constexpr double LargestCheckedPixel = 1e9;
 
 struct TDoubleDouble {
     double Hi = 0;
@@ -313,6 +314,8 @@ TDoubleCurve IntegrateDouble(Angle angle, const TDoubleInputs& in, std::span<TCu
         cosPhi = cosineOf(curve.Phi, sinPhi);
         const double orbitTerm = (cosPhi * in.CosOmega - sinPhi * in.SinOmega) + in.ECosOmega;
         const double pixel = in.PixelScale * orbitTerm;
+        if (!(std::fabs(pixel) < LargestCheckedPixel))
+            return curve; // not finite, or beyond what a 32-bit row holds: the x87 loop decides
         const double rounded = std::nearbyint(pixel);
         const double pixelError = std::fabs(in.PixelScale) * (phiError + CosineRounding * (1 + in.E)) + PixelRounding;
         if (std::fabs(std::fabs(pixel - rounded) - 0.5) <= Safety * pixelError)
