@@ -1,0 +1,44 @@
+// The page's only door to the behaviour core (rvfit_core.wasm): plain values in, plain values
+// out. Byte views into wasm memory die when the memory grows, so every one is copied at once.
+import createRvfitCore from '../rvfit_core.mjs';
+
+// The same bytes as the canvas' pixel type, without a copy: valid until the next call.
+function clamped(view) {
+  return new Uint8ClampedArray(view.buffer, view.byteOffset, view.byteLength);
+}
+
+// A copy that the caller owns.
+function ownedPixels(view) {
+  return clamped(view).slice();
+}
+
+export async function loadCore() {
+  const module = await createRvfitCore();
+  const core = new module.FormCore();
+  const layout = module.layout();
+
+  return {
+    layout,
+    scrollBarChange: (bar, position) => core.scrollBarChange(bar, position),
+    click: (name) => core.click(name),
+    checkPlanet: (planet) => core.checkPlanet(planet),
+    state: () => core.state(),
+    table: () => core.table(),
+    // RGBA bytes of the diagram as on view (diagramWidth x diagramHeight) and of the card.
+    diagramPixels: () => ownedPixels(core.diagramRgba()),
+    cardPixels: () => ownedPixels(core.cardRgba()),
+    // The same, copied straight into `target` (an ImageData's data): no allocation per frame.
+    copyDiagramPixels: (target) => target.set(clamped(core.diagramRgba())),
+    copyCardPixels: (target) => target.set(clamped(core.cardRgba())),
+    // "Diagramm": the export's PNG bytes; `panelRgba` (diagram size) while the data panel is open.
+    exportPng(panelRgba = null) {
+      if (panelRgba !== null) core.pixelBuffer(layout.diagramWidth, layout.diagramHeight).set(panelRgba);
+      return core.button3Click(panelRgba !== null);
+    },
+    // "Oberfäche": `rgba` (width x height, the program's area) through the core, as PNG bytes.
+    screenPng(rgba, width, height) {
+      core.pixelBuffer(width, height).set(rgba);
+      return core.button4Click();
+    },
+  };
+}
