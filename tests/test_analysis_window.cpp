@@ -1,0 +1,131 @@
+// The analysis window "Auswertung" on the offscreen platform: opened and closed from the main
+// window, following a change, a click on a valley, the animation started and stopped, the files
+// saved and read back, and a file that cannot be written.
+
+#include "support/window_test.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+using namespace rvfit;
+using namespace rvfit::testsupport;
+
+namespace {
+
+[[maybe_unused]] testing::Environment* const Qt =
+    AddWindowTestEnvironment("test_analysis_window", TNumberSettings::German);
+
+class AnalysisWindowTest : public TWindowTest {
+protected:
+    // Kepler-5 b with the suggested fit, and the analysis open.
+    TAnalysisWindow& OpenOnKepler()
+    {
+        StartProgram();
+        Choose(Form->RadioButton1);
+        Click(Form->Button14);
+        Click(Form->Button7);
+        Click(Form->Button15);
+        return *Form->AnalysisWindow;
+    }
+};
+
+TEST_F(AnalysisWindowTest, OpensBesideTheWindowFollowsChangesAndCloses)
+{
+    TAnalysisWindow& analysis = OpenOnKepler();
+    ASSERT_TRUE(analysis.isVisible());
+    EXPECT_EQ(analysis.windowTitle().toStdString(), "Auswertung");
+    EXPECT_EQ(analysis.y(), Form->window()->y()) << "beside the main window, level with it";
+    EXPECT_EQ(analysis.Core().ResidualTable().ChiSquare, Form->Model().FitSum);
+    EXPECT_NE(analysis.LargestLabel->text().toStdString().find("36,47"), std::string::npos);
+
+    Form->ScrollBar4->setValue(2500);
+    EXPECT_EQ(analysis.Core().ResidualTable().ChiSquare, Form->Model().FitSum) << "follows every change";
+    EXPECT_FALSE(analysis.LargestLabel->text().contains(QStringLiteral("36,47")));
+
+    analysis.close();
+    EXPECT_FALSE(Form->Core().State().AnalysisVisible) << "closing the window closes the view";
+    EXPECT_EQ(Form->Core().State().TimeCursorColumn, -1);
+    Click(Form->Button15);
+    EXPECT_TRUE(analysis.isVisible());
+    Click(Form->Button15);
+    EXPECT_FALSE(analysis.isVisible());
+}
+
+TEST_F(AnalysisWindowTest, AClickOnAValleyMovesItsScrollBar)
+{
+    TAnalysisWindow& analysis = OpenOnKepler();
+    analysis.FinishValleys();
+    EXPECT_TRUE(analysis.ValleyLabel->text().startsWith(QStringLiteral("Wo das Tal um 1")));
+    const int before = Form->ScrollBar4->value();
+    QTest::mouseClick(analysis.ValleyImages[1], Qt::LeftButton, {}, QPoint(40, 70)); // mass, left part
+    EXPECT_LT(Form->ScrollBar4->value(), before);
+    EXPECT_EQ(analysis.Core().ResidualTable().ChiSquare, Form->Model().FitSum);
+
+    analysis.FinishValleys();
+    const auto floor = analysis.Core().ValleyFloor(TParameter::Mass);
+    ASSERT_TRUE(floor);
+    analysis.ValleyImages[1]->setFocus();
+    QTest::keyClick(analysis.ValleyImages[1], Qt::Key_Return);
+    EXPECT_EQ(Form->ScrollBar4->value(), *floor) << "Enter: the floor";
+}
+
+TEST_F(AnalysisWindowTest, AbspielenMovesTheCursorOnBothPicturesAndAnhaltenStops)
+{
+    TAnalysisWindow& analysis = OpenOnKepler();
+    const int start = analysis.Core().CursorColumn();
+    EXPECT_EQ(Form->Core().State().TimeCursorColumn, start) << "the cursor on the diagram";
+    Click(analysis.PlayButton);
+    EXPECT_EQ(analysis.PlayButton->text().toStdString(), "Anhalten");
+    QTest::qWait(250);
+    EXPECT_NE(analysis.Core().CursorColumn(), start);
+    Click(analysis.PlayButton);
+    EXPECT_EQ(analysis.PlayButton->text().toStdString(), "Abspielen");
+    const int stopped = analysis.Core().CursorColumn();
+    QTest::qWait(150);
+    EXPECT_EQ(analysis.Core().CursorColumn(), stopped);
+    EXPECT_EQ(Form->Core().State().TimeCursorColumn, stopped);
+
+    QTest::mousePress(analysis.ResidualImage, Qt::LeftButton, {}, QPoint(200, 100));
+    EXPECT_EQ(analysis.Core().CursorColumn(), 200) << "the residuals share the diagram's columns";
+}
+
+TEST_F(AnalysisWindowTest, SpeichernWritesTheTableAndThePictureOrSaysWhyNot)
+{
+    TAnalysisWindow& analysis = OpenOnKepler();
+    const auto dir = std::filesystem::temp_directory_path() / "rvfit_analysis_window";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(analysis.Save(QString::fromStdString((dir / "kepler.csv").string())));
+    std::ifstream csv(dir / "kepler.csv", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(csv)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(text.find(";36,47"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir / "kepler.png"));
+
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    const auto missing = dir / "fehlt" / "x.csv";
+    EXPECT_FALSE(analysis.Save(QString::fromStdString(missing.string())));
+    EXPECT_TRUE(shown.contains(QStringLiteral("konnte nicht gespeichert werden"))) << shown.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
