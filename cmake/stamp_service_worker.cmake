@@ -4,6 +4,8 @@
 # gives the offline copy a new version.
 file(GLOB_RECURSE site_files RELATIVE "${SITE_DIR}" "${SITE_DIR}/*")
 list(REMOVE_ITEM site_files sw.js)
+# Build markers such as .assembled are no part of the page.
+list(FILTER site_files EXCLUDE REGEX "(^|/)\\.")
 list(SORT site_files)
 set(digest_input "")
 set(file_list "'./'")
@@ -18,4 +20,5 @@ string(SHA256 site_hash "${digest_input}")
 string(SUBSTRING "${site_hash}" 0 16 site_version)
 string(REPLACE "@RVFIT_SITE_VERSION@" "${site_version}" text "${template_text}")
 string(REPLACE "/* @RVFIT_SITE_FILES@ */" "${file_list}" text "${text}")
-file(WRITE "${SITE_DIR}/sw.js" "${text}")
+# Unchanged files keep their time stamp, so an unchanged site is not copied again.
+file(CONFIGURE OUTPUT "${SITE_DIR}/sw.js" CONTENT "${text}" @ONLY)

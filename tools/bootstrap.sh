@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine for rvfit, builds it, and then starts the program ("run") or runs
-# every test ("test"). Installs only the Debian packages that are missing (needs root for that).
+# Sets up a Debian 12 machine for rvfit, builds it, and then starts the program ("run"), runs
+# every test ("test"), builds the web edition ("web-build") or builds and serves it on this
+# machine ("web"). Installs only the Debian packages that are missing (needs root for that).
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -10,6 +11,10 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg-dev
                 libgtest-dev libgmock-dev libbenchmark-dev)
 test_packages=(xvfb xauth xdotool xclip x11-apps imagemagick locales
                dpkg-dev appstream desktop-file-utils)
+# The web edition: Debian's emscripten (its JS optimizer needs acorn), and for the browser tests
+# Debian's chromium, driven by playwright-core from npm (which never downloads a browser).
+web_packages=(emscripten node-acorn nodejs)
+browser_test_packages=(chromium)
 
 install_missing() {
   local missing=()
@@ -43,6 +48,31 @@ configure_and_build() {
   cmake --build "$dir" -j "$(nproc)"
 }
 
+# playwright-core needs Node 20 or newer; Debian 12's own nodejs is 18.
+require_node_20() {
+  local major
+  major="$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)"
+  if [ "$major" -lt 20 ]; then
+    echo "bootstrap: the browser tests need Node 20 or newer (found: $(node --version 2>/dev/null || echo none))" >&2
+    exit 1
+  fi
+}
+
+# The site in build-web/site: the page, its wasm core, pictures, fonts and the offline copy.
+build_site() {
+  export NODE_PATH=/usr/share/nodejs
+  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build-web -j "$(nproc)" --target rvfit_offline
+}
+
+# The browser tests against the built site, with the native rvfit-curve as the reference.
+run_browser_tests() {
+  require_node_20
+  npm ci --ignore-scripts --no-audit --no-fund
+  RVFIT_SITE="$PWD/build-web/site" RVFIT_CURVE_TOOL="$PWD/build/tools/rvfit-curve" \
+    node --test --test-concurrency=1 web/tests/
+}
+
 case "$mode" in
   run)
     install_missing "${build_packages[@]}"
@@ -61,9 +91,23 @@ case "$mode" in
     configure_and_build build-sanitize -DRVFIT_SANITIZE=ON -DRVFIT_BUILD_BENCH=OFF
     (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
        ctest --output-on-failure -j 2 --timeout 1800 -LE 'e2e|package')
+    # The web edition in Debian's chromium, headless.
+    install_missing "${web_packages[@]}" "${browser_test_packages[@]}"
+    build_site
+    run_browser_tests
+    ;;
+  web-build)
+    install_missing "${web_packages[@]}"
+    build_site
+    ;;
+  web)
+    install_missing "${web_packages[@]}"
+    build_site
+    echo "rvfit: http://127.0.0.1:8080/ (stop with Ctrl+C)"
+    exec python3 -m http.server --bind 127.0.0.1 --directory build-web/site 8080
     ;;
   *)
-    echo "usage: tools/bootstrap.sh run|test" >&2
+    echo "usage: tools/bootstrap.sh run|test|web|web-build" >&2
     exit 2
     ;;
 esac
