@@ -1,0 +1,75 @@
+#pragma once
+// The window's layout as data: every control with its place and size in pixels (relative to its
+// parent), caption, font, colours, the German name and description a screen reader announces,
+// and whether it starts visible and enabled. The desktop window and the web page both build
+// their controls from this table, so the two cannot drift apart. Pure C++.
+
+#include "raster.h"
+
+#include <span>
+#include <string_view>
+
+namespace rvfit {
+
+enum class TControlKind {
+    Form,        // the window's client area
+    GroupBox,    // a frame with a caption in the rounded face (Comfortaa bold italic)
+    Panel,       // a raised area without caption
+    Image,       // shows a raster or picture pixel for pixel
+    Label,
+    ScrollBar,   // horizontal; range and steps come from the model's TScrollBarRange
+    Edit,        // a read-only readout with a one-pixel black border
+    Button,
+    WrapButton,  // a button whose caption breaks between words
+    RadioButton, // all radio buttons form one group
+    StringGrid,  // the measurement table
+};
+
+// A colour with alpha 0: the control paints no background of its own.
+inline constexpr TColor clTransparent = 0x00000000;
+
+// Colours of the layout.
+inline constexpr TColor clWindowGrey = 0xff595959; // the window's background
+inline constexpr TColor clBoxGrey = 0xff414141;    // group boxes, data panel, introduction page
+inline constexpr TColor clLightCyan = 0xff97ffff;  // group-box captions
+inline constexpr TColor clButtonFace = 0xfff0f0f0;
+inline constexpr TColor clSilver = 0xffc0c0c0;
+inline constexpr TColor clNavy = 0xff000080;
+
+struct TControlSpec {
+    const char* Name;
+    TControlKind Kind;
+    const char* Parent; // "" for the window itself
+    int Left, Top, Width, Height;
+    const char* Caption; // UTF-8
+    int FontSize;        // character height in pixels at 96 dpi: Font8pt ... Font12pt
+    bool Bold;
+    TColor TextColour;
+    TColor Background; // clTransparent: the parent shows through
+    const char* AccessibleName; // "" where the behaviour sets it (the mass bar and readout)
+    const char* Description;
+    bool Visible;
+    bool Enabled;
+};
+
+// Every control in creation order, which is stacking order: a later sibling lies above an
+// earlier one, and a parent comes before its children. The first entry is the window (Form1).
+std::span<const TControlSpec> FormLayout();
+
+// The control named `name`; nullptr for an unknown name.
+const TControlSpec* FindControl(std::string_view name);
+
+// The order in which Tab moves through the controls (names from FormLayout).
+std::span<const char* const> TabOrder();
+
+// The radio buttons in the order of TPlanetId (pidNone first).
+std::span<const char* const> PlanetRadioButtons();
+
+// The star card of picture number 2..14 (not 7): the control's name, or nullptr.
+const char* StarCardControl(int pictureNumber);
+
+// The client area that the controls reach.
+inline constexpr int LayoutWidth = 1024;
+inline constexpr int LayoutHeight = 704;
+
+} // namespace rvfit

@@ -1,0 +1,313 @@
+// The behaviour core for the page: thin embind bindings that hand out plain values (JS objects,
+// strings, numbers, byte views), never C++ objects other than the one core the page owns.
+// Pixels go out as RGBA bytes for canvas ImageData, converted here into reusable buffers; a view
+// into wasm memory is valid only until the next call (memory may grow), so the page copies it.
+
+#include "form_core.h"
+#include "layout.h"
+#include "orbit_model.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rvfit {
+
+namespace {
+
+using emscripten::val;
+
+// Strings travel through embind's std::string binding, which keeps UTF-8 ("ä", "–") intact;
+// val(const char*) would read them as Latin-1.
+val Text(std::string_view text) { return val(std::string(text)); }
+
+val Colour(TColor colour)
+{
+    return val(static_cast<double>(colour));
+}
+
+void ToRgba(const TRaster& raster, std::vector<std::uint8_t>& rgba)
+{
+    const auto pixels = raster.Pixels();
+    rgba.resize(pixels.size() * 4);
+    std::size_t at = 0;
+    for (const TColor pixel : pixels) {
+        rgba[at++] = static_cast<std::uint8_t>(RedOf(pixel));
+        rgba[at++] = static_cast<std::uint8_t>(GreenOf(pixel));
+        rgba[at++] = static_cast<std::uint8_t>(BlueOf(pixel));
+        rgba[at++] = 0xff;
+    }
+}
+
+// A fresh Uint8Array that owns its bytes: safe to keep across calls.
+val CopiedBytes(const std::vector<std::uint8_t>& bytes)
+{
+    return val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<val>("slice");
+}
+
+val RangeObject(const TScrollBarRange& range)
+{
+    val object = val::object();
+    object.set("min", range.Min);
+    object.set("max", range.Max);
+    object.set("start", range.Start);
+    object.set("smallChange", range.SmallChange);
+    object.set("largeChange", range.LargeChange);
+    return object;
+}
+
+val PositionsArray(const TScrollBarPositions& at)
+{
+    val positions = val::array();
+    for (const std::int32_t position : {at.ScrollBar1, at.ScrollBar2, at.ScrollBar3, at.ScrollBar4, at.ScrollBar5})
+        positions.call<void>("push", position);
+    return positions;
+}
+
+val SpecObject(const TControlSpec& spec)
+{
+    static constexpr std::array<const char*, 11> KindNames = {
+        "Form", "GroupBox", "Panel", "Image", "Label", "ScrollBar", "Edit", "Button", "WrapButton", "RadioButton",
+        "StringGrid"};
+    val object = val::object();
+    object.set("name", Text(spec.Name));
+    object.set("kind", Text(KindNames[static_cast<std::size_t>(spec.Kind)]));
+    object.set("parent", Text(spec.Parent));
+    object.set("left", spec.Left);
+    object.set("top", spec.Top);
+    object.set("width", spec.Width);
+    object.set("height", spec.Height);
+    object.set("caption", Text(spec.Caption));
+    object.set("fontSize", spec.FontSize);
+    object.set("bold", spec.Bold);
+    object.set("textColour", Colour(spec.TextColour));
+    object.set("background", Colour(spec.Background));
+    object.set("accessibleName", Text(spec.AccessibleName));
+    object.set("description", Text(spec.Description));
+    object.set("visible", spec.Visible);
+    object.set("enabled", spec.Enabled);
+    return object;
+}
+
+val NameArray(std::span<const char* const> names)
+{
+    val array = val::array();
+    for (const char* name : names)
+        array.call<void>("push", Text(name));
+    return array;
+}
+
+// The layout table, the tab order, the radio buttons by planet, the star cards by picture
+// number and the scroll bars' ranges: everything the page needs to build its controls.
+val Layout()
+{
+    val controls = val::array();
+    for (const TControlSpec& spec : FormLayout())
+        controls.call<void>("push", SpecObject(spec));
+    val starCards = val::object();
+    for (int number = 0; number < 15; ++number)
+        if (const char* name = StarCardControl(number))
+            starCards.set(std::to_string(number), Text(name));
+    val ranges = val::array();
+    for (const TScrollBarRange& range : {ScrollBar1Range, ScrollBar2Range, ScrollBar3Range, ScrollBar4Range, ScrollBar5Range})
+        ranges.call<void>("push", RangeObject(range));
+    val layout = val::object();
+    layout.set("width", LayoutWidth);
+    layout.set("height", LayoutHeight);
+    layout.set("controls", controls);
+    layout.set("tabOrder", NameArray(TabOrder()));
+    layout.set("planetRadioButtons", NameArray(PlanetRadioButtons()));
+    layout.set("starCards", starCards);
+    layout.set("scrollBarRanges", ranges);
+    layout.set("diagramWidth", DiagramWidth);
+    layout.set("diagramHeight", DiagramHeight);
+    layout.set("screenWidth", ScreenCaptureWidth);
+    layout.set("screenHeight", ScreenCaptureHeight);
+    return layout;
+}
+
+class TWebCore {
+public:
+    TWebCore() { Core.FormCreate(); }
+
+    void ScrollBarChange(int bar, int position)
+    {
+        using Handler = void (TFormCore::*)(std::int32_t);
+        static constexpr std::array<Handler, 5> Handlers = {
+            &TFormCore::ScrollBar1Change, &TFormCore::ScrollBar2Change, &TFormCore::ScrollBar3Change,
+            &TFormCore::ScrollBar4Change, &TFormCore::ScrollBar5Change};
+        if (bar >= 1 && bar <= 5)
+            (Core.*Handlers[static_cast<std::size_t>(bar - 1)])(position);
+    }
+
+    // Runs the handler of the control `name` ("Button1", "RadioButton7", ...); false for a name
+    // without a plain click handler (Button3 and Button4 have their own calls).
+    bool Click(const std::string& name)
+    {
+        using Handler = void (TFormCore::*)();
+        struct TEntry {
+            std::string_view Name;
+            Handler Run;
+        };
+        static constexpr std::array<TEntry, 25> Handlers = {{
+            {"Button1", &TFormCore::Button1Click},       {"Button2", &TFormCore::Button2Click},
+            {"Button5", &TFormCore::Button5Click},       {"Button6", &TFormCore::Button6Click},
+            {"Button7", &TFormCore::Button7Click},       {"Button8", &TFormCore::Button8Click},
+            {"Button9", &TFormCore::Button9Click},       {"Button10", &TFormCore::Button10Click},
+            {"Button11", &TFormCore::Button11Click},     {"Button12", &TFormCore::Button12Click},
+            {"Button13", &TFormCore::Button13Click},     {"Button14", &TFormCore::Button14Click},
+            {"RadioButton1", &TFormCore::RadioButton1Click},   {"RadioButton2", &TFormCore::RadioButton2Click},
+            {"RadioButton3", &TFormCore::RadioButton3Click},   {"RadioButton4", &TFormCore::RadioButton4Click},
+            {"RadioButton5", &TFormCore::RadioButton5Click},   {"RadioButton6", &TFormCore::RadioButton6Click},
+            {"RadioButton7", &TFormCore::RadioButton7Click},   {"RadioButton8", &TFormCore::RadioButton8Click},
+            {"RadioButton9", &TFormCore::RadioButton9Click},   {"RadioButton10", &TFormCore::RadioButton10Click},
+            {"RadioButton11", &TFormCore::RadioButton11Click}, {"RadioButton12", &TFormCore::RadioButton12Click},
+            {"RadioButton15", &TFormCore::RadioButton15Click},
+        }};
+        for (const TEntry& entry : Handlers)
+            if (entry.Name == name) {
+                (Core.*entry.Run)();
+                return true;
+            }
+        return false;
+    }
+
+    void CheckPlanet(int planet)
+    {
+        if (planet >= 0 && planet < PlanetIdCount)
+            Core.CheckPlanet(static_cast<TPlanetId>(planet));
+    }
+
+    val State() const
+    {
+        const TFormState& form = Core.State();
+        val state = val::object();
+        state.set("panel1Visible", form.Panel1Visible);
+        state.set("panel2Visible", form.Panel2Visible);
+        state.set("panel3Visible", form.Panel3Visible);
+        state.set("positions", PositionsArray(form.Positions));
+        val valueTexts = val::array();
+        for (int bar = 1; bar <= 5; ++bar)
+            valueTexts.call<void>("push", Text(SliderValueText(form, bar)));
+        state.set("valueTexts", valueTexts);
+        state.set("checked", static_cast<int>(form.Checked));
+        state.set("label4", Text(form.Label4));
+        state.set("label4Colour", Colour(form.Label4Colour));
+        state.set("massName", Text(form.MassName));
+        state.set("label9", Text(form.Label9));
+        const std::array<const std::string*, 8> edits = {&form.Edit1, &form.Edit2, &form.Edit3, &form.Edit4,
+                                                         &form.Edit5, &form.Edit6, &form.Edit7, &form.Edit8};
+        val editTexts = val::object();
+        for (std::size_t index = 0; index < edits.size(); ++index)
+            editTexts.set("Edit" + std::to_string(index + 1), Text(*edits[index]));
+        state.set("edits", editTexts);
+        state.set("button6Visible", form.Button6Visible);
+        state.set("button6Enabled", form.Button6Enabled);
+        state.set("button10Visible", form.Button10Visible);
+        state.set("button7Enabled", form.Button7Enabled);
+        val cards = val::array();
+        for (const bool visible : form.StarCardVisible)
+            cards.call<void>("push", visible);
+        state.set("starCardVisible", cards);
+        state.set("curveOnView", form.CurveOnView);
+        state.set("ended", form.Ended);
+        state.set("focusTarget", Text(form.FocusTarget));
+        state.set("focusRequests", static_cast<double>(form.FocusRequests));
+        state.set("pictureRevision", static_cast<double>(Core.PictureRevision()));
+        state.set("tableRevision", static_cast<double>(Core.Table().Revision()));
+        return state;
+    }
+
+    // The cells of rows 0..RowCount-1, row by row, and where the table is scrolled to.
+    val Table() const
+    {
+        const TTableState& table = Core.Table();
+        val rows = val::array();
+        for (int row = 0; row < table.RowCount(); ++row) {
+            val cells = val::array();
+            for (int column = 0; column < TTableState::ColumnCount; ++column)
+                cells.call<void>("push", Text(table.Cell(column, row)));
+            rows.call<void>("push", cells);
+        }
+        val result = val::object();
+        result.set("revision", static_cast<double>(table.Revision()));
+        result.set("rowCount", table.RowCount());
+        result.set("topRow", table.TopRow());
+        result.set("rows", rows);
+        return result;
+    }
+
+    // The diagram as on view (DiagramWidth x DiagramHeight) and the information card, as RGBA.
+    val DiagramRgba() { return RgbaView(Core.DiagramOnView(), DiagramBytes); }
+    val CardRgba() { return RgbaView(Core.InformationCard(), CardBytes); }
+
+    // "Diagramm": the export as PNG bytes. The page has no pixels of its data panel, so the
+    // export shows the diagram as the core composed it.
+    val Button3Click()
+    {
+        Png = EncodePng(Core.Button3Click(nullptr));
+        return CopiedBytes(Png);
+    }
+
+    // "Oberfäche", first step: a buffer of width x height RGBA pixels for the page to fill with
+    // what it captured (a view, valid until the next call).
+    val ScreenBuffer(int width, int height)
+    {
+        ScreenBytes.assign(static_cast<std::size_t>(std::max(width, 1)) * static_cast<std::size_t>(std::max(height, 1)) * 4, 0);
+        return val(emscripten::typed_memory_view(ScreenBytes.size(), ScreenBytes.data()));
+    }
+
+    // Second step: the capture as a raster through the core's Button4Click, as PNG bytes.
+    val Button4Click(int width, int height)
+    {
+        TRaster screen(width, height);
+        std::size_t at = 0;
+        for (int y = 0; y < screen.Height(); ++y)
+            for (int x = 0; x < screen.Width(); ++x, at += 4)
+                if (at + 2 < ScreenBytes.size())
+                    screen.SetPixel(x, y, Rgb(ScreenBytes[at], ScreenBytes[at + 1], ScreenBytes[at + 2]));
+        Png = EncodePng(Core.Button4Click(screen));
+        return CopiedBytes(Png);
+    }
+
+private:
+    static val RgbaView(const TRaster& raster, std::vector<std::uint8_t>& bytes)
+    {
+        ToRgba(raster, bytes);
+        return val(emscripten::typed_memory_view(bytes.size(), bytes.data()));
+    }
+
+    TFormCore Core{","};
+    std::vector<std::uint8_t> DiagramBytes;
+    std::vector<std::uint8_t> CardBytes;
+    std::vector<std::uint8_t> ScreenBytes;
+    std::vector<std::uint8_t> Png;
+};
+
+} // namespace
+
+} // namespace rvfit
+
+EMSCRIPTEN_BINDINGS(rvfit_core)
+{
+    using namespace rvfit;
+    emscripten::function("layout", &Layout);
+    emscripten::class_<TWebCore>("FormCore")
+        .constructor<>()
+        .function("scrollBarChange", &TWebCore::ScrollBarChange)
+        .function("click", &TWebCore::Click)
+        .function("checkPlanet", &TWebCore::CheckPlanet)
+        .function("state", &TWebCore::State)
+        .function("table", &TWebCore::Table)
+        .function("diagramRgba", &TWebCore::DiagramRgba)
+        .function("cardRgba", &TWebCore::CardRgba)
+        .function("button3Click", &TWebCore::Button3Click)
+        .function("screenBuffer", &TWebCore::ScreenBuffer)
+        .function("button4Click", &TWebCore::Button4Click);
+}
