@@ -1,0 +1,53 @@
+// The diagram the page paints equals the companion tool's picture, pixel for pixel, for every
+// planet's suggested fit: the native build and the WebAssembly build draw the same pixels.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { openSite, loadReferenceCore, diagramPixels } from './lib/page.mjs';
+import { decodePng, comparePictures } from './lib/png.mjs';
+import { curveTool } from './lib/site.mjs';
+
+// rvfit-curve's planet names in the order of TPlanetId.
+const planetNames = ['pidNone', 'pidKepler5b', 'pidHD17156b', 'pidXO3b', 'pidCorot10b', 'pidHATP14b', 'pidHATP2b',
+  'pidHD80606b', 'pidCorot9b', 'pidProximaCenb', 'pidGliese581c', 'pidHD85512b', 'pidGliese686b'];
+
+// The tool's PNG: the export, diagram columns 40.. of the 740 x 500 diagram.
+function toolPicture(planet, dir) {
+  const file = path.join(dir, `${planet}.png`);
+  execFileSync(curveTool, ['--png', file, '--suggest', planet]);
+  return decodePng(fs.readFileSync(file));
+}
+
+// Columns `left`.. of a width x height RGBA picture.
+function cropColumns(rgba, width, height, left) {
+  const cropped = Buffer.alloc((width - left) * height * 4);
+  for (let y = 0; y < height; ++y) {
+    Buffer.from(rgba.buffer, rgba.byteOffset + (y * width + left) * 4, (width - left) * 4).copy(cropped, y * (width - left) * 4);
+  }
+  return { width: width - left, height, rgba: cropped };
+}
+
+test('the page draws every suggested fit as rvfit-curve --png does', { timeout: 300_000 }, async (t) => {
+  assert.ok(fs.existsSync(curveTool), `the native rvfit-curve (RVFIT_CURVE_TOOL) at ${curveTool}`);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'rvfit-curve-png-'));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  const { page, errors } = await openSite(t);
+  const layout = await (await loadReferenceCore(page)).layout();
+
+  await page.click('#Button12'); // "zum Programm"
+  await page.click('#Button14'); // "!!"
+  for (const [planet, name] of planetNames.entries()) {
+    // The Earth-like planets become selectable once the information card is closed.
+    if (await page.locator('#Button13').isVisible()) await page.click('#Button13');
+    await page.click(`#${layout.planetRadioButtons[planet]}`);
+    await page.click('#Button7'); // "Vorschlag für Kurvenanpassung"
+    const shown = { width: layout.diagramWidth, height: layout.diagramHeight, rgba: Buffer.from(await diagramPixels(page)) };
+    const expected = toolPicture(name, dir);
+    const onView = cropColumns(shown.rgba, shown.width, shown.height, shown.width - expected.width);
+    assert.deepEqual(comparePictures(onView, expected), { count: 0, first: null }, name);
+  }
+  assert.deepEqual(errors, []);
+});
