@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { openSite, loadReferenceCore, diagramPixels } from './lib/page.mjs';
+import { openSite, loadReferenceCore, corePixels, canvasPixels, settle } from './lib/page.mjs';
 import { decodePng, comparePictures } from './lib/png.mjs';
 import { curveTool } from './lib/site.mjs';
 
@@ -34,7 +34,8 @@ test('the page draws every suggested fit as rvfit-curve --png does', { timeout: 
   assert.ok(fs.existsSync(curveTool), `the native rvfit-curve (RVFIT_CURVE_TOOL) at ${curveTool}`);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'rvfit-curve-png-'));
   t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
-  const { page, errors } = await openSite(t);
+  // The layout's own size: the page stands at scale 1, so the canvas holds the diagram's pixels 1:1.
+  const { page, errors } = await openSite(t, { contextOptions: { viewport: { width: 1024, height: 704 } } });
   const layout = await (await loadReferenceCore(page)).layout();
 
   await page.click('#Button12'); // "zum Programm"
@@ -44,9 +45,13 @@ test('the page draws every suggested fit as rvfit-curve --png does', { timeout: 
     if (await page.locator('#Button13').isVisible()) await page.click('#Button13');
     await page.click(`#${layout.planetRadioButtons[planet]}`);
     await page.click('#Button7'); // "Vorschlag für Kurvenanpassung"
-    const shown = { width: layout.diagramWidth, height: layout.diagramHeight, rgba: Buffer.from(await diagramPixels(page)) };
+    await settle(page);
     const expected = toolPicture(name, dir);
-    const onView = cropColumns(shown.rgba, shown.width, shown.height, shown.width - expected.width);
+    const fromCore = { width: layout.diagramWidth, height: layout.diagramHeight, rgba: Buffer.from(await corePixels(page)) };
+    const canvas = await canvasPixels(page);
+    const painted = { ...canvas, rgba: Buffer.from(canvas.rgba) };
+    assert.deepEqual(comparePictures(painted, fromCore), { count: 0, first: null }, `${name}: the canvas shows the core's picture`);
+    const onView = cropColumns(painted.rgba, painted.width, painted.height, painted.width - expected.width);
     assert.deepEqual(comparePictures(onView, expected), { count: 0, first: null }, name);
   }
   assert.deepEqual(errors, []);

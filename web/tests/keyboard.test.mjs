@@ -3,7 +3,7 @@
 // and the arrow keys choose a planet.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openSite, loadReferenceCore, readouts, isShown } from './lib/page.mjs';
+import { openSite, loadReferenceCore, readouts, isShown, settle } from './lib/page.mjs';
 
 const focused = (page) => page.evaluate(() => document.activeElement?.id ?? '');
 
@@ -76,6 +76,7 @@ test('keys move the scroll bars by their steps and choose planets', { timeout: 1
     await page.focus(`#${bar}`);
     for (const [key, expected] of steps) {
       await page.keyboard.press(key);
+      await settle(page);
       assert.equal(Number(await page.getAttribute(`#${bar}`, 'aria-valuenow')), expected, `${bar} ${key}`);
       await reference.call('scrollBarChange', index + 1, expected);
       assert.deepEqual(await readouts(page), pickEdits((await reference.state()).edits), `${bar} ${key}: readouts`);

@@ -54,7 +54,20 @@ export function readouts(page) {
 
 export const isShown = (page, name) => page.locator(`#${name}`).isVisible();
 
-// The diagram's source pixels (740 x 500 RGBA) that the page painted into Image1's canvas.
-export function diagramPixels(page) {
-  return page.evaluate(() => Array.from(window.rvfit.test.diagramPixels()));
+// Waits until the scroll-bar positions of the last input have reached the core and are shown.
+export const settle = (page) => page.evaluate(() => window.rvfit.settled());
+
+// The diagram as the core hands it to the page (740 x 500 RGBA).
+export function corePixels(page) {
+  return page.evaluate(() => Array.from(window.rvfit.diagramPixels()));
+}
+
+// What Image1's canvas holds, as RGBA; the canvas's backing store is the diagram's size only
+// where the page is shown at scale 1 on a screen with devicePixelRatio 1.
+export function canvasPixels(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('Image1');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    return { width: canvas.width, height: canvas.height, rgba: Array.from(pixels.data) };
+  });
 }
