@@ -1,5 +1,7 @@
 #include "catalogue.h"
 
+#include "extended.h"
+
 #include "datasets/datasets.h"
 
 #include <string>
@@ -8,7 +10,7 @@ namespace rvfit {
 
 namespace {
 
-constexpr long double Pi = 3.14159265358979323846264338327950288L;
+constexpr TExtended Pi = 3.14159265358979323846264338327950288L;
 
 using enum TVelocityRule;
 
@@ -84,7 +86,7 @@ const TFitSuggestion& FitSuggestions(TPlanetId planet) { return Suggestions.at(I
 
 long double InclinationRadians(TPlanetId planet)
 {
-    return PlanetCatalogue(planet).InclinationDegrees * (Pi / 180);
+    return static_cast<long double>(TExtended(PlanetCatalogue(planet).InclinationDegrees) * (Pi / 180));
 }
 
 TTransitLines TransitLines(TPlanetId planet)
@@ -102,7 +104,7 @@ void TCatalogue::StorePlanetValues(TPlanetId planet, TOrbitState& state)
 {
     const TPlanetEntry& entry = PlanetCatalogue(planet);
     state.Inclination = InclinationRadians(planet);
-    state.StarMass = entry.StarMass;
+    state.StarMass = RoundToExtended(entry.StarMass);
     MeasurementCount = entry.MeasurementCount;
     if (planet == pidHD80606b) {
         HD80606OffsetA = HD80606OffsetAValue;
@@ -118,13 +120,13 @@ void TCatalogue::LoadDataSet(TPlanetId planet)
     for (std::size_t k = 0; k < records.size() && k < Measurements.size(); ++k) {
         const datasets::TListedRecord& r = records[k];
         // The constant is added in extended precision and the sum rounded once to double.
-        long double velocity = r.Listed;
+        TExtended velocity = r.Listed;
         switch (rule) {
         case Listed: break;
-        case Plus46_7: velocity += 46.7; break;
-        case Minus15330: velocity -= 15330.0; break;
+        case Plus46_7: velocity = velocity + 46.7; break;
+        case Minus15330: velocity = velocity - 15330.0; break;
         case GroupOffset:
-            velocity += r.Group == datasets::TGroup::A ? HD80606OffsetA : HD80606OffsetB;
+            velocity = velocity + (r.Group == datasets::TGroup::A ? HD80606OffsetA : HD80606OffsetB);
             break;
         }
         Measurements[k] = {r.Time, static_cast<double>(velocity), r.Error};

@@ -88,10 +88,12 @@ long double MassUnit(TPlanetId planet);        // kg: Earth mass for the four Ea
 std::int32_t TimeShiftFactor(TPlanetId planet); // seconds per ScrollBar5 step: 10 for three planets, else 1
 long double VerticalScale(TPlanetId planet);   // pixels per m/s of the diagram
 
-// Which cosines the integration uses. Fast is the x87 FSINCOS instruction where the processor
-// has it (else cosl); Library is glibc's cosl throughout, the reference the fast path is checked
-// against.
-enum class CosineMethod { Fast, Library };
+// How the integration runs. Fast is the x87 FSINCOS instruction where long double is the x87
+// type, and Double elsewhere (WebAssembly). Library is the C library's cosl throughout, the
+// reference the others are checked against. Double integrates in double and double-double and
+// hands a curve to the long double loop when a pixel or the end lies too close to a rounding
+// boundary to be sure of the x87 result.
+enum class CosineMethod { Fast, Library, Double };
 
 class TOrbitModel {
 public:
@@ -102,6 +104,7 @@ public:
     std::array<TCurvePoint, CurveCapacity> CurvePoints{}; // point k is element k - 1
     std::int32_t CurvePointCount = 0;
     double FitSum = 0;
+    std::int32_t ExactFallbackCount = 0; // curves that Double handed to the long double loop
 
     // Converts the positions into OrbitState's parameters and returns Edit1..Edit4.
     TParameterReadouts ReadParameters(const TScrollBarPositions& positions, TPlanetId planet);
@@ -122,7 +125,11 @@ public:
     const std::string& DecimalSeparator() const { return Separator; }
 
 private:
+    void IntegrateWith(CosineMethod cosine, long double rateFactor, long double amplitude, long double scale);
     template <typename Cosines> void Integrate(long double rateFactor, long double amplitude, long double scale);
+    // False where the double path cannot be sure of every point; it has then written only
+    // points that the long double curve has too.
+    bool IntegrateInDouble(long double rateFactor, long double amplitude, long double scale);
 
     std::string Separator;
 };

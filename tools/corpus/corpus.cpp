@@ -73,11 +73,18 @@ void PrintCase(const TCorpusCase& c, const TOrbitModel& model, const TReadouts& 
 struct TRunner {
     std::unique_ptr<TOrbitModel> Model = std::make_unique<TOrbitModel>(",");
     std::unique_ptr<TCatalogue> Catalogue = std::make_unique<TCatalogue>();
+    CosineMethod Method = CosineMethod::Fast;
 
+    // The steps of TOrbitModel::Recompute, with the chosen integration.
     TReadouts Run(const TCorpusCase& c)
     {
         Catalogue->SelectPlanet(c.Planet, Model->OrbitState);
-        return Model->Recompute(c.Positions, c.Planet, Catalogue->ValidMeasurements());
+        TReadouts readouts;
+        readouts.Parameters = Model->ReadParameters(c.Positions, c.Planet);
+        Model->ResetIntegration();
+        readouts.Curve = Model->ComputeCurve(c.Planet, Method);
+        readouts.Edit7 = Model->ScoreText(c.Planet, Catalogue->ValidMeasurements());
+        return readouts;
     }
 };
 
@@ -156,21 +163,28 @@ int RunCorpusTool(std::span<const std::string_view> args, std::ostream& out, std
         return RunOneWithPoints(args.subspan(1), out, err);
     std::int64_t perPlanet = DefaultPerPlanet;
     std::int64_t seed = DefaultSeed;
+    TRunner runner;
+    if (!args.empty() && args[0] == "--double") {
+        runner.Method = CosineMethod::Double;
+        args = args.subspan(1);
+    }
     for (std::size_t k = 0; k < args.size(); k += 2) {
         const bool hasValue = k + 1 < args.size();
         if (!hasValue || !((args[k] == "--per-planet" && ParseInteger(args[k + 1], perPlanet) && perPlanet > 0) ||
                            (args[k] == "--seed" && ParseInteger(args[k + 1], seed)))) {
-            err << "rvfit-corpus: usage: rvfit-corpus [--per-planet N] [--seed S] | --points PLANET S1 S2 S3 S4 S5\n";
+            err << "rvfit-corpus: usage: rvfit-corpus [--double] [--per-planet N] [--seed S] | "
+                   "--points PLANET S1 S2 S3 S4 S5\n";
             return BadInput;
         }
     }
-    TRunner runner;
     for (TPlanetId planet : AllPlanetIds)
         for (int index = 0; index < perPlanet; ++index) {
             const TCorpusCase c = CorpusCase(planet, index, static_cast<std::uint64_t>(seed));
             const TReadouts readouts = runner.Run(c);
             PrintCase(c, *runner.Model, readouts, out);
         }
+    err << "rvfit-corpus: " << runner.Model->ExactFallbackCount << " of " << perPlanet * PlanetIdCount
+        << " curves fell back from the double path to the long double loop\n";
     return 0;
 }
 

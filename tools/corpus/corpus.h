@@ -2,7 +2,10 @@
 // rvfit-corpus: many recomputes from a fixed seed, one line each, so that two builds of the model
 // (the desktop's x87 one and the web's) can be compared line by line.
 //
-//   rvfit-corpus [--per-planet N] [--seed S]     N cases for each of the thirteen choices
+//   rvfit-corpus [--double] [--per-planet N] [--seed S]
+//                                                N cases for each of the thirteen choices; with
+//                                                --double the desktop build integrates as the web
+//                                                build does (CosineMethod::Double)
 //   rvfit-corpus --points PLANET S1 S2 S3 S4 S5  one case with all its curve points
 //
 // A line holds the planet, the five positions (ScrollBar1..5), Edit1..Edit7, TimeShift, the point
