@@ -117,7 +117,11 @@ val Layout()
     val ranges = val::array();
     for (const TScrollBarRange& range : {ScrollBar1Range, ScrollBar2Range, ScrollBar3Range, ScrollBar4Range, ScrollBar5Range})
         ranges.call<void>("push", RangeObject(range));
+    val messages = val::object();
+    for (const TViewMessage& message : ViewMessages())
+        messages.set(message.Key, Text(message.Text));
     val layout = val::object();
+    layout.set("messages", messages);
     layout.set("width", LayoutWidth);
     layout.set("height", LayoutHeight);
     layout.set("controls", controls);

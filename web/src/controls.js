@@ -1,0 +1,149 @@
+// Builds the page's controls from the core's layout table: one element per control, id = the
+// control's name, placed in pixels inside its parent as in the desktop window. Creation order
+// is stacking order, as there.
+import { createScrollBar } from './slider.js';
+
+const STAR_CARD_FILES = { 9: 'image09.jpg' };
+
+export function cssColour(colour) {
+  const alpha = Math.floor(colour / 0x1000000);
+  if (alpha === 0) return 'transparent';
+  return '#' + (colour % 0x1000000).toString(16).padStart(6, '0');
+}
+
+function place(element, spec) {
+  Object.assign(element.style, {
+    left: `${spec.left}px`, top: `${spec.top}px`, width: `${spec.width}px`, height: `${spec.height}px`,
+    fontSize: `${spec.fontSize}px`, fontWeight: spec.bold ? 'bold' : 'normal',
+    color: cssColour(spec.textColour),
+  });
+  // A label grows to the right rather than cut its text, as on the desktop.
+  if (spec.kind === 'Label') {
+    element.style.minWidth = element.style.width;
+    element.style.width = 'auto';
+  }
+  if (spec.kind !== 'GroupBox' && spec.kind !== 'Button' && spec.kind !== 'WrapButton')
+    element.style.background = cssColour(spec.background);
+}
+
+function labelled(element, spec) {
+  if (spec.accessibleName) element.setAttribute('aria-label', spec.accessibleName);
+  if (spec.description) element.setAttribute('aria-description', spec.description);
+  return element;
+}
+
+function groupBox(spec) {
+  const box = document.createElement('div');
+  box.setAttribute('role', 'group');
+  labelled(box, spec);
+  box.innerHTML = '<div class="etch"></div><span class="caption"></span>';
+  box.querySelector('.caption').textContent = spec.caption;
+  return box;
+}
+
+function panel(spec) {
+  const element = document.createElement('div');
+  if (spec.accessibleName) {
+    element.setAttribute('role', 'region');
+    labelled(element, spec);
+  }
+  return element;
+}
+
+function image(spec, starCards) {
+  const number = Object.keys(starCards).find((key) => starCards[key] === spec.name);
+  if (number !== undefined || spec.name === 'Image7') {
+    const picture = document.createElement('img');
+    picture.src = spec.name === 'Image7' ? 'pictures/introduction.jpg'
+      : `pictures/${STAR_CARD_FILES[number] ?? `image${String(number).padStart(2, '0')}.png`}`;
+    picture.alt = spec.accessibleName;
+    picture.draggable = false;
+    return picture;
+  }
+  // Image1 and PaintBox2 show the core's rasters; PaintBox1 only names the curve, which the
+  // core has drawn into Image1's picture already.
+  const element = document.createElement(spec.name === 'PaintBox1' ? 'div' : 'canvas');
+  element.setAttribute('role', 'img');
+  return labelled(element, spec);
+}
+
+function label(spec) {
+  const element = document.createElement('span');
+  element.textContent = spec.caption;
+  return element;
+}
+
+function edit(spec) {
+  const element = document.createElement('input');
+  element.type = 'text';
+  element.readOnly = true;
+  element.value = spec.caption;
+  element.style.borderColor = '#000';
+  return labelled(element, spec);
+}
+
+function button(spec) {
+  const element = document.createElement('button');
+  element.type = 'button';
+  element.textContent = spec.caption;
+  element.disabled = !spec.enabled;
+  return labelled(element, spec);
+}
+
+function radio(spec) {
+  const element = document.createElement('div');
+  element.setAttribute('role', 'radio');
+  element.setAttribute('aria-checked', 'false');
+  element.tabIndex = -1;
+  element.innerHTML = '<span class="dot"></span><span class="text"></span>';
+  element.querySelector('.text').textContent = spec.caption;
+  return labelled(element, spec);
+}
+
+function stringGrid(spec) {
+  const element = document.createElement('div');
+  element.setAttribute('role', 'region');
+  labelled(element, spec);
+  element.innerHTML = '<table><thead><tr></tr></thead><tbody></tbody></table>';
+  element.querySelector('table').setAttribute('aria-label', spec.accessibleName);
+  return element;
+}
+
+function makeControl(spec, layout) {
+  switch (spec.kind) {
+    case 'GroupBox': return groupBox(spec);
+    case 'Panel': return panel(spec);
+    case 'Image': return image(spec, layout.starCards);
+    case 'Label': return label(spec);
+    case 'ScrollBar': return createScrollBar(spec, layout.scrollBarRanges[Number(spec.name.slice(9)) - 1]);
+    case 'Edit': return edit(spec);
+    case 'Button': case 'WrapButton': return button(spec);
+    case 'RadioButton': return radio(spec);
+    case 'StringGrid': return stringGrid(spec);
+    default: return document.createElement('div');
+  }
+}
+
+// Returns the elements by control name; `form` is the element that stands for Form1.
+export function buildControls(layout, form) {
+  const elements = new Map([['Form1', form]]);
+  for (const spec of layout.controls) {
+    if (spec.kind === 'Form') {
+      form.style.background = cssColour(spec.background);
+      form.setAttribute('aria-label', spec.caption);
+      continue;
+    }
+    const element = makeControl(spec, layout);
+    element.id = spec.name;
+    element.classList.add('control', spec.kind);
+    place(element, spec);
+    if (!spec.visible) element.hidden = true;
+    elements.get(spec.parent || 'Form1').append(element);
+    elements.set(spec.name, element);
+  }
+  layout.tabOrder.forEach((name, position) => {
+    const element = elements.get(name);
+    if (element.getAttribute('role') !== 'radio') element.tabIndex = position + 1;
+  });
+  return elements;
+}

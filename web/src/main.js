@@ -1,0 +1,304 @@
+// The page: builds the controls from the core's layout table, forwards every event to the
+// core's handler of the same name and then shows the core's state, as the desktop window does.
+// It decides nothing itself: texts, numbers and pictures all come from the core.
+import { loadCore } from './core.js';
+import { buildControls, cssColour } from './controls.js';
+import { copyPng, captureArea } from './exports.js';
+
+const stage = document.getElementById('stage');
+const form = document.getElementById('Form1');
+
+function fitStage(layout) {
+  const scale = Math.min(window.innerWidth / layout.width, window.innerHeight / layout.height);
+  const left = (window.innerWidth - layout.width * scale) / 2;
+  const top = (window.innerHeight - layout.height * scale) / 2;
+  stage.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
+  return scale;
+}
+
+// A canvas that shows a raster with square, unsmoothed pixels at any scale: the backing store
+// has the canvas' size times devicePixelRatio times the stage's scale.
+class RasterCanvas {
+  constructor(canvas, width, height) {
+    this.canvas = canvas;
+    this.source = new OffscreenCanvas(width, height);
+    this.image = new ImageData(width, height);
+  }
+
+  show(rgba) {
+    this.image.data.set(rgba);
+    this.source.getContext('2d').putImageData(this.image, 0, 0);
+    this.paint();
+  }
+
+  fit(scale) {
+    const factor = (window.devicePixelRatio || 1) * scale;
+    this.canvas.width = Math.max(1, Math.round(this.source.width * factor));
+    this.canvas.height = Math.max(1, Math.round(this.source.height * factor));
+    this.paint();
+  }
+
+  paint() {
+    const context = this.canvas.getContext('2d');
+    context.imageSmoothingEnabled = false;
+    context.drawImage(this.source, 0, 0, this.canvas.width, this.canvas.height);
+  }
+}
+
+class Page {
+  constructor(core) {
+    this.core = core;
+    this.layout = core.layout;
+    this.messages = core.layout.messages;
+    this.controls = buildControls(this.layout, form);
+    this.radios = this.layout.planetRadioButtons.map((name) => this.controls.get(name));
+    this.radioKeyOrder = this.layout.tabOrder.filter((name) => this.radios.includes(this.controls.get(name)));
+    this.diagram = new RasterCanvas(this.controls.get('Image1'), this.layout.diagramWidth, this.layout.diagramHeight);
+    const card = this.controls.get('PaintBox2');
+    this.card = new RasterCanvas(card, card.width = Number.parseInt(card.style.width, 10),
+      card.height = Number.parseInt(card.style.height, 10));
+    this.shown = {};
+    this.pending = new Map();
+    this.frame = 0;
+    this.connect();
+    this.resize();
+    this.render();
+  }
+
+  // --- Events -------------------------------------------------------------------------------
+
+  connect() {
+    for (let bar = 1; bar <= 5; ++bar) {
+      this.controls.get(`ScrollBar${bar}`).scrollBar.onChange = (position) => this.queuePosition(bar, position);
+    }
+    this.radios.forEach((radio) => {
+      radio.addEventListener('click', () => this.checkRadio(radio));
+      radio.addEventListener('keydown', (event) => this.radioKey(event, radio));
+    });
+    for (const spec of this.layout.controls) {
+      if (spec.kind !== 'Button' && spec.kind !== 'WrapButton') continue;
+      const element = this.controls.get(spec.name);
+      if (spec.name === 'Button3') element.addEventListener('click', () => this.exportDiagram());
+      else if (spec.name === 'Button4') element.addEventListener('click', () => this.exportScreen());
+      else element.addEventListener('click', () => this.run(() => this.core.click(spec.name)));
+    }
+    window.addEventListener('resize', () => this.resize());
+    document.getElementById('restart').addEventListener('click', () => window.location.reload());
+  }
+
+  run(handler) {
+    this.flush();
+    handler();
+    this.render();
+  }
+
+  // While a thumb moves, the core hears the latest position once per animation frame, so that
+  // input never waits for a recompute.
+  queuePosition(bar, position) {
+    this.pending.delete(bar);
+    this.pending.set(bar, position);
+    if (this.frame === 0) this.frame = requestAnimationFrame(() => this.run(() => {}));
+  }
+
+  flush() {
+    if (this.frame !== 0) cancelAnimationFrame(this.frame);
+    this.frame = 0;
+    const positions = [...this.pending];
+    this.pending.clear();
+    for (const [bar, position] of positions) this.core.scrollBarChange(bar, position);
+  }
+
+  checkRadio(radio) {
+    if (radio.getAttribute('aria-checked') === 'true') return;
+    this.run(() => this.core.click(radio.id));
+  }
+
+  // The arrows move through the group and check as they go; Space and Enter check.
+  radioKey(event, radio) {
+    const steps = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 };
+    if (event.key === ' ' || event.key === 'Enter') {
+      this.checkRadio(radio);
+    } else if (event.key in steps) {
+      const count = this.radioKeyOrder.length;
+      const at = this.radioKeyOrder.indexOf(radio.id);
+      const next = this.controls.get(this.radioKeyOrder[(at + steps[event.key] + count) % count]);
+      this.checkRadio(next);
+      next.focus();
+    } else {
+      return;
+    }
+    event.preventDefault();
+  }
+
+  exportDiagram() {
+    this.flush();
+    return copyPng(() => this.core.exportPng(), this.messages.diagramFile, (text) => this.say(text), this.messages);
+  }
+
+  exportScreen() {
+    this.flush();
+    this.say(this.messages.captureHint);
+    return copyPng(async () => {
+      const rgba = await captureArea(stage, this.layout.width, this.layout.height);
+      return this.core.screenPng(rgba, this.layout.width, this.layout.height);
+    }, this.messages.screenFile, (text) => this.say(text), this.messages);
+  }
+
+  say(text) {
+    const status = document.getElementById('status');
+    status.textContent = text;
+    status.hidden = false;
+    clearTimeout(this.statusTimer);
+    this.statusTimer = setTimeout(() => { status.hidden = true; }, 6000);
+  }
+
+  resize() {
+    this.scale = fitStage(this.layout);
+    this.diagram.fit(this.scale);
+    this.card.fit(this.scale);
+  }
+
+  // --- Showing the state ----------------------------------------------------------------------
+
+  changed(key, value) {
+    if (this.shown[key] === value) return false;
+    this.shown[key] = value;
+    return true;
+  }
+
+  setVisible(name, visible) {
+    if (this.changed(`visible:${name}`, visible)) this.controls.get(name).hidden = !visible;
+  }
+
+  render() {
+    const state = this.core.state();
+    this.showScreens(state);
+    this.showPositions(state);
+    this.showReadouts(state);
+    this.showButtons(state);
+    this.showPictures(state);
+    this.showTable(state);
+    this.moveFocus(state);
+    if (this.changed('ended', state.ended)) this.showEnded(state.ended);
+    this.state = state;
+  }
+
+  showScreens(state) {
+    this.setVisible('Panel1', state.panel1Visible);
+    this.setVisible('Panel2', state.panel2Visible);
+    this.setVisible('Panel3', state.panel3Visible);
+    for (const [number, name] of Object.entries(this.layout.starCards)) {
+      this.setVisible(name, state.starCardVisible[Number(number)]);
+    }
+    // The introduction page lies over the whole window: what it covers takes no focus.
+    if (this.changed('introduction', state.panel3Visible)) {
+      for (const child of form.children) if (child.id !== 'Panel3') child.inert = state.panel3Visible;
+      if (state.panel3Visible) this.controls.get('Button12').focus();
+    }
+  }
+
+  showPositions(state) {
+    for (let bar = 1; bar <= 5; ++bar) {
+      const control = this.controls.get(`ScrollBar${bar}`).scrollBar;
+      if (!this.pending.has(bar)) control.setValue(state.positions[bar - 1]);
+      control.setValueText(state.valueTexts[bar - 1]);
+    }
+    if (this.changed('checked', state.checked)) {
+      this.radios.forEach((radio, planet) => {
+        const checked = planet === state.checked;
+        radio.setAttribute('aria-checked', String(checked));
+        radio.tabIndex = checked ? this.layout.tabOrder.indexOf(radio.id) + 1 : -1;
+      });
+    }
+  }
+
+  showReadouts(state) {
+    for (const [name, text] of Object.entries(state.edits)) {
+      if (this.changed(name, text)) this.controls.get(name).value = text;
+    }
+    const caption = this.controls.get('Label4');
+    if (this.changed('label4', state.label4)) caption.textContent = state.label4;
+    if (this.changed('label4Colour', state.label4Colour)) caption.style.color = cssColour(state.label4Colour);
+    if (this.changed('massName', state.massName)) {
+      this.controls.get('ScrollBar4').scrollBar.setName(state.massName);
+      this.controls.get('Edit4').setAttribute('aria-label', state.massName);
+    }
+    if (this.changed('label9', state.label9)) this.controls.get('Label9').textContent = state.label9;
+  }
+
+  showButtons(state) {
+    this.setVisible('Button6', state.button6Visible);
+    this.setVisible('Button10', state.button10Visible);
+    if (this.changed('button6Enabled', state.button6Enabled)) this.controls.get('Button6').disabled = !state.button6Enabled;
+    if (this.changed('button7Enabled', state.button7Enabled)) this.controls.get('Button7').disabled = !state.button7Enabled;
+  }
+
+  showPictures(state) {
+    this.setVisible('PaintBox1', state.curveOnView);
+    if (!this.changed('pictureRevision', state.pictureRevision)) return;
+    this.diagram.show(this.core.diagramPixels());
+    this.card.show(this.core.cardPixels());
+  }
+
+  showTable(state) {
+    if (!this.changed('tableRevision', state.tableRevision)) return;
+    const table = this.core.table();
+    const grid = this.controls.get('StringGrid1');
+    const header = grid.querySelector('thead tr');
+    header.replaceChildren(...table.rows[0].map((text) => cell('th', text)));
+    const body = grid.querySelector('tbody');
+    body.replaceChildren(...table.rows.slice(1).map((cells) => {
+      const row = document.createElement('tr');
+      row.append(cell('th', cells[0]), ...cells.slice(1).map((text) => cell('td', text)));
+      return row;
+    }));
+    grid.scrollTop = (table.topRow - 1) * 24;
+  }
+
+  moveFocus(state) {
+    if (!this.changed('focusRequests', state.focusRequests) || state.focusRequests === 0) return;
+    this.controls.get(state.focusTarget)?.focus();
+  }
+
+  // A page cannot close its tab: it says that the program has ended and offers a new start.
+  showEnded(ended) {
+    const page = document.getElementById('ended');
+    page.hidden = !ended;
+    stage.inert = ended;
+    if (ended) document.getElementById('restart').focus();
+  }
+}
+
+function cell(tag, text) {
+  const element = document.createElement(tag);
+  element.textContent = text;
+  return element;
+}
+
+async function start() {
+  const core = await loadCore();
+  document.getElementById('ended-text').textContent = core.layout.messages.ended;
+  document.getElementById('restart').textContent = core.layout.messages.restart;
+  const page = new Page(core);
+  document.documentElement.classList.add('ready');
+  return page;
+}
+
+const started = start();
+// Test hooks: everything a browser test needs, without reaching into the page's internals.
+window.rvfit = {
+  ready: started.then(() => undefined),
+  layout: () => started.then((page) => page.layout),
+  state: () => { currentPage.run(() => {}); return currentPage.core.state(); },
+  table: () => currentPage.core.table(),
+  diagramPixels: () => currentPage.core.diagramPixels(),
+  cardPixels: () => currentPage.core.cardPixels(),
+  exportPng: () => currentPage.core.exportPng(),
+  // Resolves once the coalesced scroll-bar positions have reached the core and been shown.
+  settled: () => new Promise((resolve) => requestAnimationFrame(() => { currentPage.run(() => {}); resolve(); })),
+};
+let currentPage = null;
+started.then((page) => { currentPage = page; }, (error) => {
+  document.getElementById('loading').textContent = String(error);
+  throw error;
+});
