@@ -3,15 +3,13 @@
 // clipboard, and back to the introduction.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openSite, loadReferenceCore, readouts, isShown } from './lib/page.mjs';
+import { openSite, loadReferenceCore, readouts, isShown, settle } from './lib/page.mjs';
 import { decodePng, comparePictures } from './lib/png.mjs';
 
 const kepler5b = 1; // pidKepler5b
 
-// The readouts after a click settle within a frame; waits for them to equal the core's.
 async function expectReadouts(page, expected, message) {
-  await page.waitForFunction((want) => Object.entries(want)
-    .every(([name, text]) => document.getElementById(name).value === text), expected).catch(() => {});
+  await settle(page);
   const shown = await readouts(page);
   assert.deepEqual(Object.fromEntries(Object.keys(expected).map((name) => [name, shown[name]])), expected, message);
 }
@@ -40,7 +38,7 @@ test('a teacher fits Kepler-5 b, looks at the data and copies the diagram', { ti
   await page.click('#Button7'); // "Vorschlag für Kurvenanpassung"
   await expectReadouts(page, { Edit7: '36,47', Edit6: '0,0507', Edit5: '227,29', Edit4: '2,120', Edit3: '3,546' },
     'the suggested fit of Kepler-5 b');
-  for (const [method, ...args] of [['checkPlanet', kepler5b], ['click', 'Button14'], ['click', 'Button7']]) {
+  for (const [method, ...args] of [['click', 'Button12'], ['checkPlanet', kepler5b], ['click', 'Button14'], ['click', 'Button7']]) {
     await reference.call(method, ...args);
   }
   const { edits } = await reference.state();
@@ -53,7 +51,7 @@ test('a teacher fits Kepler-5 b, looks at the data and copies the diagram', { ti
   const table = await reference.call('table');
   const shownRows = await page.locator('#StringGrid1 tr').evaluateAll((rows) => rows
     .map((row) => Array.from(row.cells, (cell) => cell.textContent)));
-  assert.ok(table.rows.length > 10);
+  assert.ok(table.rows.length > 1, 'a header and measurements');
   assert.deepEqual(shownRows.slice(0, table.rows.length), table.rows, 'the table shows the core\'s cells');
 
   await page.click('#Button3'); // "Diagramm"

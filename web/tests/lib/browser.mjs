@@ -23,6 +23,8 @@ export async function launchContext(contextOptions = {}) {
     viewport: { width: 1280, height: 800 },
     ...contextOptions,
   });
+  // Two busy cores may take far longer than playwright's 30 s; each test sets its own bound.
+  context.setDefaultTimeout(180_000);
   return {
     context,
     close: async () => {

@@ -16,7 +16,8 @@ export async function openSite(t, { prefix = '/', contextOptions = {}, url = '' 
   });
   const page = await browser.context.newPage();
   const errors = collectErrors(page);
-  await page.goto(server.url + url);
+  const response = await page.goto(server.url + url);
+  if (!response.ok()) throw new Error(`${server.url + url}: HTTP ${response.status()} (is the site built in ${siteDir}?)`);
   await whenReady(page);
   return { server, browser, page, errors };
 }
