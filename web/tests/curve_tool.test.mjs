@@ -21,14 +21,16 @@ function toolPicture(planet, dir) {
   return decodePng(fs.readFileSync(file));
 }
 
-// Columns `left`.. of a width x height RGBA picture.
-function cropColumns(rgba, width, height, left) {
+// Columns `left`.. of a picture.
+function cropColumns({ width, height, rgba }, left) {
   const cropped = Buffer.alloc((width - left) * height * 4);
-  for (let y = 0; y < height; ++y) {
-    Buffer.from(rgba.buffer, rgba.byteOffset + (y * width + left) * 4, (width - left) * 4).copy(cropped, y * (width - left) * 4);
-  }
+  for (let y = 0; y < height; ++y) rgba.copy(cropped, y * (width - left) * 4, (y * width + left) * 4, (y + 1) * width * 4);
   return { width: width - left, height, rgba: cropped };
 }
+
+// The export writes "Rv (m/s) " into its top-left corner (from (4, 10)); on view that text is a
+// label of its own, so the canvas is compared everywhere else.
+const exportLabel = { left: 0, top: 0, right: 49, bottom: 24 };
 
 test('the page draws every suggested fit as rvfit-curve --png does', { timeout: 300_000 }, async (t) => {
   assert.ok(fs.existsSync(curveTool), `the native rvfit-curve (RVFIT_CURVE_TOOL) at ${curveTool}`);
@@ -39,11 +41,12 @@ test('the page draws every suggested fit as rvfit-curve --png does', { timeout: 
   const layout = await (await loadReferenceCore(page)).layout();
 
   await page.click('#Button12'); // "zum Programm"
-  await page.click('#Button14'); // "!!"
   for (const [planet, name] of planetNames.entries()) {
     // The Earth-like planets become selectable once the information card is closed.
     if (await page.locator('#Button13').isVisible()) await page.click('#Button13');
     await page.click(`#${layout.planetRadioButtons[planet]}`);
+    // A new planet locks the suggestion again.
+    if (!(await page.isEnabled('#Button7'))) await page.click('#Button14'); // "!!"
     await page.click('#Button7'); // "Vorschlag für Kurvenanpassung"
     await settle(page);
     const expected = toolPicture(name, dir);
@@ -51,8 +54,10 @@ test('the page draws every suggested fit as rvfit-curve --png does', { timeout: 
     const canvas = await canvasPixels(page);
     const painted = { ...canvas, rgba: Buffer.from(canvas.rgba) };
     assert.deepEqual(comparePictures(painted, fromCore), { count: 0, first: null }, `${name}: the canvas shows the core's picture`);
-    const onView = cropColumns(painted.rgba, painted.width, painted.height, painted.width - expected.width);
-    assert.deepEqual(comparePictures(onView, expected), { count: 0, first: null }, name);
+    const onView = cropColumns(painted, painted.width - expected.width);
+    assert.deepEqual(comparePictures(onView, expected, exportLabel), { count: 0, first: null }, `${name}: the canvas`);
+    const exported = decodePng(Uint8Array.from(await page.evaluate(() => Array.from(window.rvfit.exportPng()))));
+    assert.deepEqual(comparePictures(exported, expected), { count: 0, first: null }, `${name}: the page's export`);
   }
   assert.deepEqual(errors, []);
 });

@@ -73,13 +73,16 @@ export function decodePng(bytes) {
 }
 
 // Where two pictures of the same size differ in colour (alpha ignored): the count and the first.
-export function comparePictures(a, b) {
+// `ignore` ({ left, top, right, bottom }, inclusive) leaves a rectangle out.
+export function comparePictures(a, b, ignore = null) {
   if (a.width !== b.width || a.height !== b.height) {
     return { count: Infinity, first: `size ${a.width}x${a.height} vs ${b.width}x${b.height}` };
   }
   let count = 0;
   let first = null;
+  const ignored = (x, y) => ignore && x >= ignore.left && x <= ignore.right && y >= ignore.top && y <= ignore.bottom;
   for (let i = 0; i < a.width * a.height; ++i) {
+    if (ignored(i % a.width, Math.floor(i / a.width))) continue;
     const at = i * 4;
     if (a.rgba[at] !== b.rgba[at] || a.rgba[at + 1] !== b.rgba[at + 1] || a.rgba[at + 2] !== b.rgba[at + 2]) {
       count += 1;
