@@ -279,10 +279,9 @@ TStringGrid::TStringGrid(QWidget* parent, const QRect& geometry) : QTableWidget(
     setGeometry(geometry);
     setColumnCount(ColumnCount - 1);
     setHorizontalHeaderLabels({QString(), QString(), QString()});
-    constexpr int ColumnWidths[ColumnCount] = {40, 89, 184, 105};
-    verticalHeader()->setFixedWidth(ColumnWidths[0]);
+    verticalHeader()->setFixedWidth(GridColumnWidths[0]);
     for (int column = 1; column < ColumnCount; ++column)
-        setColumnWidth(column - 1, ColumnWidths[column]);
+        setColumnWidth(column - 1, GridColumnWidths[static_cast<std::size_t>(column)]);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setFixedHeight(RowHeight);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -4,6 +4,7 @@
 // drawn with the window's own colours, a button whose caption wraps, and the measurement grid.
 
 #include "catalogue.h"
+#include "layout.h"
 #include "measurement_table.h"
 #include "raster.h"
 
@@ -146,7 +147,7 @@ public:
     void SetTopRow(int row) override;
 
     static constexpr int ColumnCount = 4;
-    static constexpr int RowHeight = 24;
+    static constexpr int RowHeight = GridRowHeight;
     static constexpr int MaxRows = MaxMeasurements + 1;
 
 private:

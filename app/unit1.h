@@ -150,14 +150,9 @@ public:
 private:
     // Building the window (unit1_layout.cpp); no handler runs while it is built.
     void CreateControls();
-    void CreateParameterBox();
-    void CreateResultBox();
-    void CreatePlanetBox();
-    void CreateInformationCard();
-    void CreateControlBox();
-    void CreateDataPanel();
-    void CreateExportBox();
-    void CreateIntroductionPage();
+    void FindControls();
+    template <typename Control> void Find(Control*& member, const char* name);
+    void AdjustLaidOutControls();
     void SetTabOrder();
     void ConnectHandlers();
 

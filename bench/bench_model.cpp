@@ -1,6 +1,7 @@
 // The recompute runs on every step of a dragged thumb: these measure the integration at the
 // longest period for every planet, the start-up state, and a whole recompute with the fit score.
-// The fast (x87 fcos) and the library (glibc cosl) integrations run side by side.
+// The fast (x87 fcos), the double (the web build's) and the library (glibc cosl) integrations
+// run side by side.
 
 #include "catalogue.h"
 #include "orbit_model.h"
@@ -58,6 +59,13 @@ void BM_ComputeCurve_LongestPeriod_FastCosine(benchmark::State& state)
     ComputeCurveAt(state, pidHD85512b, LongestPeriod(), CosineMethod::Fast);
 }
 BENCHMARK(BM_ComputeCurve_LongestPeriod_FastCosine)->Unit(benchmark::kMillisecond);
+
+// What the web build integrates with: double and double-double, exact to the x87 pixels.
+void BM_ComputeCurve_LongestPeriod_DoublePath(benchmark::State& state)
+{
+    ComputeCurveAt(state, pidHD85512b, LongestPeriod(), CosineMethod::Double);
+}
+BENCHMARK(BM_ComputeCurve_LongestPeriod_DoublePath)->Unit(benchmark::kMillisecond);
 
 void BM_ComputeCurve_StartUp(benchmark::State& state)
 {

@@ -80,6 +80,12 @@ constexpr TControlSpec Disabled(TControlSpec spec)
     return spec;
 }
 
+constexpr TControlSpec Captioned(TControlSpec spec, const char* caption)
+{
+    spec.Caption = caption;
+    return spec;
+}
+
 constexpr TControlSpec Kind(TControlSpec spec, TControlKind kind)
 {
     spec.Kind = kind;
@@ -130,7 +136,9 @@ const std::array Layout = {
     Edit("Edit2", ParameterBox, 632, 122, 65, 19, Font8pt, "Periastronwinkel in Grad"),
     Edit("Edit3", ParameterBox, 632, 26, 65, 19, Font8pt, "Umlaufzeit T in Tagen"),
     Edit("Edit4", ParameterBox, 632, 58, 65, 19, Font8pt, ""),
-    Hidden(Edit("Edit8", ParameterBox, 624, 160, 97, 24, Font10pt, "Offset-Zeit, Stellung des Schiebers")),
+    // Editable and hidden: it keeps the offset bar's position as text.
+    Captioned(Hidden(Edit("Edit8", ParameterBox, 624, 160, 97, 24, Font10pt, "Offset-Zeit, Stellung des Schiebers")),
+              "Edit8"),
     Button("Button14", ParameterBox, 8, 176, 12, 12, "!!", Font10pt, false, "!!",
            "gibt den Vorschlag für die Kurvenanpassung frei"),
 
@@ -219,7 +227,19 @@ constexpr std::array<const char*, PlanetIdCount> Planets = {
     "RadioButton11", "RadioButton12", "RadioButton15",
 };
 
+constexpr std::array<TViewMessage, 7> Messages = {{
+    {"clipboardRefused", "Zwischenablage kann nicht geöffnet werden"},
+    {"offeredAsDownload", "Das Bild wird stattdessen als PNG-Datei heruntergeladen."},
+    {"ended", "Das Programm wurde beendet."},
+    {"restart", "Neu starten"},
+    {"copied", "In die Zwischenablage kopiert."},
+    {"diagramFile", "rvfit-diagramm.png"},
+    {"screenFile", "rvfit-oberflaeche.png"},
+}};
+
 } // namespace
+
+std::span<const TViewMessage> ViewMessages() { return Messages; }
 
 std::span<const TControlSpec> FormLayout() { return Layout; }
 

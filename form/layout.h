@@ -6,6 +6,7 @@
 
 #include "raster.h"
 
+#include <array>
 #include <span>
 #include <string_view>
 
@@ -67,6 +68,18 @@ std::span<const char* const> PlanetRadioButtons();
 
 // The star card of picture number 2..14 (not 7): the control's name, or nullptr.
 const char* StarCardControl(int pictureNumber);
+
+// Messages a view shows besides the controls, by key: a refused clipboard, the ended program,
+// the screen capture. German, like every text of the window.
+struct TViewMessage {
+    const char* Key;
+    const char* Text;
+};
+std::span<const TViewMessage> ViewMessages();
+
+// The measurement table's column widths (column 0 numbers the rows) and its row height.
+inline constexpr std::array<int, 4> GridColumnWidths = {40, 89, 184, 105};
+inline constexpr int GridRowHeight = 24;
 
 // The client area that the controls reach.
 inline constexpr int LayoutWidth = 1024;

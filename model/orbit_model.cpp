@@ -97,6 +97,7 @@ constexpr double StepRounding = 1e-15;  // relative rounding of a double step, c
 constexpr double X87PhiRounding = 2e-18; // half an x87 unit of phi below 8 pi, with room
 constexpr double CosineRounding = 2e-15; // cos and sin of phi + omega in double, relative
 constexpr double PixelRounding = 1e-12;  // absolute, for the products of a pixel row
+constexpr double LargestCheckedPixel = 1e9;
 
 struct TDoubleDouble {
     double Hi = 0;
@@ -146,24 +147,25 @@ public:
         return step;
     }
     TDoubleDouble Value() const { return Phi; }
+    double Beyond() const { return Minus(Phi, Stop); } // rad past 6 pi
     double Uncertainty() const { return std::fabs(Gain) * WeightedErrors; } // rad, bound on |phi - x87 phi|
 
 private:
     TDoubleDouble Phi;
     TDoubleDouble Factor; // rateFactor * 1000
+    TDoubleDouble Stop = Split(static_cast<long double>(StopAngle));
     double E;
     double Gain = 1;
     double WeightedErrors = 0;
 };
 
+// 128-bit integers: a GCC and Clang extension, on every target we build for.
+__extension__ typedef unsigned __int128 Wide;
+
 // Phi of a circular orbit from 0: every x87 step adds the same rounded increment, and the sums,
 // each rounded to 64 significant bits, are replayed exactly in integer units of the increment's
 // last bit. So the end of the curve is exact, however close to 6 pi the last step lands (as it
 // does whenever 3 T / 1000 s is whole, the longest period among them).
-// 128-bit integers: a GCC and Clang extension, on every target we build for.
-__extension__ typedef unsigned __int128 Wide;
-__extension__ typedef __int128 SignedWide;
-
 class TCircularAngle {
 public:
     static std::optional<TCircularAngle> Make(long double rateFactor)
@@ -172,7 +174,9 @@ public:
         int exponent = 0;
         const long double significand = frexpl(step, &exponent); // step = significand 2^exponent
         const int stopExponent = 5;                               // 6 pi lies in [2^4, 2^5)
-        if (!(step > 0) || exponent > stopExponent || exponent < stopExponent - 60)
+        // The sums stay below 2^(64 + 5 - exponent) units, and Value() needs fewer than 2^80:
+        // steps from 2^-11 (the longest period's is about 2^-10.7) up to 6 pi.
+        if (!(step > 0) || exponent > stopExponent || exponent < stopExponent - 16)
             return std::nullopt;
         TCircularAngle angle;
         angle.Increment = static_cast<std::uint64_t>(ldexpl(significand, 64));
@@ -190,28 +194,25 @@ public:
         Sum = RoundTo64Bits(Sum + Increment);
         return StepValue;
     }
+    // Exact: the sum has fewer than 2^80 units, and its 16 + 32 upper bits and its 32 lower bits
+    // are each a double.
     TDoubleDouble Value() const
     {
-        const double hi = static_cast<double>(Sum);
-        const auto rest = static_cast<SignedWide>(Sum) - static_cast<SignedWide>(hi);
-        return {hi * Unit, static_cast<double>(rest) * Unit};
+        const auto high = static_cast<std::uint64_t>(Sum >> 64);
+        const auto low = static_cast<std::uint64_t>(Sum);
+        const double upper = static_cast<double>(high) * 0x1p64 + static_cast<double>(low >> 32) * 0x1p32;
+        return {upper * Unit, static_cast<double>(low & 0xffffffffU) * Unit};
     }
-    TDoubleDouble StopValue() const
-    {
-        const double hi = static_cast<double>(Stop);
-        const auto rest = static_cast<SignedWide>(Stop) - static_cast<SignedWide>(hi);
-        return {hi * Unit, static_cast<double>(rest) * Unit};
-    }
+    // Only the sign matters: the circular sums are exact.
+    double Beyond() const { return Sum > Stop ? 1 : Sum == Stop ? 0 : -1; }
 
 private:
     static Wide RoundTo64Bits(Wide value)
     {
-        int bits = 0;
-        for (Wide v = value; v != 0; v >>= 1)
-            ++bits;
-        if (bits <= 64)
+        const auto high = static_cast<std::uint64_t>(value >> 64);
+        if (high == 0)
             return value;
-        const int dropped = bits - 64;
+        const int dropped = 64 - __builtin_clzll(high); // bits above the 64 kept ones
         const Wide one = 1;
         const Wide rest = value & ((one << dropped) - 1);
         const Wide half = one << (dropped - 1);
@@ -286,15 +287,11 @@ struct TDoubleCurve {
     std::int64_t Time = 0;
 };
 
-TDoubleDouble StopOf(const TCircularAngle& angle) { return angle.StopValue(); }
-TDoubleDouble StopOf(const TDoubleDoubleAngle&) { return Split(static_cast<long double>(StopAngle)); }
-
 // The loop of TOrbitModel::Integrate in double. sin and cos come from phi's head and are carried
 // to first order by its tail, which keeps them within a few 1e-16 of the exact values.
 template <typename Angle>
 TDoubleCurve IntegrateDouble(Angle angle, const TDoubleInputs& in, std::span<TCurvePoint> points)
 {
-    const TDoubleDouble stop = StopOf(angle);
     TDoubleCurve curve;
     curve.Time = in.StartTime;
     const auto cosineOf = [](TDoubleDouble phi, double& sine) {
@@ -311,12 +308,14 @@ TDoubleCurve IntegrateDouble(Angle angle, const TDoubleInputs& in, std::span<TCu
         curve.PhiStep = angle.Advance(cosPhi, sinPhi);
         curve.Phi = angle.Value();
         const double phiError = angle.Uncertainty();
-        beyond = Minus(curve.Phi, stop);
+        beyond = angle.Beyond();
         if (std::fabs(beyond) <= Safety * phiError && phiError > 0)
             return curve; // too close to 6 pi to know whether this is the last step
         cosPhi = cosineOf(curve.Phi, sinPhi);
         const double orbitTerm = (cosPhi * in.CosOmega - sinPhi * in.SinOmega) + in.ECosOmega;
         const double pixel = in.PixelScale * orbitTerm;
+        if (!(std::fabs(pixel) < LargestCheckedPixel))
+            return curve; // not finite, or beyond what a 32-bit row holds: the x87 loop decides
         const double rounded = std::nearbyint(pixel);
         const double pixelError = std::fabs(in.PixelScale) * (phiError + CosineRounding * (1 + in.E)) + PixelRounding;
         if (std::fabs(std::fabs(pixel - rounded) - 0.5) <= Safety * pixelError)

@@ -2,6 +2,7 @@
 // extended precision, what a selection stores, and the suggested fits.
 
 #include "catalogue.h"
+#include "extended.h"
 #include "number_format.h"
 #include "orbit_model.h"
 
@@ -135,7 +136,7 @@ TEST(Selection, NoDataLoadsKeplerFive)
     catalogue.SelectPlanet(pidNone, state);
     EXPECT_EQ(catalogue.MeasurementCount, 8);
     EXPECT_EQ(catalogue.Measurements[2].Velocity, 213.89000000000001);
-    EXPECT_EQ(state.StarMass, 2.745252e30L);
+    EXPECT_EQ(state.StarMass, RoundToExtended(2.745252e30L)) << "the literal as an x87 value";
     EXPECT_EQ(state.DiagramTimeSpan, 432000.0);
     EXPECT_EQ(sinl(state.Inclination), 1.0L);
 }
@@ -161,7 +162,7 @@ TEST(Selection, StoresTheStarValuesOfEveryPlanet)
         TOrbitState state;
         catalogue.StorePlanetValues(planet, state);
         const TPlanetEntry& entry = PlanetCatalogue(planet);
-        EXPECT_EQ(state.StarMass, entry.StarMass) << PlanetIdName(planet);
+        EXPECT_EQ(state.StarMass, RoundToExtended(entry.StarMass)) << PlanetIdName(planet);
         EXPECT_EQ(state.DiagramTimeSpan, entry.DiagramTimeSpan) << PlanetIdName(planet);
         EXPECT_EQ(catalogue.MeasurementCount, entry.MeasurementCount) << PlanetIdName(planet);
         EXPECT_NEAR(static_cast<double>(state.Inclination), static_cast<double>(entry.InclinationDegrees) * M_PI / 180,

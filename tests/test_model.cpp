@@ -2,6 +2,7 @@
 // curve's point counts and pixels, the fit score, and the number formats.
 
 #include "catalogue.h"
+#include "extended.h"
 #include "number_format.h"
 #include "orbit_model.h"
 
@@ -318,34 +319,125 @@ TEST(ComputeCurve, ReadoutsDoNotChangeWithTheSelectionAlone)
     EXPECT_EQ(before.Parameters.Edit4, after.Parameters.Edit4);
 }
 
-// The fast integration must give exactly the curve of the plain cosl loop.
-TEST(ComputeCurve, FastCosinesGiveTheLibraryCurveOverARandomCorpus)
+namespace {
+
+// Curve of `method` for `positions` of `planet`, computed on a freshly selected model.
+std::unique_ptr<TOrbitModel> CurveBy(CosineMethod method, TPlanetId planet, const TScrollBarPositions& positions)
 {
+    auto model = NewModel();
+    TCatalogue catalogue;
+    catalogue.StorePlanetValues(planet, model->OrbitState);
+    model->ReadParameters(positions, planet);
+    model->ResetIntegration();
+    model->ComputeCurve(planet, method);
+    return model;
+}
+
+testing::AssertionResult SameCurve(const TOrbitModel& actual, const TOrbitModel& reference)
+{
+    if (actual.CurvePointCount != reference.CurvePointCount)
+        return testing::AssertionFailure() << actual.CurvePointCount << " points instead of " << reference.CurvePointCount;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(actual.CurvePointCount); ++k)
+        if (actual.CurvePoints[k] != reference.CurvePoints[k])
+            return testing::AssertionFailure() << "point " << k + 1 << " is (" << actual.CurvePoints[k].X << ", "
+                                               << actual.CurvePoints[k].Y << "), not (" << reference.CurvePoints[k].X
+                                               << ", " << reference.CurvePoints[k].Y << ")";
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
+// Every integration must give exactly the curve of the plain cosl loop.
+class IntegrationMethod : public testing::TestWithParam<CosineMethod> {};
+
+TEST_P(IntegrationMethod, GivesTheLibraryCurveOverARandomCorpus)
+{
+    if (GetParam() == CosineMethod::Fast && !HasX87Cosine())
+        GTEST_SKIP() << "without the x87 type Fast is Double, the case below";
     std::mt19937 random(20261215);
     const auto uniform = [&](const TScrollBarRange& range) {
         return std::uniform_int_distribution<std::int32_t>(range.Min, range.Max)(random);
     };
-    auto fast = NewModel();
-    auto reference = NewModel();
-    TCatalogue catalogue;
     for (int run = 0; run < 600; ++run) {
         const TPlanetId planet = AllPlanetIds[static_cast<std::size_t>(run % PlanetIdCount)];
         TScrollBarPositions positions{uniform(ScrollBar1Range), uniform(ScrollBar2Range), uniform(ScrollBar3Range),
                                       uniform(ScrollBar4Range), uniform(ScrollBar5Range)};
         if (run % 5 == 0)
             positions.ScrollBar3 = std::uniform_int_distribution<std::int32_t>(100, 6000)(random);
-        for (TOrbitModel* model : {fast.get(), reference.get()}) {
-            catalogue.StorePlanetValues(planet, model->OrbitState);
-            model->ReadParameters(positions, planet);
-            model->ResetIntegration();
-        }
-        fast->ComputeCurve(planet, CosineMethod::Fast);
-        reference->ComputeCurve(planet, CosineMethod::Library);
-        ASSERT_EQ(fast->CurvePointCount, reference->CurvePointCount) << "run " << run;
-        for (int k = 0; k < fast->CurvePointCount; ++k)
-            ASSERT_EQ(fast->CurvePoints[static_cast<std::size_t>(k)], reference->CurvePoints[static_cast<std::size_t>(k)])
-                << "run " << run << ", point " << k + 1 << ", planet " << PlanetIdName(planet);
+        ASSERT_TRUE(SameCurve(*CurveBy(GetParam(), planet, positions), *CurveBy(CosineMethod::Library, planet, positions)))
+            << "run " << run << ", planet " << PlanetIdName(planet);
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, IntegrationMethod, testing::Values(CosineMethod::Fast, CosineMethod::Double),
+                         [](const auto& c) { return std::string(c.param == CosineMethod::Fast ? "Fast" : "Double"); });
+
+struct TDoubleCase {
+    const char* Name;
+    TPlanetId Planet;
+    TScrollBarPositions Positions;
+};
+
+// The longest curves, and circular orbits whose last step lands on 6 pi (3 T / 1000 s whole): the
+// double path must keep them without the slow long double loop, and exactly.
+class DoublePathWithoutFallback : public testing::TestWithParam<TDoubleCase> {};
+
+TEST_P(DoublePathWithoutFallback, GivesTheLibraryCurve)
+{
+    const TDoubleCase& c = GetParam();
+    const auto model = CurveBy(CosineMethod::Double, c.Planet, c.Positions);
+    EXPECT_EQ(model->ExactFallbackCount, 0);
+    EXPECT_TRUE(SameCurve(*model, *CurveBy(CosineMethod::Library, c.Planet, c.Positions)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DoublePathWithoutFallback,
+    testing::Values(TDoubleCase{"CircularLongestPeriod_HD85512b", pidHD85512b, {0, 0, 120000, 1000, 0}},
+                    TDoubleCase{"CircularShortPeriodEndingOnSixPi", pidKepler5b, {0, 900, 625, 15000, -1000}},
+                    TDoubleCase{"EccentricLongestPeriod_HD85512b", pidHD85512b, {110, 1620, 120000, 3480, 155866}},
+                    TDoubleCase{"MostEccentricLongestPeriod_HD80606b", pidHD80606b, {950, 3000, 120000, 4000, 0}}),
+    [](const auto& c) { return std::string(c.param.Name); });
+
+TEST(DoublePath, HandsACurveNearARoundingBoundaryToTheLongDoubleLoop)
+{
+    // Found by rvfit-corpus: a pixel row of this curve lies within the margin of a half.
+    const TScrollBarPositions positions{3, 1534, 73750, 1765, -741019};
+    const auto model = CurveBy(CosineMethod::Double, pidCorot9b, positions);
+    EXPECT_EQ(model->ExactFallbackCount, 1);
+    EXPECT_TRUE(SameCurve(*model, *CurveBy(CosineMethod::Library, pidCorot9b, positions)));
+}
+
+struct TRoundingCase {
+    const char* Name;
+    long double Value;
+    long double Extended;
+};
+
+class ExtendedRounding : public testing::TestWithParam<TRoundingCase> {};
+
+// Natively the literals are x87 values already; where long double is wider this checks the
+// rounding itself.
+TEST_P(ExtendedRounding, KeepsSixtyFourSignificantBitsTiesToEven)
+{
+    EXPECT_EQ(RoundToExtended(GetParam().Value), GetParam().Extended);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExtendedRounding,
+    testing::Values(TRoundingCase{"TieDownToEven", 1 + 0x1p-64L, 1},
+                    TRoundingCase{"TieUpToEven", 1 + 0x3p-64L, 1 + 0x1p-62L},
+                    TRoundingCase{"AboveTheTie", 0x1.0000000000000001000000001p0L, 1 + 0x1p-63L},
+                    TRoundingCase{"CarryIntoTheExponent", 2 - 0x1p-65L, 2},
+                    TRoundingCase{"NegativeTieToEven", -(1 + 0x3p-64L), -(1 + 0x1p-62L)},
+                    TRoundingCase{"OneThird", 1.0L / 3, 0xa.aaaaaaaaaaaaaabp-5L},
+                    TRoundingCase{"ExactStaysExact", 1117324.8125L, 1117324.8125L}),
+    [](const auto& c) { return std::string(c.param.Name); });
+
+TEST(ExtendedRounding, EveryOperationRoundsLikeTheX87)
+{
+    EXPECT_EQ(static_cast<long double>(TExtended(1) / 3), 0xa.aaaaaaaaaaaaaabp-5L);
+    EXPECT_EQ(static_cast<long double>(TExtended(1) + 0x1p-64L), 1.0L);
+    EXPECT_EQ(static_cast<long double>(TExtended(86.4L) * 120000), 0x9.e34p+20L) << "the longest period in s";
 }
 
 TEST(ComputeFitSum, NoDataGivesBlanks)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for rvfit, builds it, and then starts the program ("run"), runs
-# every test ("test"), builds the web edition ("web-build") or builds and serves it on this
-# machine ("web"). Installs only the Debian packages that are missing (needs root for that).
+# every test ("test"), builds the web edition into build-web ("web-build": the pure C++ core, its
+# tests and the site in build-web/site) or builds the site and serves it here ("web").
+# Installs only the Debian packages that are missing (needs root for that).
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -11,9 +12,10 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg-dev
                 libgtest-dev libgmock-dev libbenchmark-dev)
 test_packages=(xvfb xauth xdotool xclip x11-apps imagemagick locales
                dpkg-dev appstream desktop-file-utils)
-# The web edition: Debian's emscripten (its JS optimizer needs acorn), and for the browser tests
-# Debian's chromium, driven by playwright-core from npm (which never downloads a browser).
-web_packages=(emscripten node-acorn nodejs)
+# Debian's emscripten brings its system libraries prebuilt, so it works offline; emcc's JavaScript
+# optimizer needs acorn from node-acorn.
+web_packages=(emscripten node-acorn cmake ninja-build)
+# The browser tests: Debian's chromium, driven by playwright-core from npm (never downloads a browser).
 browser_test_packages=(chromium)
 
 install_missing() {
@@ -58,10 +60,23 @@ require_node_20() {
   fi
 }
 
-# The site in build-web/site: the page, its wasm core, pictures, fonts and the offline copy.
+configure_web() {
+  local werror=OFF
+  [ -n "${CI:-}" ] && werror=ON
+  export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DRVFIT_WERROR="$werror" >/dev/null
+}
+
+# The web build: model, catalogue and their tests compiled by em++ (the tests run by Node), and
+# the site in build-web/site.
+configure_and_build_web() {
+  configure_web
+  cmake --build build-web -j "$(nproc)"
+}
+
+# The site alone: the page, its wasm core, pictures, fonts and the offline copy.
 build_site() {
-  export NODE_PATH=/usr/share/nodejs
-  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  configure_web
   cmake --build build-web -j "$(nproc)" --target rvfit_offline
 }
 
@@ -82,23 +97,26 @@ case "$mode" in
     fi
     exec build/tools/rvfit-curve --suggest pidKepler5b
     ;;
-  test)
-    install_missing "${build_packages[@]}" "${test_packages[@]}"
-    make_missing_locales
-    configure_and_build build
-    (cd build && ctest --output-on-failure -j 2 --timeout 900)
-    # The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
-    configure_and_build build-sanitize -DRVFIT_SANITIZE=ON -DRVFIT_BUILD_BENCH=OFF
-    (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-       ctest --output-on-failure -j 2 --timeout 1800 -LE 'e2e|package')
-    # The web edition in Debian's chromium, headless.
-    install_missing "${web_packages[@]}" "${browser_test_packages[@]}"
-    build_site
-    run_browser_tests
-    ;;
   web-build)
     install_missing "${web_packages[@]}"
-    build_site
+    configure_and_build_web
+    ;;
+  test)
+    install_missing "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
+    make_missing_locales
+    # The native tests include corpus_native_vs_web: this build makes its own web rvfit-corpus.
+    configure_and_build build
+    (cd build && ctest --output-on-failure -j 2 --timeout 900)
+    # The model's tests once more in WebAssembly under Node.
+    configure_and_build_web
+    (cd build-web && ctest --output-on-failure -j 2 --timeout 900)
+    # The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+    configure_and_build build-sanitize -DRVFIT_SANITIZE=ON -DRVFIT_BUILD_BENCH=OFF -DRVFIT_WEB_CORPUS=OFF
+    (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+       ctest --output-on-failure -j 2 --timeout 1800 -LE 'e2e|package')
+    # The web edition in Debian's chromium, headless (the site was built with the web tests).
+    install_missing "${browser_test_packages[@]}"
+    run_browser_tests
     ;;
   web)
     install_missing "${web_packages[@]}"

@@ -129,6 +129,11 @@ val Layout()
     layout.set("planetRadioButtons", NameArray(PlanetRadioButtons()));
     layout.set("starCards", starCards);
     layout.set("scrollBarRanges", ranges);
+    val columns = val::array();
+    for (const int width : GridColumnWidths)
+        columns.call<void>("push", width);
+    layout.set("gridColumnWidths", columns);
+    layout.set("gridRowHeight", GridRowHeight);
     layout.set("diagramWidth", DiagramWidth);
     layout.set("diagramHeight", DiagramHeight);
     layout.set("screenWidth", ScreenCaptureWidth);
@@ -251,36 +256,43 @@ public:
     val DiagramRgba() { return RgbaView(Core.DiagramOnView(), DiagramBytes); }
     val CardRgba() { return RgbaView(Core.InformationCard(), CardBytes); }
 
-    // "Diagramm": the export as PNG bytes. The page has no pixels of its data panel, so the
-    // export shows the diagram as the core composed it.
-    val Button3Click()
+    // A buffer of width x height RGBA pixels for the page to fill with what only it can paint
+    // (the data panel, the captured screen): a view, valid until the next call.
+    val PixelBuffer(int width, int height)
     {
-        Png = EncodePng(Core.Button3Click(nullptr));
+        Width = std::max(width, 1);
+        Height = std::max(height, 1);
+        Incoming.assign(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height) * 4, 0);
+        return val(emscripten::typed_memory_view(Incoming.size(), Incoming.data()));
+    }
+
+    // "Diagramm": the export as PNG bytes. While the data panel is open, the page passes its
+    // pixels through PixelBuffer (DiagramWidth x DiagramHeight) first and `withPanel` is true.
+    val Button3Click(bool withPanel)
+    {
+        const TRaster panel = IncomingRaster();
+        Png = EncodePng(Core.Button3Click(withPanel ? &panel : nullptr));
         return CopiedBytes(Png);
     }
 
-    // "Oberfäche", first step: a buffer of width x height RGBA pixels for the page to fill with
-    // what it captured (a view, valid until the next call).
-    val ScreenBuffer(int width, int height)
+    // "Oberfäche": the captured area from PixelBuffer through the core's Button4Click, as PNG.
+    val Button4Click()
     {
-        ScreenBytes.assign(static_cast<std::size_t>(std::max(width, 1)) * static_cast<std::size_t>(std::max(height, 1)) * 4, 0);
-        return val(emscripten::typed_memory_view(ScreenBytes.size(), ScreenBytes.data()));
-    }
-
-    // Second step: the capture as a raster through the core's Button4Click, as PNG bytes.
-    val Button4Click(int width, int height)
-    {
-        TRaster screen(width, height);
-        std::size_t at = 0;
-        for (int y = 0; y < screen.Height(); ++y)
-            for (int x = 0; x < screen.Width(); ++x, at += 4)
-                if (at + 2 < ScreenBytes.size())
-                    screen.SetPixel(x, y, Rgb(ScreenBytes[at], ScreenBytes[at + 1], ScreenBytes[at + 2]));
-        Png = EncodePng(Core.Button4Click(screen));
+        Png = EncodePng(Core.Button4Click(IncomingRaster()));
         return CopiedBytes(Png);
     }
 
 private:
+    TRaster IncomingRaster() const
+    {
+        TRaster raster(Width, Height);
+        std::size_t at = 0;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x, at += 4)
+                raster.SetPixel(x, y, Rgb(Incoming[at], Incoming[at + 1], Incoming[at + 2]));
+        return raster;
+    }
+
     static val RgbaView(const TRaster& raster, std::vector<std::uint8_t>& bytes)
     {
         ToRgba(raster, bytes);
@@ -290,7 +302,9 @@ private:
     TFormCore Core{","};
     std::vector<std::uint8_t> DiagramBytes;
     std::vector<std::uint8_t> CardBytes;
-    std::vector<std::uint8_t> ScreenBytes;
+    std::vector<std::uint8_t> Incoming = std::vector<std::uint8_t>(4, 0);
+    int Width = 1;
+    int Height = 1;
     std::vector<std::uint8_t> Png;
 };
 
@@ -312,6 +326,6 @@ EMSCRIPTEN_BINDINGS(rvfit_core)
         .function("diagramRgba", &TWebCore::DiagramRgba)
         .function("cardRgba", &TWebCore::CardRgba)
         .function("button3Click", &TWebCore::Button3Click)
-        .function("screenBuffer", &TWebCore::ScreenBuffer)
+        .function("pixelBuffer", &TWebCore::PixelBuffer)
         .function("button4Click", &TWebCore::Button4Click);
 }

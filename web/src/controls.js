@@ -11,6 +11,14 @@ export function cssColour(colour) {
   return '#' + (colour % 0x1000000).toString(16).padStart(6, '0');
 }
 
+// An off-screen canvas; a plain one, since OffscreenCanvas came to Safari only with iOS 16.4.
+export function makeCanvas(width, height) {
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  return canvas;
+}
+
 function place(element, spec) {
   Object.assign(element.style, {
     left: `${spec.left}px`, top: `${spec.top}px`, width: `${spec.width}px`, height: `${spec.height}px`,
@@ -100,12 +108,18 @@ function radio(spec) {
   return labelled(element, spec);
 }
 
-function stringGrid(spec) {
+function stringGrid(spec, layout) {
   const element = document.createElement('div');
-  element.setAttribute('role', 'region');
-  labelled(element, spec);
-  element.innerHTML = '<table><thead><tr></tr></thead><tbody></tbody></table>';
-  element.querySelector('table').setAttribute('aria-label', spec.accessibleName);
+  element.innerHTML = '<table><colgroup></colgroup><thead><tr></tr></thead><tbody></tbody></table>';
+  const table = element.querySelector('table');
+  table.setAttribute('aria-label', spec.accessibleName);
+  for (const width of layout.gridColumnWidths) {
+    const column = document.createElement('col');
+    column.style.width = `${width}px`;
+    table.firstChild.append(column);
+  }
+  table.style.width = `${layout.gridColumnWidths.reduce((sum, width) => sum + width, 0)}px`;
+  element.style.setProperty('--row-height', `${layout.gridRowHeight}px`);
   return element;
 }
 
@@ -119,7 +133,7 @@ function makeControl(spec, layout) {
     case 'Edit': return edit(spec);
     case 'Button': case 'WrapButton': return button(spec);
     case 'RadioButton': return radio(spec);
-    case 'StringGrid': return stringGrid(spec);
+    case 'StringGrid': return stringGrid(spec, layout);
     default: return document.createElement('div');
   }
 }

@@ -2,6 +2,16 @@
 // out. Byte views into wasm memory die when the memory grows, so every one is copied at once.
 import createRvfitCore from '../rvfit_core.mjs';
 
+// The same bytes as the canvas' pixel type, without a copy: valid until the next call.
+function clamped(view) {
+  return new Uint8ClampedArray(view.buffer, view.byteOffset, view.byteLength);
+}
+
+// A copy that the caller owns.
+function ownedPixels(view) {
+  return clamped(view).slice();
+}
+
 export async function loadCore() {
   const module = await createRvfitCore();
   const core = new module.FormCore();
@@ -15,14 +25,20 @@ export async function loadCore() {
     state: () => core.state(),
     table: () => core.table(),
     // RGBA bytes of the diagram as on view (diagramWidth x diagramHeight) and of the card.
-    diagramPixels: () => new Uint8ClampedArray(core.diagramRgba()),
-    cardPixels: () => new Uint8ClampedArray(core.cardRgba()),
-    // "Diagramm": the export's PNG bytes.
-    exportPng: () => core.button3Click(),
+    diagramPixels: () => ownedPixels(core.diagramRgba()),
+    cardPixels: () => ownedPixels(core.cardRgba()),
+    // The same, copied straight into `target` (an ImageData's data): no allocation per frame.
+    copyDiagramPixels: (target) => target.set(clamped(core.diagramRgba())),
+    copyCardPixels: (target) => target.set(clamped(core.cardRgba())),
+    // "Diagramm": the export's PNG bytes; `panelRgba` (diagram size) while the data panel is open.
+    exportPng(panelRgba = null) {
+      if (panelRgba !== null) core.pixelBuffer(layout.diagramWidth, layout.diagramHeight).set(panelRgba);
+      return core.button3Click(panelRgba !== null);
+    },
     // "Oberfäche": `rgba` (width x height, the program's area) through the core, as PNG bytes.
     screenPng(rgba, width, height) {
-      core.screenBuffer(width, height).set(rgba);
-      return core.button4Click(width, height);
+      core.pixelBuffer(width, height).set(rgba);
+      return core.button4Click();
     },
   };
 }

@@ -19,6 +19,7 @@ function download(blob, fileName) {
 // the clipboard took it, otherwise downloads it and resolves to false.
 export function copyPng(makeBytes, fileName, say, messages) {
   const blob = Promise.resolve().then(makeBytes).then(pngBlob);
+  blob.catch(() => {}); // a failure is answered below, not reported as unhandled
   let written;
   try {
     written = navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]);
@@ -29,32 +30,15 @@ export function copyPng(makeBytes, fileName, say, messages) {
     say(messages.copied);
     return true;
   }, async () => {
-    download(await blob, fileName);
+    let picture;
+    try {
+      picture = await blob;
+    } catch (error) {
+      console.error(error);
+      return false;
+    }
+    download(picture, fileName);
     say(`${messages.clipboardRefused}. ${messages.offeredAsDownload}`);
     return false;
   });
-}
-
-// The program's area as RGBA pixels at layout size, read from the screen through the browser's
-// capture prompt (the user picks this tab). The desktop edition reads the screen as well.
-export async function captureArea(stage, width, height) {
-  const stream = await navigator.mediaDevices.getDisplayMedia({ video: true, audio: false, preferCurrentTab: true });
-  try {
-    const video = document.createElement('video');
-    video.srcObject = stream;
-    video.muted = true;
-    await video.play();
-    await new Promise((resolve) => requestAnimationFrame(resolve));
-    const box = stage.getBoundingClientRect();
-    const scaleX = video.videoWidth / window.innerWidth;
-    const scaleY = video.videoHeight / window.innerHeight;
-    const canvas = new OffscreenCanvas(width, height);
-    const context = canvas.getContext('2d');
-    context.imageSmoothingEnabled = true;
-    context.drawImage(video, box.left * scaleX, box.top * scaleY, box.width * scaleX, box.height * scaleY,
-      0, 0, width, height);
-    return context.getImageData(0, 0, width, height).data;
-  } finally {
-    for (const track of stream.getTracks()) track.stop();
-  }
 }

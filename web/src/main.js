@@ -2,8 +2,9 @@
 // core's handler of the same name and then shows the core's state, as the desktop window does.
 // It decides nothing itself: texts, numbers and pictures all come from the core.
 import { loadCore } from './core.js';
-import { buildControls, cssColour } from './controls.js';
-import { copyPng, captureArea } from './exports.js';
+import { buildControls, cssColour, makeCanvas } from './controls.js';
+import { copyPng } from './exports.js';
+import { paintArea } from './area_picture.js';
 
 const stage = document.getElementById('stage');
 const form = document.getElementById('Form1');
@@ -21,12 +22,14 @@ function fitStage(layout) {
 class RasterCanvas {
   constructor(canvas, width, height) {
     this.canvas = canvas;
-    this.source = new OffscreenCanvas(width, height);
+    this.source = makeCanvas(width, height);
     this.image = new ImageData(width, height);
+    canvas.rasterSource = this.source; // the unscaled pixels, for the pictures of the area
   }
 
-  show(rgba) {
-    this.image.data.set(rgba);
+  // `copyInto` fills the ImageData's bytes from the core.
+  show(copyInto) {
+    copyInto(this.image.data);
     this.source.getContext('2d').putImageData(this.image, 0, 0);
     this.paint();
   }
@@ -52,7 +55,9 @@ class Page {
     this.messages = core.layout.messages;
     this.controls = buildControls(this.layout, form);
     this.radios = this.layout.planetRadioButtons.map((name) => this.controls.get(name));
-    this.radioKeyOrder = this.layout.tabOrder.filter((name) => this.radios.includes(this.controls.get(name)));
+    // The arrows walk the radio buttons in reading order: row by row, left to right.
+    this.radioKeyOrder = this.layout.controls.filter((spec) => spec.kind === 'RadioButton')
+      .sort((a, b) => a.top - b.top || a.left - b.left).map((spec) => spec.name);
     this.diagram = new RasterCanvas(this.controls.get('Image1'), this.layout.diagramWidth, this.layout.diagramHeight);
     const card = this.controls.get('PaintBox2');
     this.card = new RasterCanvas(card, card.width = Number.parseInt(card.style.width, 10),
@@ -132,16 +137,23 @@ class Page {
 
   exportDiagram() {
     this.flush();
-    return copyPng(() => this.core.exportPng(), this.messages.diagramFile, (text) => this.say(text), this.messages);
+    return copyPng(() => this.core.exportPng(this.panelPixels()), this.messages.diagramFile,
+      (text) => this.say(text), this.messages);
+  }
+
+  // While the data panel is open, the export shows it; only the page can paint it.
+  panelPixels() {
+    return this.state.panel1Visible ? paintArea(this.layout, this.controls, 'Panel1') : null;
   }
 
   exportScreen() {
     this.flush();
-    this.say(this.messages.captureHint);
-    return copyPng(async () => {
-      const rgba = await captureArea(stage, this.layout.width, this.layout.height);
-      return this.core.screenPng(rgba, this.layout.width, this.layout.height);
-    }, this.messages.screenFile, (text) => this.say(text), this.messages);
+    return copyPng(() => this.core.screenPng(this.areaPixels(), this.layout.width, this.layout.height),
+      this.messages.screenFile, (text) => this.say(text), this.messages);
+  }
+
+  areaPixels() {
+    return paintArea(this.layout, this.controls, 'Form1');
   }
 
   say(text) {
@@ -217,13 +229,24 @@ class Page {
       if (this.changed(name, text)) this.controls.get(name).value = text;
     }
     const caption = this.controls.get('Label4');
-    if (this.changed('label4', state.label4)) caption.textContent = state.label4;
+    if (this.changed('label4', state.label4)) {
+      caption.textContent = state.label4;
+      this.coverUnitLabel(caption, this.controls.get('Label13'));
+    }
     if (this.changed('label4Colour', state.label4Colour)) caption.style.color = cssColour(state.label4Colour);
     if (this.changed('massName', state.massName)) {
       this.controls.get('ScrollBar4').scrollBar.setName(state.massName);
       this.controls.get('Edit4').setAttribute('aria-label', state.massName);
     }
     if (this.changed('label9', state.label9)) this.controls.get('Label9').textContent = state.label9;
+  }
+
+  // A caption that runs into the unit label covers it whole, trailing blanks and all, so that
+  // no stray end of "(  MJupiter )" stays beside "Erdmassen" (as on the desktop).
+  coverUnitLabel(caption, unit) {
+    caption.style.width = 'auto';
+    const right = caption.offsetLeft + caption.offsetWidth;
+    if (right > unit.offsetLeft) caption.style.width = `${unit.offsetLeft + unit.offsetWidth - caption.offsetLeft}px`;
   }
 
   showButtons(state) {
@@ -236,8 +259,8 @@ class Page {
   showPictures(state) {
     this.setVisible('PaintBox1', state.curveOnView);
     if (!this.changed('pictureRevision', state.pictureRevision)) return;
-    this.diagram.show(this.core.diagramPixels());
-    this.card.show(this.core.cardPixels());
+    this.diagram.show((target) => this.core.copyDiagramPixels(target));
+    this.card.show((target) => this.core.copyCardPixels(target));
   }
 
   showTable(state) {
@@ -252,7 +275,7 @@ class Page {
       row.append(cell('th', cells[0]), ...cells.slice(1).map((text) => cell('td', text)));
       return row;
     }));
-    grid.scrollTop = (table.topRow - 1) * 24;
+    grid.scrollTop = (table.topRow - 1) * this.layout.gridRowHeight;
   }
 
   moveFocus(state) {
@@ -293,7 +316,11 @@ window.rvfit = {
   table: () => currentPage.core.table(),
   diagramPixels: () => currentPage.core.diagramPixels(),
   cardPixels: () => currentPage.core.cardPixels(),
-  exportPng: () => currentPage.core.exportPng(),
+  exportPng: () => currentPage.core.exportPng(currentPage.panelPixels()),
+  // RGBA of the program's area (1024 x 704) as "Oberfäche" paints it, and its PNG bytes.
+  areaPixels: () => currentPage.areaPixels(),
+  screenPng: () => currentPage.core.screenPng(currentPage.areaPixels(), currentPage.layout.width,
+    currentPage.layout.height),
   // Resolves once the coalesced scroll-bar positions have reached the core and been shown.
   settled: () => new Promise((resolve) => requestAnimationFrame(() => { currentPage.run(() => {}); resolve(); })),
 };

@@ -1,0 +1,129 @@
+// The layout table that both views build from: its names must resolve, parents must come before
+// their children (creation order is stacking order), and the lists that point into it (tab
+// order, planet radio buttons, star cards) must name controls of the right kind. The slider
+// value texts that a screen reader announces on the page are checked here as well.
+
+#include "form_core.h"
+#include "layout.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <string_view>
+
+using namespace rvfit;
+
+namespace {
+
+bool TakesFocus(TControlKind kind)
+{
+    switch (kind) {
+    case TControlKind::ScrollBar:
+    case TControlKind::Edit:
+    case TControlKind::Button:
+    case TControlKind::WrapButton:
+    case TControlKind::RadioButton:
+    case TControlKind::StringGrid: return true;
+    default: return false;
+    }
+}
+
+TEST(Layout, NamesAreUniqueAndParentsComeFirst)
+{
+    const auto layout = FormLayout();
+    ASSERT_FALSE(layout.empty());
+    EXPECT_EQ(layout.front().Kind, TControlKind::Form);
+    std::set<std::string_view> created;
+    for (const TControlSpec& spec : layout) {
+        EXPECT_TRUE(created.insert(spec.Name).second) << "twice: " << spec.Name;
+        if (&spec != &layout.front()) {
+            EXPECT_TRUE(*spec.Parent == '\0' || created.contains(spec.Parent))
+                << spec.Name << " comes before its parent " << spec.Parent;
+        }
+        EXPECT_GT(spec.Width, 0) << spec.Name;
+        EXPECT_GT(spec.Height, 0) << spec.Name;
+        EXPECT_EQ(FindControl(spec.Name), &spec);
+    }
+    EXPECT_EQ(FindControl("NoSuchControl"), nullptr);
+}
+
+TEST(Layout, TabOrderReachesEveryControlThatTakesFocusOnce)
+{
+    std::set<std::string_view> inOrder;
+    for (const char* name : TabOrder()) {
+        const TControlSpec* spec = FindControl(name);
+        ASSERT_NE(spec, nullptr) << name;
+        EXPECT_TRUE(TakesFocus(spec->Kind)) << name;
+        EXPECT_TRUE(inOrder.insert(name).second) << "twice: " << name;
+    }
+    for (const TControlSpec& spec : FormLayout())
+        if (TakesFocus(spec.Kind)) {
+            EXPECT_TRUE(inOrder.contains(spec.Name)) << "no tab stop: " << spec.Name;
+        }
+}
+
+TEST(Layout, PlanetRadioButtonsAndStarCardsNameTheirControls)
+{
+    std::set<std::string_view> radios;
+    for (const char* name : PlanetRadioButtons()) {
+        ASSERT_NE(FindControl(name), nullptr) << name;
+        EXPECT_EQ(FindControl(name)->Kind, TControlKind::RadioButton) << name;
+        radios.insert(name);
+    }
+    EXPECT_EQ(radios.size(), static_cast<std::size_t>(PlanetIdCount));
+    EXPECT_STREQ(PlanetRadioButtons()[pidNone], "RadioButton5");
+
+    for (int number = -1; number <= 15; ++number) {
+        const char* card = StarCardControl(number);
+        if (number < 2 || number > 14 || number == 7) {
+            EXPECT_EQ(card, nullptr) << number;
+            continue;
+        }
+        ASSERT_NE(card, nullptr) << number;
+        EXPECT_EQ(std::string(card), "Image" + std::to_string(number));
+        EXPECT_STREQ(FindControl(card)->Parent, "Panel1");
+    }
+}
+
+struct SliderTextCase {
+    const char* Name;
+    int Bar;
+    bool EarthMass;
+    const char* Expected;
+};
+
+class SliderValueTexts : public testing::TestWithParam<SliderTextCase> {};
+
+TEST_P(SliderValueTexts, CarryTheReadoutWithItsUnit)
+{
+    const SliderTextCase& c = GetParam();
+    TFormState state;
+    state.Positions.ScrollBar5 = -139430;
+    state.Edit1 = "0,120";
+    state.Edit2 = "12,5";
+    state.Edit3 = "3,546";
+    state.Edit4 = "2,120";
+    state.Label4Colour = c.EarthMass ? clCaptionYellow : clCaptionWhite;
+    EXPECT_EQ(SliderValueText(state, c.Bar), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, SliderValueTexts,
+                         testing::Values(SliderTextCase{"Eccentricity", 1, false, "0,120"},
+                                         SliderTextCase{"Angle", 2, false, "12,5 Grad"},
+                                         SliderTextCase{"Period", 3, false, "3,546 Tage"},
+                                         SliderTextCase{"JupiterMass", 4, false, "2,120 Jupitermassen"},
+                                         SliderTextCase{"EarthMass", 4, true, "2,120 Erdmassen"},
+                                         SliderTextCase{"Offset", 5, false, "Stellung -139430"}),
+                         [](const testing::TestParamInfo<SliderTextCase>& param) { return param.param.Name; });
+
+TEST(Layout, SliderValueTextFallsBackToThePositionBeforeTheFirstRecompute)
+{
+    TFormCore core;
+    EXPECT_EQ(SliderValueText(core.State(), 3), "4000");
+    core.FormCreate();
+    core.Button12Click();
+    EXPECT_EQ(SliderValueText(core.State(), 3), "4,000 Tage");
+}
+
+} // namespace
