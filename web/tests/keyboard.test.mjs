@@ -33,9 +33,10 @@ const commonButtons = ['Button1', 'Button2', 'Button5', 'Button9', 'Button11'];
 test('the introduction holds the focus; Tab follows the desktop\'s order', { timeout: 120_000 }, async (t) => {
   const { page, errors } = await openSite(t);
   assert.equal(await focused(page), 'Button12', 'the focus starts on "zum Programm"');
-  for (const key of ['Tab', 'Shift+Tab']) {
-    await page.keyboard.press(key);
-    assert.equal(await focused(page), 'Button12', `${key} stays on the introduction`);
+  // Tab may leave the page for the browser's own bar (no keyboard trap), but no covered control
+  // of the page takes the focus.
+  for (const backwards of [false, true]) {
+    assert.deepEqual(await tabRound(page, 'Button12', backwards), ['Button12'], 'the introduction holds the focus');
   }
   await page.keyboard.press('Enter');
   assert.ok(!(await isShown(page, 'Panel3')));
@@ -62,7 +63,7 @@ test('keys move the scroll bars by their steps and choose planets', { timeout: 1
   const { page, errors } = await openSite(t);
   const reference = await loadReferenceCore(page);
   const layout = await reference.layout();
-  await page.keyboard.press('Enter'); // "zum Programm"
+  await page.click('#Button12'); // "zum Programm"
   await reference.call('click', 'Button12');
 
   for (const [index, range] of layout.scrollBarRanges.entries()) {
@@ -89,6 +90,8 @@ test('keys move the scroll bars by their steps and choose planets', { timeout: 1
   const reached = ['RadioButton5'];
   for (let next = 0; next < reached.length; ++next) {
     for (const arrow of ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown']) {
+      // A transit planet's card keeps the Earth-like planets disabled until "X" closes it.
+      if (await page.locator('#Button13').isVisible()) await page.click('#Button13');
       await page.click(`#${reached[next]}`);
       await page.keyboard.press(arrow);
       const id = await focused(page);
