@@ -143,7 +143,9 @@ export function buildControls(layout, form) {
   const elements = new Map([['Form1', form]]);
   for (const spec of layout.controls) {
     if (spec.kind === 'Form') {
+      // The window's grey fills the letterbox bars too, so the program seems to fill the window.
       form.style.background = cssColour(spec.background);
+      document.body.style.background = form.style.background;
       form.setAttribute('aria-label', spec.caption);
       continue;
     }
