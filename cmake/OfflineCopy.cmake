@@ -1,5 +1,6 @@
-# The page's offline copy, added to RVFIT_SITE_DIR after everything else (included by web/): the manifest, the worker's
-# registration and the scalable icon, then sw.js stamped with a hash of the finished site.
+# The page's offline copy, added to RVFIT_SITE_DIR after everything else (web/ includes this):
+# the manifest, the worker's registration and the scalable icon, then sw.js stamped with a hash
+# of the finished site.
 # Runs whenever the site target is built, since any file of the site may have changed; the
 # stamp is cheap and leaves an unchanged sw.js untouched.
 add_custom_command(TARGET rvfit_site POST_BUILD
