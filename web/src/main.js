@@ -302,9 +302,10 @@ async function start() {
   const core = await loadCore();
   document.getElementById('ended-text').textContent = core.layout.messages.ended;
   document.getElementById('restart').textContent = core.layout.messages.restart;
-  const page = new Page(core);
+  // Visible before the page is built: a hidden stage cannot take the focus the page gives
+  // "zum Programm" at start.
   document.documentElement.classList.add('ready');
-  return page;
+  return new Page(core);
 }
 
 const started = start();
