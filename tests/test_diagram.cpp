@@ -599,7 +599,9 @@ TEST(DrawCurveTest, OnePointDrawsNothing)
     TDiagram diagram;
     const TCurvePoint point{100, 100};
     diagram.DrawCurve(std::span(&point, 1));
-    EXPECT_TRUE(std::ranges::equal(diagram.CurveCanvas.Pixels(), diagram.Image1.Pixels()));
+    const auto canvas = diagram.CurveCanvas.Pixels();
+    const auto picture = diagram.Image1.Pixels();
+    EXPECT_TRUE(std::equal(canvas.begin(), canvas.end(), picture.begin(), picture.end()));
 }
 
 TEST(DrawCurveTest, JoinsTheFirstPointOfEachColumn)
@@ -691,7 +693,8 @@ TEST(CurvePictureTest, WritesTheDiagramExportOrFailsCleanly)
     form->Button14Click();
     form->Button7Click();
     const TRaster& exported = form->Button3Click();
-    EXPECT_TRUE(std::ranges::equal(written, exported.Pixels()));
+    const auto pixels = exported.Pixels();
+    EXPECT_TRUE(std::equal(written.begin(), written.end(), pixels.begin(), pixels.end()));
     EXPECT_EQ(written[300 * ExportWidth], clBlack) << "column 0 is the axis line, not the axis title";
 
     const std::string unwritable = (dir / "missing" / "x.png").string();
