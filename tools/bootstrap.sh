@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine for rvfit, builds it, and then starts the program ("run") or runs
-# every test ("test"), or builds the pure C++ core for the web into build-web ("web-build").
+# Sets up a Debian 12 machine for rvfit, builds it, and then starts the program ("run"), runs
+# every test ("test"), builds the web edition into build-web ("web-build": the pure C++ core, its
+# tests and the site in build-web/site) or builds the site and serves it here ("web").
 # Installs only the Debian packages that are missing (needs root for that).
 set -euo pipefail
 
@@ -14,6 +15,8 @@ test_packages=(xvfb xauth xdotool xclip x11-apps imagemagick locales
 # Debian's emscripten brings its system libraries prebuilt, so it works offline; emcc's JavaScript
 # optimizer needs acorn from node-acorn.
 web_packages=(emscripten node-acorn cmake ninja-build)
+# The browser tests: Debian's chromium, driven by playwright-core from npm (never downloads a browser).
+browser_test_packages=(chromium)
 
 install_missing() {
   local missing=()
@@ -47,13 +50,42 @@ configure_and_build() {
   cmake --build "$dir" -j "$(nproc)"
 }
 
-# The web build: model, catalogue and their tests compiled by em++, the tests run by Node.
-configure_and_build_web() {
+# playwright-core needs Node 20 or newer; Debian 12's own nodejs is 18.
+require_node_20() {
+  local major
+  major="$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)"
+  if [ "$major" -lt 20 ]; then
+    echo "bootstrap: the browser tests need Node 20 or newer (found: $(node --version 2>/dev/null || echo none))" >&2
+    exit 1
+  fi
+}
+
+configure_web() {
   local werror=OFF
   [ -n "${CI:-}" ] && werror=ON
   export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
   emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DRVFIT_WERROR="$werror" >/dev/null
+}
+
+# The web build: model, catalogue and their tests compiled by em++ (the tests run by Node), and
+# the site in build-web/site.
+configure_and_build_web() {
+  configure_web
   cmake --build build-web -j "$(nproc)"
+}
+
+# The site alone: the page, its wasm core, pictures, fonts and the offline copy.
+build_site() {
+  configure_web
+  cmake --build build-web -j "$(nproc)" --target rvfit_offline
+}
+
+# The browser tests against the built site, with the native rvfit-curve as the reference.
+run_browser_tests() {
+  require_node_20
+  npm ci --ignore-scripts --no-audit --no-fund
+  RVFIT_SITE="$PWD/build-web/site" RVFIT_CURVE_TOOL="$PWD/build/tools/rvfit-curve" \
+    node --test --test-concurrency=1 web/tests/
 }
 
 case "$mode" in
@@ -82,9 +114,18 @@ case "$mode" in
     configure_and_build build-sanitize -DRVFIT_SANITIZE=ON -DRVFIT_BUILD_BENCH=OFF -DRVFIT_WEB_CORPUS=OFF
     (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
        ctest --output-on-failure -j 2 --timeout 1800 -LE 'e2e|package')
+    # The web edition in Debian's chromium, headless (the site was built with the web tests).
+    install_missing "${browser_test_packages[@]}"
+    run_browser_tests
+    ;;
+  web)
+    install_missing "${web_packages[@]}"
+    build_site
+    echo "rvfit: http://127.0.0.1:8080/ (stop with Ctrl+C)"
+    exec python3 -m http.server --bind 127.0.0.1 --directory build-web/site 8080
     ;;
   *)
-    echo "usage: tools/bootstrap.sh run|test|web-build" >&2
+    echo "usage: tools/bootstrap.sh run|test|web|web-build" >&2
     exit 2
     ;;
 esac

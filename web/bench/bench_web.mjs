@@ -1,0 +1,126 @@
+// The web edition's speed in Debian's chromium, beside the desktop core's numbers: the worst
+// scroll-bar change to the painted canvas, the longest delay from a thumb's pointer move to its
+// frame, the time from the first request to a usable page, and the site's size. Prints numbers
+// and goals; never fails on time. Usage: node web/bench/bench_web.mjs [bench_form executable]
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { startServer } from '../tests/lib/server.mjs';
+import { launchContext } from '../tests/lib/browser.mjs';
+import { whenReady } from '../tests/lib/page.mjs';
+import { siteDir, repositoryRoot } from '../tests/lib/site.mjs';
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const hd85512b = 11; // pidHD85512b
+
+function siteBytes(dir) {
+  return fs.readdirSync(dir, { withFileTypes: true }).reduce((sum, entry) => {
+    const file = path.join(dir, entry.name);
+    return sum + (entry.isDirectory() ? siteBytes(file) : fs.statSync(file).size);
+  }, 0);
+}
+
+async function openPage(url) {
+  const browser = await launchContext({ viewport: { width: 1280, height: 800 } });
+  const page = await browser.context.newPage();
+  await page.goto(url);
+  await whenReady(page);
+  return { browser, page };
+}
+
+// From the first request to the ready page, in a fresh profile each time (nothing cached).
+async function startupMs(url, runs) {
+  const times = [];
+  for (let run = 0; run < runs; ++run) {
+    const { browser, page } = await openPage(url);
+    times.push(await page.evaluate(() => window.rvfit.ready.then(() => performance.now())));
+    await browser.close();
+  }
+  return median(times);
+}
+
+// HD 85512 b with the period bar alternating between its maximum and one step below: key event
+// on the bar to the frame after the core has recomputed and the page has painted.
+async function worstChangeMs(page, layout, runs) {
+  await page.click('#Button12');
+  await page.click(`#${layout.planetRadioButtons[hd85512b]}`);
+  await page.focus('#ScrollBar3');
+  await page.keyboard.press('End');
+  await page.evaluate(() => window.rvfit.settled());
+  return page.evaluate(async (count) => {
+    const bar = document.getElementById('ScrollBar3');
+    const times = [];
+    for (let run = 0; run < count; ++run) {
+      const key = run % 2 === 0 ? 'ArrowLeft' : 'ArrowRight';
+      const start = performance.now();
+      bar.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+      await window.rvfit.settled();
+      times.push(performance.now() - start);
+    }
+    times.sort((a, b) => a - b);
+    return times[Math.floor(times.length / 2)];
+  }, runs);
+}
+
+// A thumb dragged to and fro on the worst planet: the longest time from a pointer move to the
+// frame after it, and the longest task chromium reports (long tasks are those of 50 ms or more).
+async function dragDelays(page) {
+  await page.evaluate(() => {
+    window.benchDelays = [];
+    window.benchLongTasks = [];
+    new PerformanceObserver((list) => window.benchLongTasks.push(...list.getEntries().map((e) => e.duration)))
+      .observe({ type: 'longtask' });
+    document.addEventListener('pointermove', (event) => {
+      requestAnimationFrame(() => window.benchDelays.push(performance.now() - event.timeStamp));
+    }, { capture: true });
+  });
+  const thumb = await page.locator('#ScrollBar3 .thumb').boundingBox();
+  const track = await page.locator('#ScrollBar3 .track').boundingBox();
+  const y = thumb.y + thumb.height / 2;
+  await page.mouse.move(thumb.x + thumb.width / 2, y);
+  await page.mouse.down();
+  for (let sweep = 0; sweep < 4; ++sweep) {
+    await page.mouse.move(sweep % 2 === 0 ? track.x : track.x + track.width, y, { steps: 40 });
+  }
+  await page.mouse.up();
+  await page.evaluate(() => window.rvfit.settled());
+  return page.evaluate(() => ({
+    maxDelay: Math.max(...window.benchDelays),
+    medianDelay: window.benchDelays.sort((a, b) => a - b)[Math.floor(window.benchDelays.length / 2)],
+    longestTask: Math.max(0, ...window.benchLongTasks),
+  }));
+}
+
+function desktopNumbers(benchForm) {
+  if (!benchForm || !fs.existsSync(benchForm)) return {};
+  const report = JSON.parse(execFileSync(benchForm, ['--benchmark_format=json', '--benchmark_min_time=0.5'],
+    { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }));
+  return Object.fromEntries(report.benchmarks.map((b) => [b.name, b.real_time]));
+}
+
+const benchForm = process.argv[2] ?? path.join(repositoryRoot, 'build/bench/bench_form');
+const server = await startServer(siteDir);
+try {
+  const startup = await startupMs(server.url, 3);
+  const { browser, page } = await openPage(server.url);
+  const layout = await page.evaluate(() => window.rvfit.layout());
+  const change = await worstChangeMs(page, layout, 41);
+  const drag = await dragDelays(page);
+  await browser.close();
+  const desktop = desktopNumbers(benchForm);
+  const rows = [
+    ['worst scroll-bar change to painted canvas (median)', `${change.toFixed(1)} ms`, '≤ 16 ms',
+      desktop.BM_CoreScrollBar3Change_HD85512b_Max !== undefined
+        ? `${desktop.BM_CoreScrollBar3Change_HD85512b_Max.toFixed(2)} ms (core only)` : 'bench_form not built'],
+    ['thumb drag: longest pointer-move-to-frame delay', `${drag.maxDelay.toFixed(1)} ms (median ${drag.medianDelay.toFixed(1)})`, '≤ 50 ms', ''],
+    ['thumb drag: longest long task', drag.longestTask ? `${drag.longestTask.toFixed(0)} ms` : 'none ≥ 50 ms', '≤ 50 ms', ''],
+    ['first request to usable page (median of 3, nothing cached)', `${startup.toFixed(0)} ms`, '≤ 1000 ms', ''],
+    ['site size', `${siteBytes(siteDir)} bytes`, '≤ 3 MB', ''],
+    ['planet selection, HD 85512 b (desktop core)', '', '',
+      desktop.BM_CoreSelect_HD85512b !== undefined ? `${desktop.BM_CoreSelect_HD85512b.toFixed(2)} ms` : ''],
+  ];
+  console.log(['measure', 'chromium', 'goal', 'desktop (bench_form)'].join(' | '));
+  for (const row of rows) console.log(row.join(' | '));
+} finally {
+  await server.close();
+}
