@@ -4,6 +4,7 @@
 // and goals; never fails on time. Usage: node web/bench/bench_web.mjs [bench_form executable]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { startServer } from '../tests/lib/server.mjs';
 import { launchContext } from '../tests/lib/browser.mjs';
@@ -28,15 +29,19 @@ async function openPage(url) {
   return { browser, page };
 }
 
-// From the first request to the ready page, in a fresh profile each time (nothing cached).
+// From the first request to the ready page, in a fresh profile each time (nothing cached), and
+// when the wasm file had arrived.
 async function startupMs(url, runs) {
-  const times = [];
+  const ready = [];
+  const wasm = [];
   for (let run = 0; run < runs; ++run) {
     const { browser, page } = await openPage(url);
-    times.push(await page.evaluate(() => window.rvfit.ready.then(() => performance.now())));
+    ready.push(await page.evaluate(() => window.rvfit.ready.then(() => performance.now())));
+    wasm.push(await page.evaluate(() => performance.getEntriesByType('resource')
+      .find((entry) => entry.name.endsWith('.wasm'))?.responseEnd ?? NaN));
     await browser.close();
   }
-  return median(times);
+  return { ready: median(ready), wasm: median(wasm) };
 }
 
 // HD 85512 b with the period bar alternating between its maximum and one step below: key event
@@ -49,16 +54,27 @@ async function worstChangeMs(page, layout, runs) {
   await page.evaluate(() => window.rvfit.settled());
   return page.evaluate(async (count) => {
     const bar = document.getElementById('ScrollBar3');
-    const times = [];
+    const toFrame = [];
+    const inline = [];
+    const press = (run) => bar.dispatchEvent(new KeyboardEvent('keydown',
+      { key: run % 2 === 0 ? 'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true }));
     for (let run = 0; run < count; ++run) {
-      const key = run % 2 === 0 ? 'ArrowLeft' : 'ArrowRight';
       const start = performance.now();
-      bar.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+      press(run);
       await window.rvfit.settled();
-      times.push(performance.now() - start);
+      toFrame.push(performance.now() - start);
     }
-    times.sort((a, b) => a - b);
-    return times[Math.floor(times.length / 2)];
+    // The same change without waiting for a frame: state() hands the position to the core at
+    // once, which recomputes, and the page draws.
+    for (let run = 0; run < count; ++run) {
+      const start = performance.now();
+      press(run);
+      window.rvfit.state();
+      inline.push(performance.now() - start);
+      await window.rvfit.settled();
+    }
+    const middle = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+    return { toFrame: middle(toFrame), inline: middle(inline) };
   }, runs);
 }
 
@@ -109,18 +125,21 @@ try {
   await browser.close();
   const desktop = desktopNumbers(benchForm);
   const rows = [
-    ['worst scroll-bar change to painted canvas (median)', `${change.toFixed(1)} ms`, '≤ 16 ms',
+    ['worst scroll-bar change, key to the next painted frame (median)', `${change.toFrame.toFixed(1)} ms`, '≤ 16 ms', ''],
+    ['worst scroll-bar change, core and drawing alone (median)', `${change.inline.toFixed(1)} ms`, '',
       desktop.BM_CoreScrollBar3Change_HD85512b_Max !== undefined
         ? `${desktop.BM_CoreScrollBar3Change_HD85512b_Max.toFixed(2)} ms (core only)` : 'bench_form not built'],
     ['thumb drag: longest pointer-move-to-frame delay', `${drag.maxDelay.toFixed(1)} ms (median ${drag.medianDelay.toFixed(1)})`, '≤ 50 ms', ''],
     ['thumb drag: longest long task', drag.longestTask ? `${drag.longestTask.toFixed(0)} ms` : 'none ≥ 50 ms', '≤ 50 ms', ''],
-    ['first request to usable page (median of 3, nothing cached)', `${startup.toFixed(0)} ms`, '≤ 1000 ms', ''],
+    ['first request to usable page (median of 3, nothing cached)',
+      `${startup.ready.toFixed(0)} ms (wasm in at ${startup.wasm.toFixed(0)} ms)`, '≤ 1000 ms', ''],
     ['site size', `${siteBytes(siteDir)} bytes`, '≤ 3 MB', ''],
     ['planet selection, HD 85512 b (desktop core)', '', '',
       desktop.BM_CoreSelect_HD85512b !== undefined ? `${desktop.BM_CoreSelect_HD85512b.toFixed(2)} ms` : ''],
   ];
   console.log(['measure', 'chromium', 'goal', 'desktop (bench_form)'].join(' | '));
   for (const row of rows) console.log(row.join(' | '));
+  console.log(`(load average ${os.loadavg().map((load) => load.toFixed(1)).join(' ')} on ${os.cpus().length} cores)`);
 } finally {
   await server.close();
 }

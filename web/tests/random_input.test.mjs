@@ -140,6 +140,8 @@ test(`random input from seed ${seed}: the page always shows what the core comput
 
   await press('Button12', 'click'); // "zum Programm"
   const log = [];
+  let changes = 0;
+  let previous = '';
   for (let step = 0; step < actionCount; ++step) {
     log.push(await pick(actions)());
     await settle(page);
@@ -155,5 +157,11 @@ test(`random input from seed ${seed}: the page always shows what the core comput
     const edits = await readouts(page);
     assert.deepEqual(edits, Object.fromEntries(Object.keys(edits).map((name) => [name, expected.edits[name]])), context);
     assert.deepEqual(errors, [], context);
+    const now = JSON.stringify([shown, edits]);
+    if (now !== previous) changes += 1;
+    previous = now;
   }
+  t.diagnostic(`${changes} of ${actionCount} actions changed what the page shows`);
+  // Guards against a run that only hits covered or disabled controls and so checks nothing.
+  assert.ok(changes >= actionCount / 4, `${changes} of ${actionCount} actions changed what the page shows`);
 });
