@@ -42,6 +42,7 @@ export class AnalysisView {
     this.quietTimer = 0;
     this.sliceTimer = 0;
     this.playTimer = 0;
+    this.open = false;
     this.build();
   }
 
