@@ -37,6 +37,10 @@ test('Auswertung follows the fit, moves scroll bars, plays the cursor and saves'
     const state = await page.evaluate(() => window.rvfit.state());
     assert.equal(state.timeCursorColumn, (await analysis(page)).cursorColumn);
     assert.match(await page.getAttribute('#ResidualImage', 'aria-description'), /Residuen.*m\/s/);
+    const pictures = await page.$$eval('#Auswertung canvas', (canvases) => canvases.map((canvas) =>
+      [canvas.id, canvas.getAttribute('role'), Boolean(canvas.getAttribute('aria-label')), Boolean(canvas.getAttribute('aria-description'))]));
+    assert.equal(pictures.length, 9);
+    for (const [id, role, named, described] of pictures) assert.deepEqual([role, named, described], ['img', true, true], id);
   });
 
   await t.test('a scroll-bar change is followed at once, and the valleys complete', async () => {
