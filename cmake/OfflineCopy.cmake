@@ -1,16 +1,12 @@
-# The page's offline copy, added to the site after everything else: the manifest, the worker's
-# registration and the scalable icon, then sw.js stamped with a hash of the finished site.
-# Runs on every build, since any file of the site may have changed; the stamp is cheap.
-# web/ assembles the site here.
-set(site_dir ${CMAKE_BINARY_DIR}/site)
-set(RVFIT_OFFLINE_FILES
-  ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest
-  ${PROJECT_SOURCE_DIR}/web/offline.js
-  ${PROJECT_SOURCE_DIR}/assets/rvfit.svg)
-add_custom_target(rvfit_offline ALL
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${RVFIT_OFFLINE_FILES} ${site_dir}/
-  COMMAND ${CMAKE_COMMAND} -DSITE_DIR=${site_dir} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js
+# The page's offline copy, added to RVFIT_SITE_DIR after everything else (web/ includes this):
+# the manifest, the worker's registration and the scalable icon, then sw.js stamped with a hash
+# of the finished site.
+# Runs whenever the site target is built, since any file of the site may have changed; the
+# stamp is cheap and leaves an unchanged sw.js untouched.
+add_custom_command(TARGET rvfit_site POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest
+          ${PROJECT_SOURCE_DIR}/web/offline.js ${PROJECT_SOURCE_DIR}/assets/rvfit.svg ${RVFIT_SITE_DIR}/
+  COMMAND ${CMAKE_COMMAND} -DSITE_DIR=${RVFIT_SITE_DIR} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js
           -P ${PROJECT_SOURCE_DIR}/cmake/stamp_service_worker.cmake
-  DEPENDS rvfit_site
-  COMMENT "Stamping the offline copy of ${site_dir}"
+  COMMENT "Stamping the offline copy of ${RVFIT_SITE_DIR}"
   VERBATIM)

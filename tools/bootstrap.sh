@@ -77,7 +77,7 @@ configure_and_build_web() {
 # The site alone: the page, its wasm core, pictures, fonts and the offline copy.
 build_site() {
   configure_web
-  cmake --build build-web -j "$(nproc)" --target rvfit_offline
+  cmake --build build-web -j "$(nproc)" --target rvfit_site
 }
 
 # The browser tests against the built site, with the native rvfit-curve as the reference.

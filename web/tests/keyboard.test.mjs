@@ -70,10 +70,11 @@ test('keys move the scroll bars by their steps and choose planets', { timeout: 1
     const bar = `ScrollBar${index + 1}`;
     const start = (await reference.state()).positions[index];
     const { smallChange: small, largeChange: large, min, max } = range;
-    // As on the desktop: Right and Down forward, Left and Up back, the Page keys likewise.
-    const steps = [['ArrowRight', start + small], ['PageDown', start + small + large], ['ArrowLeft', start + large],
-      ['ArrowDown', start + large + small], ['ArrowUp', start + large], ['PageUp', start], ['End', max],
-      ['ArrowRight', max], ['Home', min], ['PageUp', min]];
+    // The desktop's steps; the directions of a web slider (Up and Page Up increase), which
+    // screen-reader users expect there, where a desktop scroll bar moves forward on Down.
+    const steps = [['ArrowRight', start + small], ['PageUp', start + small + large], ['ArrowLeft', start + large],
+      ['ArrowUp', start + large + small], ['ArrowDown', start + large], ['PageDown', start], ['End', max],
+      ['ArrowRight', max], ['Home', min], ['PageDown', min]];
     await page.focus(`#${bar}`);
     for (const [key, expected] of steps) {
       await page.keyboard.press(key);

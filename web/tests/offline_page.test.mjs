@@ -8,6 +8,16 @@ import { poll } from './lib/poll.mjs';
 for (const prefix of ['/', '/rvfit/']) {
   test(`the page works offline after one visit, served from ${prefix}`, { timeout: 120_000 }, async (t) => {
     const { server, browser, page, errors } = await openSite(t, { prefix });
+    // The manifest parses, and its relative start and scope resolve to the site's folder.
+    const cdp = await page.context().newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    assert.equal(manifest.url, `${server.url}manifest.webmanifest`);
+    assert.equal(manifest.parsed.scope, server.url);
+    const { name, short_name: shortName, start_url: startUrl } = JSON.parse(manifest.data);
+    assert.deepEqual({ shortName, startUrl }, { shortName: 'rvfit', startUrl: './' });
+    assert.match(name, /Radialgeschwindigkeitsmethode/);
+
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
     // Every file the page uses is in the copy before the network goes.
     await poll(page, async () => (await caches.keys()).length === 1);

@@ -1,10 +1,11 @@
 // The desktop's end-to-end walk in the browser, under a German browser locale: introduction,
-// Kepler-5 b, the suggested fit and its readouts, the data table, the diagram through the
-// clipboard, and back to the introduction.
+// Kepler-5 b, the suggested fit and its readouts, the diagram through the clipboard, the data
+// table and its export, and back to the introduction.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openSite, loadReferenceCore, readouts, isShown, settle } from './lib/page.mjs';
 import { decodePng, comparePictures } from './lib/png.mjs';
+import { poll } from './lib/poll.mjs';
 
 const kepler5b = 1; // pidKepler5b
 
@@ -14,7 +15,9 @@ async function expectReadouts(page, expected, message) {
   assert.deepEqual(Object.fromEntries(Object.keys(expected).map((name) => [name, shown[name]])), expected, message);
 }
 
+// The page writes the clipboard asynchronously: waits until it holds a picture, then reads it.
 async function clipboardPng(page) {
+  await poll(page, async () => (await navigator.clipboard.read()).some((item) => item.types.includes('image/png')));
   const bytes = await page.evaluate(async () => {
     const items = await navigator.clipboard.read();
     const blob = await items[0].getType('image/png');
@@ -45,6 +48,13 @@ test('a teacher fits Kepler-5 b, looks at the data and copies the diagram', { ti
   await expectReadouts(page, Object.fromEntries([1, 2, 3, 4, 5, 6, 7].map((n) => [`Edit${n}`, edits[`Edit${n}`]])),
     'every readout as the core has it');
 
+  await page.click('#Button3'); // "Diagramm"
+  const copied = await clipboardPng(page);
+  const exported = decodePng(Uint8Array.from(await reference.call('button3Click', false)));
+  assert.equal(copied.width, 700);
+  assert.equal(copied.height, 500);
+  assert.deepEqual(comparePictures(copied, exported), { count: 0, first: null }, 'the clipboard holds the export');
+
   await page.click('#Button6'); // "Daten "
   assert.ok(await isShown(page, 'Panel1'), 'the data panel');
   await reference.call('click', 'Button6');
@@ -54,12 +64,13 @@ test('a teacher fits Kepler-5 b, looks at the data and copies the diagram', { ti
   assert.ok(table.rows.length > 1, 'a header and measurements');
   assert.deepEqual(shownRows.slice(0, table.rows.length), table.rows, 'the table shows the core\'s cells');
 
-  await page.click('#Button3'); // "Diagramm"
-  const copied = await clipboardPng(page);
-  const exported = decodePng(Uint8Array.from(await reference.call('button3Click')));
-  assert.equal(copied.width, 700);
-  assert.equal(copied.height, 500);
-  assert.deepEqual(comparePictures(copied, exported), { count: 0, first: null }, 'the clipboard holds the export');
+  // With the data panel open the export shows the panel, as the page drew it.
+  await page.evaluate(() => navigator.clipboard.writeText(''));
+  await page.click('#Button3');
+  const panelCopy = await clipboardPng(page);
+  const panelExport = decodePng(Uint8Array.from(await page.evaluate(() => Array.from(window.rvfit.exportPng()))));
+  assert.deepEqual(comparePictures(panelCopy, panelExport), { count: 0, first: null }, 'the panel\'s export');
+  assert.ok(comparePictures(panelCopy, exported).count > 10_000, 'the panel, not the diagram');
 
   await page.click('#Button5'); // "Info"
   assert.ok(await isShown(page, 'Panel3'), '"Info" shows the introduction again');
