@@ -176,7 +176,8 @@ export function buildControls(layout, form) {
     if (spec.kind === 'Form') {
       // The window's grey fills the letterbox bars too, so the program seems to fill the window.
       form.style.background = cssColour(spec.background);
-      // On the root element, so that it reaches below the body when the page scrolls (analysis below).
+      document.body.style.background = form.style.background;
+      // The root too: it reaches below the body when the page scrolls (the analysis below).
       document.documentElement.style.background = form.style.background;
       form.setAttribute('aria-label', spec.caption);
       continue;
