@@ -18,7 +18,6 @@ namespace {
 
 constexpr int Margin = 8;
 constexpr int ValleyGap = 4;
-constexpr int PlayMilliseconds = 33;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -48,14 +47,14 @@ TAnalysisWindow::TAnalysisWindow(const TFormCore& form, TMainWindow mainWindow)
     : Form(form), Main(std::move(mainWindow)), Analysis(std::make_unique<TAnalysisCore>(form.Model().DecimalSeparator()))
 {
     setObjectName(QStringLiteral("Auswertung"));
-    setWindowTitle(QStringLiteral("Auswertung"));
-    setAccessibleName(QStringLiteral("Auswertung"));
+    setWindowTitle(QString::fromUtf8(AnalysisTitle));
+    setAccessibleName(QString::fromUtf8(AnalysisTitle));
     CreateControls();
     QuietTimer.setSingleShot(true);
     QuietTimer.setInterval(ValleyQuietMilliseconds);
     connect(&QuietTimer, &QTimer::timeout, this, [this] { SliceTimer.start(0); });
     connect(&SliceTimer, &QTimer::timeout, this, [this] { ComputeValleySlice(); });
-    PlayTimer.setInterval(PlayMilliseconds);
+    PlayTimer.setInterval(CursorTickMilliseconds);
     connect(&PlayTimer, &QTimer::timeout, this, [this] {
         Analysis->Tick();
         Main.ShowCursor(Analysis->CursorColumn());
@@ -69,17 +68,17 @@ void TAnalysisWindow::CreateControls()
 {
     const TAnalysisCore& a = *Analysis;
     ResidualImage = MakePicture(this, "ResidualImage", {Margin, Margin}, a.ResidualPicture(),
-                                QStringLiteral("Residuen: gemessen minus Modell, mit Fehlerbalken"));
+                                QString::fromUtf8(ResidualPictureName));
     ResidualImage->setFocusPolicy(Qt::StrongFocus);
     ResidualImage->setAccessibleDescription(QStringLiteral("Zeitmarke mit den Pfeiltasten oder der Maus verschieben"));
     ShareImage = MakePicture(this, "ShareImage", {Margin, Margin + ResidualPictureHeight + 4}, a.SharePicture(),
-                             QStringLiteral("Anteile an der Summe der Abweichungsquadrate"));
+                             QString::fromUtf8(SharePictureName));
     const int sharesBottom = Margin + ResidualPictureHeight + 4 + SharePictureHeight;
     LargestLabel = MakeText(this, QRect(Margin, sharesBottom + 2, SharePictureWidth, 32));
 
     const int right = Margin + ResidualPictureWidth + Margin;
     OrbitImage = MakePicture(this, "OrbitImage", {right, Margin}, a.OrbitPicture(),
-                             QStringLiteral("Bahnen von Planet und Stern, von oben gesehen"));
+                             QString::fromUtf8(OrbitPictureName));
     PlayButton = new QPushButton(this);
     PlayButton->setObjectName(QStringLiteral("PlayButton"));
     PlayButton->setGeometry(right, Margin + OrbitPictureSize + 4, 100, 24);
@@ -92,16 +91,16 @@ void TAnalysisWindow::CreateControls()
             PlayTimer.stop();
         Show();
     });
-    SaveButton = new QPushButton(QStringLiteral("Speichern"), this);
+    SaveButton = new QPushButton(QString::fromUtf8(SaveCaption), this);
     SaveButton->setObjectName(QStringLiteral("SaveButton"));
-    SaveButton->setAccessibleName(QStringLiteral("Speichern"));
-    SaveButton->setAccessibleDescription(QStringLiteral("speichert die Messwerttabelle als CSV und das Diagramm als PNG"));
+    SaveButton->setAccessibleName(QString::fromUtf8(SaveCaption));
+    SaveButton->setAccessibleDescription(QString::fromUtf8(SaveDescription));
     SaveButton->setGeometry(right + OrbitPictureSize - 100, Margin + OrbitPictureSize + 4, 100, 24);
     SaveButton->setFont(SansFont(Pt10, true));
     connect(SaveButton, &QPushButton::clicked, this, [this] { AskAndSave(); });
     const int massTop = Margin + OrbitPictureSize + 32;
     MassImage = MakePicture(this, "MassImage", {right, massTop}, a.MassPicture(),
-                            QStringLiteral("Wahre Masse und Bahnneigung"));
+                            QString::fromUtf8(MassPictureName));
     MassLabel = MakeText(this, QRect(right, massTop + MassPictureHeight + 2, MassPictureWidth, 48));
 
     const int valleyTop = std::max(sharesBottom + 40, massTop + MassPictureHeight + 54);
@@ -109,7 +108,7 @@ void TAnalysisWindow::CreateControls()
         const auto index = static_cast<std::size_t>(parameter);
         const QPoint at(Margin + static_cast<int>(index) * (ValleyPictureWidth + ValleyGap), valleyTop);
         TImage* valley = MakePicture(this, "ValleyImage", at, a.ValleyPicture(parameter),
-                                     QStringLiteral("χ²-Tal: %1").arg(Text(ParameterCaption(parameter, pidNone))));
+                                     Text(ValleyPictureName(parameter)));
         valley->setObjectName(QStringLiteral("ValleyImage%1").arg(index + 1));
         valley->setFocusPolicy(Qt::StrongFocus);
         valley->setAccessibleDescription(QStringLiteral("Klick oder Eingabetaste stellt den Regler dorthin"));

@@ -21,6 +21,8 @@ TReadouts ShownReadouts(const TFormState& state)
 
 } // namespace
 
+std::string ValleyPictureName(TParameter parameter) { return "χ²-Tal: " + ParameterCaption(parameter, pidNone); }
+
 TAnalysisCore::TAnalysisCore(std::string decimalSeparator)
     : Separator(std::move(decimalSeparator)),
       Scratch(std::make_unique<TOrbitModel>(Separator)),

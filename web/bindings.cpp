@@ -3,6 +3,7 @@
 // Pixels go out as RGBA bytes for canvas ImageData, converted here into reusable buffers; a view
 // into wasm memory is valid only until the next call (memory may grow), so the page copies it.
 
+#include "analysis_core.h"
 #include "form_core.h"
 #include "layout.h"
 #include "orbit_model.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,6 +105,68 @@ val NameArray(std::span<const char* const> names)
     return array;
 }
 
+val Size(int width, int height)
+{
+    val size = val::object();
+    size.set("width", width);
+    size.set("height", height);
+    return size;
+}
+
+// The analysis view's picture sizes, timings and fixed names.
+val AnalysisLayout()
+{
+    val analysis = val::object();
+    analysis.set("title", Text(AnalysisTitle));
+    analysis.set("residuals", Size(ResidualPictureWidth, ResidualPictureHeight));
+    analysis.set("shares", Size(SharePictureWidth, SharePictureHeight));
+    analysis.set("valley", Size(ValleyPictureWidth, ValleyPictureHeight));
+    analysis.set("orbit", Size(OrbitPictureSize, OrbitPictureSize));
+    analysis.set("mass", Size(MassPictureWidth, MassPictureHeight));
+    analysis.set("quietMilliseconds", ValleyQuietMilliseconds);
+    analysis.set("sliceMilliseconds", ValleySliceMilliseconds);
+    analysis.set("tickMilliseconds", CursorTickMilliseconds);
+    analysis.set("residualName", Text(ResidualPictureName));
+    analysis.set("shareName", Text(SharePictureName));
+    analysis.set("orbitName", Text(OrbitPictureName));
+    analysis.set("massName", Text(MassPictureName));
+    analysis.set("saveCaption", Text(SaveCaption));
+    analysis.set("saveDescription", Text(SaveDescription));
+    val valleyNames = val::array();
+    for (const TParameter parameter : AllParameters)
+        valleyNames.call<void>("push", Text(ValleyPictureName(parameter)));
+    analysis.set("valleyNames", valleyNames);
+    return analysis;
+}
+
+// The scroll bar (1..5) that sets `parameter`.
+int ScrollBarOf(TParameter parameter)
+{
+    TScrollBarPositions positions;
+    const std::int32_t* field = &PositionOf(positions, parameter);
+    const std::array<const std::int32_t*, 5> bars = {&positions.ScrollBar1, &positions.ScrollBar2, &positions.ScrollBar3,
+                                                     &positions.ScrollBar4, &positions.ScrollBar5};
+    return static_cast<int>(std::find(bars.begin(), bars.end(), field) - bars.begin()) + 1;
+}
+
+std::optional<TParameter> ParameterAt(int index)
+{
+    if (index < 0 || index >= ParameterCount)
+        return std::nullopt;
+    return AllParameters[static_cast<std::size_t>(index)];
+}
+
+// {bar, position} for the page's scroll-bar path, or null.
+val ScrollBarMove(std::optional<TParameter> parameter, std::optional<std::int32_t> position)
+{
+    if (!parameter || !position)
+        return val::null();
+    val move = val::object();
+    move.set("bar", ScrollBarOf(*parameter));
+    move.set("position", *position);
+    return move;
+}
+
 // The layout table, the tab order, the radio buttons by planet, the star cards by picture
 // number and the scroll bars' ranges: everything the page needs to build its controls.
 val Layout()
@@ -138,6 +202,7 @@ val Layout()
     layout.set("diagramHeight", DiagramHeight);
     layout.set("screenWidth", ScreenCaptureWidth);
     layout.set("screenHeight", ScreenCaptureHeight);
+    layout.set("analysis", AnalysisLayout());
     return layout;
 }
 
@@ -164,13 +229,14 @@ public:
             std::string_view Name;
             Handler Run;
         };
-        static constexpr std::array<TEntry, 25> Handlers = {{
+        static constexpr std::array<TEntry, 26> Handlers = {{
             {"Button1", &TFormCore::Button1Click},       {"Button2", &TFormCore::Button2Click},
             {"Button5", &TFormCore::Button5Click},       {"Button6", &TFormCore::Button6Click},
             {"Button7", &TFormCore::Button7Click},       {"Button8", &TFormCore::Button8Click},
             {"Button9", &TFormCore::Button9Click},       {"Button10", &TFormCore::Button10Click},
             {"Button11", &TFormCore::Button11Click},     {"Button12", &TFormCore::Button12Click},
             {"Button13", &TFormCore::Button13Click},     {"Button14", &TFormCore::Button14Click},
+            {"Button15", &TFormCore::Button15Click},
             {"RadioButton1", &TFormCore::RadioButton1Click},   {"RadioButton2", &TFormCore::RadioButton2Click},
             {"RadioButton3", &TFormCore::RadioButton3Click},   {"RadioButton4", &TFormCore::RadioButton4Click},
             {"RadioButton5", &TFormCore::RadioButton5Click},   {"RadioButton6", &TFormCore::RadioButton6Click},
@@ -226,6 +292,8 @@ public:
         state.set("starCardVisible", cards);
         state.set("curveOnView", form.CurveOnView);
         state.set("ended", form.Ended);
+        state.set("analysisVisible", form.AnalysisVisible);
+        state.set("timeCursorColumn", form.TimeCursorColumn);
         state.set("focusTarget", Text(form.FocusTarget));
         state.set("focusRequests", static_cast<double>(form.FocusRequests));
         state.set("pictureRevision", static_cast<double>(Core.PictureRevision()));
@@ -282,6 +350,75 @@ public:
         return CopiedBytes(Png);
     }
 
+    // --- "Auswertung" ---------------------------------------------------------------------
+
+    // After every handler while the view is open; true when its pictures or texts changed.
+    bool Follow()
+    {
+        const std::uint64_t before = Analysis.Revision();
+        Analysis.Follow(Core);
+        return Analysis.Revision() != before;
+    }
+
+    void SetTimeCursor(int column) { Core.SetTimeCursor(column); }
+    void SetCursorColumn(int column) { Analysis.SetCursorColumn(column); }
+    int CursorColumn() const { return Analysis.CursorColumn(); }
+    void PlayButtonClick() { Analysis.PlayButtonClick(); }
+    void Tick() { Analysis.Tick(); }
+    bool StepValleys(int points) { return Analysis.StepValleys(points); }
+    bool ValleysPending() const { return Analysis.ValleysPending(); }
+    double Revision() const { return static_cast<double>(Analysis.Revision()); }
+    std::string FileStem() const { return Analysis.FileStem(); }
+
+    // Where a click at column x of valley `index` (0..4) puts which scroll bar: {bar, position} or null.
+    val ValleyClick(int index, int x) const
+    {
+        const auto parameter = ParameterAt(index);
+        return ScrollBarMove(parameter, parameter ? Analysis.ValleyClick(*parameter, x) : std::nullopt);
+    }
+
+    val ValleyFloor(int index) const
+    {
+        const auto parameter = ParameterAt(index);
+        return ScrollBarMove(parameter, parameter ? Analysis.ValleyFloor(*parameter) : std::nullopt);
+    }
+
+    // Every text the view shows or gives to screen readers, and its play state.
+    val AnalysisTexts() const
+    {
+        val texts = val::object();
+        texts.set("revision", Revision());
+        texts.set("largestShares", Text(Analysis.LargestSharesText()));
+        texts.set("valleySentence", Text(Analysis.ValleySentence()));
+        texts.set("massSentence", Text(Analysis.MassText()));
+        texts.set("playCaption", Text(Analysis.PlayCaption()));
+        texts.set("playing", Analysis.Playing());
+        texts.set("cursorColumn", Analysis.CursorColumn());
+        texts.set("valleysPending", Analysis.ValleysPending());
+        texts.set("residualDescription", Text(Analysis.ResidualDescription()));
+        texts.set("shareDescription", Text(Analysis.ShareDescription()));
+        texts.set("orbitDescription", Text(Analysis.OrbitDescription()));
+        texts.set("massDescription", Text(Analysis.MassDescription()));
+        val valleys = val::array();
+        for (const TParameter parameter : AllParameters)
+            valleys.call<void>("push", Text(Analysis.ValleyDescription(parameter)));
+        texts.set("valleyDescriptions", valleys);
+        return texts;
+    }
+
+    val ResidualRgba() { return RgbaView(Analysis.ResidualPicture(), AnalysisBytes); }
+    val ShareRgba() { return RgbaView(Analysis.SharePicture(), AnalysisBytes); }
+    val OrbitRgba() { return RgbaView(Analysis.OrbitPicture(), AnalysisBytes); }
+    val MassRgba() { return RgbaView(Analysis.MassPicture(), AnalysisBytes); }
+    val ValleyRgba(int index)
+    {
+        const auto parameter = ParameterAt(index);
+        return RgbaView(Analysis.ValleyPicture(parameter.value_or(TParameter::Period)), AnalysisBytes);
+    }
+
+    // The table for spreadsheets (UTF-8 with BOM, ';'), an owned copy.
+    val Csv() const { return CopiedBytes(Analysis.Csv()); }
+
 private:
     TRaster IncomingRaster() const
     {
@@ -300,6 +437,8 @@ private:
     }
 
     TFormCore Core{","};
+    TAnalysisCore Analysis{","};
+    std::vector<std::uint8_t> AnalysisBytes; // one buffer: the page copies each picture at once
     std::vector<std::uint8_t> DiagramBytes;
     std::vector<std::uint8_t> CardBytes;
     std::vector<std::uint8_t> Incoming = std::vector<std::uint8_t>(4, 0);
@@ -327,5 +466,24 @@ EMSCRIPTEN_BINDINGS(rvfit_core)
         .function("cardRgba", &TWebCore::CardRgba)
         .function("button3Click", &TWebCore::Button3Click)
         .function("pixelBuffer", &TWebCore::PixelBuffer)
-        .function("button4Click", &TWebCore::Button4Click);
+        .function("button4Click", &TWebCore::Button4Click)
+        .function("follow", &TWebCore::Follow)
+        .function("setTimeCursor", &TWebCore::SetTimeCursor)
+        .function("setCursorColumn", &TWebCore::SetCursorColumn)
+        .function("cursorColumn", &TWebCore::CursorColumn)
+        .function("playButtonClick", &TWebCore::PlayButtonClick)
+        .function("tick", &TWebCore::Tick)
+        .function("stepValleys", &TWebCore::StepValleys)
+        .function("valleysPending", &TWebCore::ValleysPending)
+        .function("revision", &TWebCore::Revision)
+        .function("fileStem", &TWebCore::FileStem)
+        .function("valleyClick", &TWebCore::ValleyClick)
+        .function("valleyFloor", &TWebCore::ValleyFloor)
+        .function("analysisTexts", &TWebCore::AnalysisTexts)
+        .function("residualRgba", &TWebCore::ResidualRgba)
+        .function("shareRgba", &TWebCore::ShareRgba)
+        .function("orbitRgba", &TWebCore::OrbitRgba)
+        .function("massRgba", &TWebCore::MassRgba)
+        .function("valleyRgba", &TWebCore::ValleyRgba)
+        .function("csv", &TWebCore::Csv);
 }

@@ -19,6 +19,37 @@ export function makeCanvas(width, height) {
   return canvas;
 }
 
+// A canvas that shows a raster with square, unsmoothed pixels at any scale: the backing store
+// has the canvas' size times devicePixelRatio times the stage's scale.
+export class RasterCanvas {
+  constructor(canvas, width, height) {
+    this.canvas = canvas;
+    this.source = makeCanvas(width, height);
+    this.image = new ImageData(width, height);
+    canvas.rasterSource = this.source; // the unscaled pixels, for the pictures of the area
+  }
+
+  // `copyInto` fills the ImageData's bytes from the core.
+  show(copyInto) {
+    copyInto(this.image.data);
+    this.source.getContext('2d').putImageData(this.image, 0, 0);
+    this.paint();
+  }
+
+  fit(scale) {
+    const factor = (window.devicePixelRatio || 1) * scale;
+    this.canvas.width = Math.max(1, Math.round(this.source.width * factor));
+    this.canvas.height = Math.max(1, Math.round(this.source.height * factor));
+    this.paint();
+  }
+
+  paint() {
+    const context = this.canvas.getContext('2d');
+    context.imageSmoothingEnabled = false;
+    context.drawImage(this.source, 0, 0, this.canvas.width, this.canvas.height);
+  }
+}
+
 function place(element, spec) {
   Object.assign(element.style, {
     left: `${spec.left}px`, top: `${spec.top}px`, width: `${spec.width}px`, height: `${spec.height}px`,
@@ -146,6 +177,8 @@ export function buildControls(layout, form) {
       // The window's grey fills the letterbox bars too, so the program seems to fill the window.
       form.style.background = cssColour(spec.background);
       document.body.style.background = form.style.background;
+      // The root too: it reaches below the body when the page scrolls (the analysis below).
+      document.documentElement.style.background = form.style.background;
       form.setAttribute('aria-label', spec.caption);
       continue;
     }

@@ -5,7 +5,7 @@ function pngBlob(bytes) {
   return new Blob([bytes], { type: 'image/png' });
 }
 
-function download(blob, fileName) {
+export function download(blob, fileName) {
   const link = document.createElement('a');
   link.href = URL.createObjectURL(blob);
   link.download = fileName;

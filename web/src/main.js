@@ -2,50 +2,50 @@
 // core's handler of the same name and then shows the core's state, as the desktop window does.
 // It decides nothing itself: texts, numbers and pictures all come from the core.
 import { loadCore } from './core.js';
-import { buildControls, cssColour, makeCanvas } from './controls.js';
+import { buildControls, cssColour, RasterCanvas } from './controls.js';
+import { AnalysisView } from './analysis.js';
 import { copyPng } from './exports.js';
 import { paintArea } from './area_picture.js';
 
 const stage = document.getElementById('stage');
 const form = document.getElementById('Form1');
 
-function fitStage(layout) {
-  const scale = Math.min(window.innerWidth / layout.width, window.innerHeight / layout.height);
-  const left = (window.innerWidth - layout.width * scale) / 2;
-  const top = (window.innerHeight - layout.height * scale) / 2;
-  stage.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
-  return scale;
+const analysisSection = document.getElementById('Auswertung');
+// Below this scale the analysis goes under the program's area rather than beside it: its texts
+// would be too small to read.
+const BESIDE_MIN_SCALE = 0.75;
+const VIEW_GAP = 8;
+
+function place(element, left, top, scale) {
+  element.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
 }
 
-// A canvas that shows a raster with square, unsmoothed pixels at any scale: the backing store
-// has the canvas' size times devicePixelRatio times the stage's scale.
-class RasterCanvas {
-  constructor(canvas, width, height) {
-    this.canvas = canvas;
-    this.source = makeCanvas(width, height);
-    this.image = new ImageData(width, height);
-    canvas.rasterSource = this.source; // the unscaled pixels, for the pictures of the area
+// The program's area letterboxed into the window; with the analysis open, both side by side
+// where the window is wide enough, else the analysis below and the page scrolls.
+function fitStage(layout, analysis) {
+  document.documentElement.classList.remove('scrolls');
+  const width = window.innerWidth;
+  const height = window.innerHeight;
+  if (analysis === null) {
+    const scale = Math.min(width / layout.width, height / layout.height);
+    place(stage, (width - layout.width * scale) / 2, (height - layout.height * scale) / 2, scale);
+    return scale;
   }
-
-  // `copyInto` fills the ImageData's bytes from the core.
-  show(copyInto) {
-    copyInto(this.image.data);
-    this.source.getContext('2d').putImageData(this.image, 0, 0);
-    this.paint();
+  const beside = Math.min(width / (layout.width + VIEW_GAP + analysis.width),
+    height / Math.max(layout.height, analysis.height));
+  if (beside >= BESIDE_MIN_SCALE) {
+    const left = (width - (layout.width + VIEW_GAP + analysis.width) * beside) / 2;
+    const top = (height - Math.max(layout.height, analysis.height) * beside) / 2;
+    place(stage, left, top, beside);
+    place(analysisSection, left + (layout.width + VIEW_GAP) * beside, top, beside);
+    return beside;
   }
-
-  fit(scale) {
-    const factor = (window.devicePixelRatio || 1) * scale;
-    this.canvas.width = Math.max(1, Math.round(this.source.width * factor));
-    this.canvas.height = Math.max(1, Math.round(this.source.height * factor));
-    this.paint();
-  }
-
-  paint() {
-    const context = this.canvas.getContext('2d');
-    context.imageSmoothingEnabled = false;
-    context.drawImage(this.source, 0, 0, this.canvas.width, this.canvas.height);
-  }
+  document.documentElement.classList.add('scrolls');
+  const room = document.documentElement.clientWidth; // without the page's scroll bar
+  const scale = Math.min(room / Math.max(layout.width, analysis.width), height / layout.height);
+  place(stage, (room - layout.width * scale) / 2, 0, scale);
+  place(analysisSection, (room - analysis.width * scale) / 2, (layout.height + VIEW_GAP) * scale, scale);
+  return scale;
 }
 
 class Page {
@@ -65,6 +65,7 @@ class Page {
     this.shown = {};
     this.pending = new Map();
     this.frame = 0;
+    this.analysis = new AnalysisView(core, this);
     this.connect();
     this.resize();
     this.render();
@@ -95,6 +96,16 @@ class Page {
     this.flush();
     handler();
     this.render();
+  }
+
+  // A scroll bar set from elsewhere (a valley of the analysis) takes a user's path.
+  moveScrollBar(bar, position) {
+    this.run(() => this.core.scrollBarChange(bar, position));
+  }
+
+  // The "Diagramm" export's PNG bytes, also saved by the analysis.
+  diagramPng() {
+    return this.core.exportPng(this.panelPixels());
   }
 
   // While a thumb moves, the core hears the latest position once per animation frame, so that
@@ -137,7 +148,7 @@ class Page {
 
   exportDiagram() {
     this.flush();
-    return copyPng(() => this.core.exportPng(this.panelPixels()), this.messages.diagramFile,
+    return copyPng(() => this.diagramPng(), this.messages.diagramFile,
       (text) => this.say(text), this.messages);
   }
 
@@ -165,9 +176,11 @@ class Page {
   }
 
   resize() {
-    this.scale = fitStage(this.layout);
+    const analysis = this.analysis?.open ? this.analysis : null;
+    this.scale = fitStage(this.layout, analysis);
     this.diagram.fit(this.scale);
     this.card.fit(this.scale);
+    this.analysis?.fit(this.scale);
   }
 
   // --- Showing the state ----------------------------------------------------------------------
@@ -183,6 +196,7 @@ class Page {
   }
 
   render() {
+    this.analysis.follow(this.core.state());
     const state = this.core.state();
     this.showScreens(state);
     this.showPositions(state);
@@ -192,6 +206,7 @@ class Page {
     this.showTable(state);
     this.moveFocus(state);
     if (this.changed('ended', state.ended)) this.showEnded(state.ended);
+    this.analysis.show();
     this.state = state;
   }
 
@@ -322,6 +337,10 @@ window.rvfit = {
   areaPixels: () => currentPage.areaPixels(),
   screenPng: () => currentPage.core.screenPng(currentPage.areaPixels(), currentPage.layout.width,
     currentPage.layout.height),
+  // "Auswertung": its texts and state, and the RGBA of a picture ('residuals', 'shares', 'orbit',
+  // 'mass', 'valley' with index 0..4) as the core holds it.
+  analysis: () => { currentPage.run(() => {}); return currentPage.core.analysisTexts(); },
+  analysisPixels: (picture, index = 0) => currentPage.core.analysisPixels(picture, index),
   // Resolves once the coalesced scroll-bar positions have reached the core and been shown.
   settled: () => new Promise((resolve) => requestAnimationFrame(() => { currentPage.run(() => {}); resolve(); })),
 };
