@@ -27,7 +27,7 @@ async function expectTabOrder(page, order) {
 }
 
 const fittingControls = ['ScrollBar1', 'ScrollBar2', 'ScrollBar3', 'ScrollBar4', 'ScrollBar5', 'Edit1', 'Edit2',
-  'Edit3', 'Edit4', 'Button14', 'Edit6', 'Edit7', 'Edit5'];
+  'Edit3', 'Edit4', 'Button14', 'Button15', 'Edit6', 'Edit7', 'Edit5'];
 const commonButtons = ['Button1', 'Button2', 'Button5', 'Button9', 'Button11'];
 
 test('the introduction holds the focus; Tab follows the desktop\'s order', { timeout: 120_000 }, async (t) => {
