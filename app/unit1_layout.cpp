@@ -25,8 +25,8 @@ namespace rvfit {
 namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
-QRect Place(const TControlSpec& spec) { return QRect(spec.Left, spec.Top, spec.Width, spec.Height); }
-QFont FontOf(const TControlSpec& spec) { return SansFont(spec.FontSize, spec.Bold); }
+QRect Place(const TLayoutEntry& entry) { return QRect(entry.Left, entry.Top, entry.Width, entry.Height); }
+QFont FontOf(const TLayoutEntry& entry) { return SansFont(entry.FontSize, entry.Bold); }
 QColor Colour(TColor colour) { return QColor::fromRgba(colour); }
 
 void SetColours(QWidget* control, const QColor& text, const QColor& background)
@@ -37,24 +37,24 @@ void SetColours(QWidget* control, const QColor& text, const QColor& background)
     control->setPalette(palette);
 }
 
-void SetAccessibleTexts(QWidget* control, const TControlSpec& spec)
+void SetAccessibleTexts(QWidget* control, const TLayoutEntry& entry)
 {
-    control->setAccessibleName(Utf8(spec.AccessibleName));
-    if (*spec.Description != '\0')
-        control->setAccessibleDescription(Utf8(spec.Description));
+    control->setAccessibleName(Utf8(entry.AccessibleName));
+    if (*entry.Description != '\0')
+        control->setAccessibleDescription(Utf8(entry.Description));
 }
 
 // Scroll bars are horizontal; their range and steps come from the model. A screen reader names
 // a bar by what it sets, with the unit, and reads out its raw position: the description says how
 // that position maps to the value beside it.
-QWidget* MakeScrollBar(QWidget* parent, const TControlSpec& spec)
+QWidget* MakeScrollBar(QWidget* parent, const TLayoutEntry& entry)
 {
     static constexpr std::array<TScrollBarRange, 5> Ranges = {ScrollBar1Range, ScrollBar2Range, ScrollBar3Range,
                                                              ScrollBar4Range, ScrollBar5Range};
-    const TScrollBarRange& range = Ranges[static_cast<std::size_t>(std::string_view(spec.Name).back() - '1')];
+    const TScrollBarRange& range = Ranges[static_cast<std::size_t>(std::string_view(entry.Name).back() - '1')];
     auto* bar = new TScrollBar(Qt::Horizontal, parent);
-    SetAccessibleTexts(bar, spec);
-    bar->setGeometry(Place(spec));
+    SetAccessibleTexts(bar, entry);
+    bar->setGeometry(Place(entry));
     bar->setRange(range.Min, range.Max);
     bar->setSingleStep(range.SmallChange);
     bar->setPageStep(range.LargeChange);
@@ -68,99 +68,99 @@ QWidget* MakeScrollBar(QWidget* parent, const TControlSpec& spec)
 }
 
 // Read-only readouts with a flat one-pixel border, named for a screen reader by what they show.
-QWidget* MakeEdit(QWidget* parent, const TControlSpec& spec)
+QWidget* MakeEdit(QWidget* parent, const TLayoutEntry& entry)
 {
     auto* edit = new TEdit(parent);
-    edit->setAccessibleName(Utf8(spec.AccessibleName));
-    edit->setGeometry(Place(spec));
-    edit->setFont(FontOf(spec));
+    edit->setAccessibleName(Utf8(entry.AccessibleName));
+    edit->setGeometry(Place(entry));
+    edit->setFont(FontOf(entry));
     edit->setReadOnly(true);
     edit->setFrame(false);
     edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid black; padding: 0px 1px; color: %1; background: %2; }")
-                            .arg(Colour(spec.TextColour).name(), Colour(spec.Background).name()));
-    if (*spec.Caption != '\0')
-        edit->setText(Utf8(spec.Caption));
+                            .arg(Colour(entry.TextColour).name(), Colour(entry.Background).name()));
+    if (*entry.Caption != '\0')
+        edit->setText(Utf8(entry.Caption));
     return edit;
 }
 
-template <typename Button> QWidget* MakeButton(QWidget* parent, const TControlSpec& spec)
+template <typename Button> QWidget* MakeButton(QWidget* parent, const TLayoutEntry& entry)
 {
     auto* button = new Button(parent);
-    button->setText(Utf8(spec.Caption));
-    button->setGeometry(Place(spec));
-    button->setFont(FontOf(spec));
+    button->setText(Utf8(entry.Caption));
+    button->setGeometry(Place(entry));
+    button->setFont(FontOf(entry));
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::StrongFocus);
-    SetAccessibleTexts(button, spec);
+    SetAccessibleTexts(button, entry);
     ClickOnEnter(button);
     return button;
 }
 
-QWidget* MakeRadio(QWidget* parent, const TControlSpec& spec)
+QWidget* MakeRadio(QWidget* parent, const TLayoutEntry& entry)
 {
-    auto* radio = new QRadioButton(Utf8(spec.Caption), parent);
-    radio->setGeometry(Place(spec));
-    radio->setFont(FontOf(spec));
-    SetColours(radio, Colour(spec.TextColour), Colour(spec.Background));
-    SetAccessibleTexts(radio, spec);
+    auto* radio = new QRadioButton(Utf8(entry.Caption), parent);
+    radio->setGeometry(Place(entry));
+    radio->setFont(FontOf(entry));
+    SetColours(radio, Colour(entry.TextColour), Colour(entry.Background));
+    SetAccessibleTexts(radio, entry);
     ClickOnEnter(radio);
     return radio;
 }
 
-QWidget* MakeLabel(QWidget* parent, const TControlSpec& spec)
+QWidget* MakeLabel(QWidget* parent, const TLayoutEntry& entry)
 {
     // The diagram's title label follows its text; the others keep their laid-out width.
-    const bool autoSize = std::string_view(spec.Name) == "Label9";
-    return new TLabel(parent, Place(spec), Utf8(spec.Caption), FontOf(spec), Colour(spec.TextColour), autoSize);
+    const bool autoSize = std::string_view(entry.Name) == "Label9";
+    return new TLabel(parent, Place(entry), Utf8(entry.Caption), FontOf(entry), Colour(entry.TextColour), autoSize);
 }
 
-QImage PictureOf(const TControlSpec& spec)
+QImage PictureOf(const TLayoutEntry& entry)
 {
-    if (std::string_view(spec.Name) == "Image7")
+    if (std::string_view(entry.Name) == "Image7")
         return IntroductionPage();
     for (const int number : StarCardNumbers)
-        if (std::string_view(spec.Name) == StarCardControl(number))
+        if (std::string_view(entry.Name) == StarCardControl(number))
             return StarCard(number);
     return {};
 }
 
-QWidget* MakeImage(QWidget* parent, const TControlSpec& spec)
+QWidget* MakeImage(QWidget* parent, const TLayoutEntry& entry)
 {
-    auto* image = new TImage(parent, Place(spec));
-    image->setAccessibleName(Utf8(spec.AccessibleName));
-    if (QImage picture = PictureOf(spec); !picture.isNull())
+    auto* image = new TImage(parent, Place(entry));
+    image->setAccessibleName(Utf8(entry.AccessibleName));
+    if (QImage picture = PictureOf(entry); !picture.isNull())
         image->SetPicture(std::move(picture));
     return image;
 }
 
-QWidget* MakePanel(QWidget* parent, const TControlSpec& spec)
+QWidget* MakePanel(QWidget* parent, const TLayoutEntry& entry)
 {
-    auto* panel = new TPanel(parent, Place(spec), Colour(spec.Background));
-    panel->setFont(FontOf(spec));
-    panel->setAccessibleName(Utf8(spec.AccessibleName));
+    auto* panel = new TPanel(parent, Place(entry), Colour(entry.Background));
+    panel->setFont(FontOf(entry));
+    panel->setAccessibleName(Utf8(entry.AccessibleName));
     return panel;
 }
 
-QWidget* MakeGrid(QWidget* parent, const TControlSpec& spec)
+QWidget* MakeGrid(QWidget* parent, const TLayoutEntry& entry)
 {
-    auto* grid = new TStringGrid(parent, Place(spec));
-    grid->setAccessibleName(Utf8(spec.AccessibleName));
+    auto* grid = new TStringGrid(parent, Place(entry));
+    grid->setAccessibleName(Utf8(entry.AccessibleName));
     return grid;
 }
 
-QWidget* MakeControl(QWidget* parent, const TControlSpec& spec)
+QWidget* MakeControl(QWidget* parent, const TLayoutEntry& entry)
 {
-    switch (spec.Kind) {
-    case TControlKind::GroupBox: return new TGroupBox(parent, Place(spec), Utf8(spec.Caption));
-    case TControlKind::Panel: return MakePanel(parent, spec);
-    case TControlKind::Image: return MakeImage(parent, spec);
-    case TControlKind::Label: return MakeLabel(parent, spec);
-    case TControlKind::ScrollBar: return MakeScrollBar(parent, spec);
-    case TControlKind::Edit: return MakeEdit(parent, spec);
-    case TControlKind::Button: return MakeButton<QPushButton>(parent, spec);
-    case TControlKind::WrapButton: return MakeButton<TWrapButton>(parent, spec);
-    case TControlKind::RadioButton: return MakeRadio(parent, spec);
-    case TControlKind::StringGrid: return MakeGrid(parent, spec);
+    switch (entry.Kind) {
+    case TControlKind::GroupBox: return new TGroupBox(parent, Place(entry), Utf8(entry.Caption));
+    case TControlKind::Panel: return MakePanel(parent, entry);
+    case TControlKind::Image: return MakeImage(parent, entry);
+    case TControlKind::Label: return MakeLabel(parent, entry);
+    case TControlKind::ScrollBar: return MakeScrollBar(parent, entry);
+    case TControlKind::Edit: return MakeEdit(parent, entry);
+    case TControlKind::Button: return MakeButton<QPushButton>(parent, entry);
+    case TControlKind::WrapButton: return MakeButton<TWrapButton>(parent, entry);
+    case TControlKind::RadioButton: return MakeRadio(parent, entry);
+    case TControlKind::StringGrid: return MakeGrid(parent, entry);
     case TControlKind::Form: break;
     }
     return new QWidget(parent);
@@ -170,8 +170,8 @@ QWidget* MakeControl(QWidget* parent, const TControlSpec& spec)
 
 void TForm1::CreateControls()
 {
-    const std::span<const TControlSpec> layout = FormLayout();
-    const TControlSpec& window = layout.front();
+    const std::span<const TLayoutEntry> layout = FormLayout();
+    const TLayoutEntry& window = layout.front();
     setObjectName(Utf8(window.Name));
     setWindowTitle(Utf8(window.Caption));
     setWindowIcon(ProgramIcon());
@@ -181,13 +181,13 @@ void TForm1::CreateControls()
     // The restored bounds as laid out; the window that holds the form fits them to the screen.
     setGeometry(Place(window));
 
-    for (const TControlSpec& spec : layout.subspan(1)) {
-        QWidget* parent = *spec.Parent == '\0' ? this : findChild<QWidget*>(Utf8(spec.Parent));
-        QWidget* control = MakeControl(parent, spec);
-        control->setObjectName(Utf8(spec.Name));
-        if (!spec.Visible)
+    for (const TLayoutEntry& entry : layout.subspan(1)) {
+        QWidget* parent = *entry.Parent == '\0' ? this : findChild<QWidget*>(Utf8(entry.Parent));
+        QWidget* control = MakeControl(parent, entry);
+        control->setObjectName(Utf8(entry.Name));
+        if (!entry.Visible)
             control->hide();
-        if (!spec.Enabled)
+        if (!entry.Enabled)
             control->setEnabled(false);
     }
     FindControls();

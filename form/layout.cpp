@@ -17,79 +17,79 @@ namespace {
 using K = TControlKind;
 
 // One maker per kind keeps the table to one line per control with the kind's usual look.
-constexpr TControlSpec Box(const char* name, const char* parent, int x, int y, int w, int h, const char* caption,
+constexpr TLayoutEntry Box(const char* name, const char* parent, int x, int y, int w, int h, const char* caption,
                            const char* accessibleName)
 {
     return {name, K::GroupBox, parent, x, y, w, h, caption, Font11pt, true, clLightCyan, clBoxGrey, accessibleName, "",
             true, true};
 }
 
-constexpr TControlSpec Panel(const char* name, const char* parent, int x, int y, int w, int h, TColor colour,
+constexpr TLayoutEntry Panel(const char* name, const char* parent, int x, int y, int w, int h, TColor colour,
                              const char* accessibleName, bool visible)
 {
     return {name, K::Panel, parent, x, y, w, h, "", Font10pt, true, clWhite, colour, accessibleName, "", visible, true};
 }
 
-constexpr TControlSpec Image(const char* name, const char* parent, int x, int y, int w, int h,
+constexpr TLayoutEntry Image(const char* name, const char* parent, int x, int y, int w, int h,
                              const char* accessibleName, bool visible = true)
 {
     return {name, K::Image, parent, x, y, w, h, "", Font8pt, false, clBlack, clTransparent, accessibleName, "",
             visible, true};
 }
 
-constexpr TControlSpec Label(const char* name, const char* parent, int x, int y, int w, int h, const char* caption,
+constexpr TLayoutEntry Label(const char* name, const char* parent, int x, int y, int w, int h, const char* caption,
                              int fontSize, bool bold)
 {
     return {name, K::Label, parent, x, y, w, h, caption, fontSize, bold, clWhite, clTransparent, "", "", true, true};
 }
 
-constexpr TControlSpec Bar(const char* name, int x, int y, const char* accessibleName, const char* description)
+constexpr TLayoutEntry Bar(const char* name, int x, int y, const char* accessibleName, const char* description)
 {
     return {name, K::ScrollBar, "GroupBox1", x, y, 409, 12, "", Font8pt, false, clBlack, clButtonFace,
             accessibleName, description, true, true};
 }
 
-constexpr TControlSpec Edit(const char* name, const char* parent, int x, int y, int w, int h, int fontSize,
+constexpr TLayoutEntry Edit(const char* name, const char* parent, int x, int y, int w, int h, int fontSize,
                             const char* accessibleName, TColor text = clBlack, TColor background = clWhite)
 {
     return {name, K::Edit, parent, x, y, w, h, "", fontSize, true, text, background, accessibleName, "", true, true};
 }
 
-constexpr TControlSpec Button(const char* name, const char* parent, int x, int y, int w, int h, const char* caption,
+constexpr TLayoutEntry Button(const char* name, const char* parent, int x, int y, int w, int h, const char* caption,
                               int fontSize, bool bold, const char* accessibleName, const char* description)
 {
     return {name, K::Button, parent, x, y, w, h, caption, fontSize, bold, clBlack, clButtonFace, accessibleName,
             description, true, true};
 }
 
-constexpr TControlSpec Radio(const char* name, int x, int y, int w, const char* caption)
+constexpr TLayoutEntry Radio(const char* name, int x, int y, int w, const char* caption)
 {
     return {name, K::RadioButton, "GroupBox3", x, y, w, 17, caption, Font10pt, true, clWhite, clBoxGrey, caption, "",
             true, true};
 }
 
-constexpr TControlSpec Hidden(TControlSpec spec)
+constexpr TLayoutEntry Hidden(TLayoutEntry entry)
 {
-    spec.Visible = false;
-    return spec;
+    entry.Visible = false;
+    return entry;
 }
 
-constexpr TControlSpec Disabled(TControlSpec spec)
+constexpr TLayoutEntry Disabled(TLayoutEntry entry)
 {
-    spec.Enabled = false;
-    return spec;
+    entry.Enabled = false;
+    return entry;
 }
 
-constexpr TControlSpec Captioned(TControlSpec spec, const char* caption)
+constexpr TLayoutEntry Captioned(TLayoutEntry entry, const char* caption)
 {
-    spec.Caption = caption;
-    return spec;
+    entry.Caption = caption;
+    return entry;
 }
 
-constexpr TControlSpec Kind(TControlSpec spec, TControlKind kind)
+constexpr TLayoutEntry Kind(TLayoutEntry entry, TControlKind kind)
 {
-    spec.Kind = kind;
-    return spec;
+    entry.Kind = kind;
+    return entry;
 }
 
 constexpr const char* ResultsBox = "GroupBox2";
@@ -100,13 +100,13 @@ constexpr const char* ParameterBox = "GroupBox1";
 constexpr const char* CloseDataPanel = "schließt die Daten und zeigt wieder das Diagramm";
 
 const std::array Layout = {
-    TControlSpec{"Form1", K::Form, "", 160, 82, 1098, 1449,
+    TLayoutEntry{"Form1", K::Form, "", 160, 82, 1098, 1449,
                  "Exoplaneten  -  Radialgeschwindigkeitsmethode   -  Kurvenanpassung", Font8pt, false, clWhite,
                  clWindowGrey, "", "", true, true},
     Image("Image1", "", 8, 8, 740, 500, "Diagramm: Radialgeschwindigkeit in m/s über der Zeit in Tagen"),
     Image("PaintBox1", "", 48, 8, 698, 500, "Diagramm mit der Modellkurve"),
     // The title is drawn into the diagram's picture; the label only names it for screen readers.
-    TControlSpec{"Label9", K::Label, "", 349, 16, 5, 16, "", Font10pt, true, clTransparent, clTransparent, "", "",
+    TLayoutEntry{"Label9", K::Label, "", 349, 16, 5, 16, "", Font10pt, true, clTransparent, clTransparent, "", "",
                  true, true},
     Box("GroupBox1", "", 8, 512, 740, 193, " Parameter ", "Parameter"),
     Box("GroupBox2", "", 752, 512, 265, 193, " Ergebnisse ", "Ergebnisse"),
@@ -199,7 +199,7 @@ const std::array Layout = {
     Image("Image12", "Panel1", 168, 16, 445, 160, "Steckbrief des Sterns Gliese 581"),
     Image("Image13", "Panel1", 168, 16, 445, 160, "Steckbrief des Sterns HD 85512"),
     Image("Image14", "Panel1", 168, 16, 445, 160, "Steckbrief des Sterns Gliese 686"),
-    TControlSpec{"StringGrid1", K::StringGrid, "Panel1", 168, 184, 445, 300, "", Font10pt, false, clBlack, clWhite,
+    TLayoutEntry{"StringGrid1", K::StringGrid, "Panel1", 168, 184, 445, 300, "", Font10pt, false, clBlack, clWhite,
                  "Tabelle der Messwerte: Zeit in Tagen, Radialgeschwindigkeit und Messfehler in m/s", "", true,
                  true},
     Button("Button8", "Panel1", 704, 8, 25, 25, "X", Font10pt, true, "X", CloseDataPanel),
@@ -244,12 +244,12 @@ constexpr std::array<TViewMessage, 7> Messages = {{
 
 std::span<const TViewMessage> ViewMessages() { return Messages; }
 
-std::span<const TControlSpec> FormLayout() { return Layout; }
+std::span<const TLayoutEntry> FormLayout() { return Layout; }
 
-const TControlSpec* FindControl(std::string_view name)
+const TLayoutEntry* FindControl(std::string_view name)
 {
     const auto found = std::find_if(Layout.begin(), Layout.end(),
-                                    [name](const TControlSpec& spec) { return name == spec.Name; });
+                                    [name](const TLayoutEntry& entry) { return name == entry.Name; });
     return found == Layout.end() ? nullptr : &*found;
 }
 

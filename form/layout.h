@@ -37,7 +37,7 @@ inline constexpr TColor clButtonFace = 0xfff0f0f0;
 inline constexpr TColor clSilver = 0xffc0c0c0;
 inline constexpr TColor clNavy = 0xff000080;
 
-struct TControlSpec {
+struct TLayoutEntry {
     const char* Name;
     TControlKind Kind;
     const char* Parent; // "" for the window itself
@@ -55,10 +55,10 @@ struct TControlSpec {
 
 // Every control in creation order, which is stacking order: a later sibling lies above an
 // earlier one, and a parent comes before its children. The first entry is the window (Form1).
-std::span<const TControlSpec> FormLayout();
+std::span<const TLayoutEntry> FormLayout();
 
 // The control named `name`; nullptr for an unknown name.
-const TControlSpec* FindControl(std::string_view name);
+const TLayoutEntry* FindControl(std::string_view name);
 
 // The order in which Tab moves through the controls (names from FormLayout).
 std::span<const char* const> TabOrder();

@@ -35,15 +35,15 @@ TEST(Layout, NamesAreUniqueAndParentsComeFirst)
     ASSERT_FALSE(layout.empty());
     EXPECT_EQ(layout.front().Kind, TControlKind::Form);
     std::set<std::string_view> created;
-    for (const TControlSpec& spec : layout) {
-        EXPECT_TRUE(created.insert(spec.Name).second) << "twice: " << spec.Name;
-        if (&spec != &layout.front()) {
-            EXPECT_TRUE(*spec.Parent == '\0' || created.contains(spec.Parent))
-                << spec.Name << " comes before its parent " << spec.Parent;
+    for (const TLayoutEntry& entry : layout) {
+        EXPECT_TRUE(created.insert(entry.Name).second) << "twice: " << entry.Name;
+        if (&entry != &layout.front()) {
+            EXPECT_TRUE(*entry.Parent == '\0' || created.contains(entry.Parent))
+                << entry.Name << " comes before its parent " << entry.Parent;
         }
-        EXPECT_GT(spec.Width, 0) << spec.Name;
-        EXPECT_GT(spec.Height, 0) << spec.Name;
-        EXPECT_EQ(FindControl(spec.Name), &spec);
+        EXPECT_GT(entry.Width, 0) << entry.Name;
+        EXPECT_GT(entry.Height, 0) << entry.Name;
+        EXPECT_EQ(FindControl(entry.Name), &entry);
     }
     EXPECT_EQ(FindControl("NoSuchControl"), nullptr);
 }
@@ -52,14 +52,14 @@ TEST(Layout, TabOrderReachesEveryControlThatTakesFocusOnce)
 {
     std::set<std::string_view> inOrder;
     for (const char* name : TabOrder()) {
-        const TControlSpec* spec = FindControl(name);
-        ASSERT_NE(spec, nullptr) << name;
-        EXPECT_TRUE(TakesFocus(spec->Kind)) << name;
+        const TLayoutEntry* entry = FindControl(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_TRUE(TakesFocus(entry->Kind)) << name;
         EXPECT_TRUE(inOrder.insert(name).second) << "twice: " << name;
     }
-    for (const TControlSpec& spec : FormLayout())
-        if (TakesFocus(spec.Kind)) {
-            EXPECT_TRUE(inOrder.contains(spec.Name)) << "no tab stop: " << spec.Name;
+    for (const TLayoutEntry& entry : FormLayout())
+        if (TakesFocus(entry.Kind)) {
+            EXPECT_TRUE(inOrder.contains(entry.Name)) << "no tab stop: " << entry.Name;
         }
 }
 

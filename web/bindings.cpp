@@ -72,28 +72,28 @@ val PositionsArray(const TScrollBarPositions& at)
     return positions;
 }
 
-val SpecObject(const TControlSpec& spec)
+val EntryObject(const TLayoutEntry& entry)
 {
     static constexpr std::array<const char*, 11> KindNames = {
         "Form", "GroupBox", "Panel", "Image", "Label", "ScrollBar", "Edit", "Button", "WrapButton", "RadioButton",
         "StringGrid"};
     val object = val::object();
-    object.set("name", Text(spec.Name));
-    object.set("kind", Text(KindNames[static_cast<std::size_t>(spec.Kind)]));
-    object.set("parent", Text(spec.Parent));
-    object.set("left", spec.Left);
-    object.set("top", spec.Top);
-    object.set("width", spec.Width);
-    object.set("height", spec.Height);
-    object.set("caption", Text(spec.Caption));
-    object.set("fontSize", spec.FontSize);
-    object.set("bold", spec.Bold);
-    object.set("textColour", Colour(spec.TextColour));
-    object.set("background", Colour(spec.Background));
-    object.set("accessibleName", Text(spec.AccessibleName));
-    object.set("description", Text(spec.Description));
-    object.set("visible", spec.Visible);
-    object.set("enabled", spec.Enabled);
+    object.set("name", Text(entry.Name));
+    object.set("kind", Text(KindNames[static_cast<std::size_t>(entry.Kind)]));
+    object.set("parent", Text(entry.Parent));
+    object.set("left", entry.Left);
+    object.set("top", entry.Top);
+    object.set("width", entry.Width);
+    object.set("height", entry.Height);
+    object.set("caption", Text(entry.Caption));
+    object.set("fontSize", entry.FontSize);
+    object.set("bold", entry.Bold);
+    object.set("textColour", Colour(entry.TextColour));
+    object.set("background", Colour(entry.Background));
+    object.set("accessibleName", Text(entry.AccessibleName));
+    object.set("description", Text(entry.Description));
+    object.set("visible", entry.Visible);
+    object.set("enabled", entry.Enabled);
     return object;
 }
 
@@ -172,8 +172,8 @@ val ScrollBarMove(std::optional<TParameter> parameter, std::optional<std::int32_
 val Layout()
 {
     val controls = val::array();
-    for (const TControlSpec& spec : FormLayout())
-        controls.call<void>("push", SpecObject(spec));
+    for (const TLayoutEntry& entry : FormLayout())
+        controls.call<void>("push", EntryObject(entry));
     val starCards = val::object();
     for (int number = 0; number < 15; ++number)
         if (const char* name = StarCardControl(number))

@@ -8,8 +8,8 @@ const FONT = '"Liberation Sans"';
 const BEVEL_LIGHT = '#fff';
 const BEVEL_SHADOW = '#a0a0a0';
 
-function font(spec, size = spec.fontSize) {
-  return `${spec.bold ? 'bold ' : ''}${size}px ${FONT}`;
+function font(entry, size = entry.fontSize) {
+  return `${entry.bold ? 'bold ' : ''}${size}px ${FONT}`;
 }
 
 function frame(context, x, y, width, height, colour) {
@@ -23,63 +23,63 @@ function text(context, words, x, y, colour, baseline = 'top') {
   context.fillText(words, x, y);
 }
 
-function paintGroupBox(context, spec, x, y) {
-  context.fillStyle = cssColour(spec.background);
-  context.fillRect(x, y, spec.width, spec.height);
-  frame(context, x + 1, y + 9, spec.width - 1, spec.height - 9, BEVEL_LIGHT);
-  frame(context, x, y + 8, spec.width - 1, spec.height - 9, BEVEL_SHADOW);
+function paintGroupBox(context, entry, x, y) {
+  context.fillStyle = cssColour(entry.background);
+  context.fillRect(x, y, entry.width, entry.height);
+  frame(context, x + 1, y + 9, entry.width - 1, entry.height - 9, BEVEL_LIGHT);
+  frame(context, x, y + 8, entry.width - 1, entry.height - 9, BEVEL_SHADOW);
   context.font = `italic bold 15px "Comfortaa"`;
-  context.fillStyle = cssColour(spec.background);
-  context.fillRect(x + 8, y, context.measureText(spec.caption).width, 17);
-  text(context, spec.caption, x + 8, y, cssColour(spec.textColour));
+  context.fillStyle = cssColour(entry.background);
+  context.fillRect(x + 8, y, context.measureText(entry.caption).width, 17);
+  text(context, entry.caption, x + 8, y, cssColour(entry.textColour));
 }
 
-function paintPanel(context, spec, x, y) {
-  context.fillStyle = cssColour(spec.background);
-  context.fillRect(x, y, spec.width, spec.height);
-  if (spec.name === 'Panel2') return;
+function paintPanel(context, entry, x, y) {
+  context.fillStyle = cssColour(entry.background);
+  context.fillRect(x, y, entry.width, entry.height);
+  if (entry.name === 'Panel2') return;
   context.fillStyle = BEVEL_LIGHT;
-  context.fillRect(x, y, spec.width, 1);
-  context.fillRect(x, y, 1, spec.height);
+  context.fillRect(x, y, entry.width, 1);
+  context.fillRect(x, y, 1, entry.height);
   context.fillStyle = BEVEL_SHADOW;
-  context.fillRect(x, y + spec.height - 1, spec.width, 1);
-  context.fillRect(x + spec.width - 1, y, 1, spec.height);
+  context.fillRect(x, y + entry.height - 1, entry.width, 1);
+  context.fillRect(x + entry.width - 1, y, 1, entry.height);
 }
 
-function paintImage(context, spec, element, x, y) {
+function paintImage(context, entry, element, x, y) {
   const source = element.rasterSource ?? (element.tagName === 'IMG' ? element : null);
   if (source === null) return;
-  const width = Math.min(spec.width, source.width);
-  const height = Math.min(spec.height, source.height);
+  const width = Math.min(entry.width, source.width);
+  const height = Math.min(entry.height, source.height);
   context.drawImage(source, 0, 0, width, height, x, y, width, height);
 }
 
-function paintLabel(context, spec, element, x, y) {
+function paintLabel(context, entry, element, x, y) {
   if (element.style.color === 'transparent') return;
-  context.font = font(spec);
+  context.font = font(entry);
   if (element.style.background && element.style.background !== 'transparent') {
     context.fillStyle = getComputedStyle(element).backgroundColor;
-    context.fillRect(x, y, element.offsetWidth, spec.height);
+    context.fillRect(x, y, element.offsetWidth, entry.height);
   }
   text(context, element.textContent, x, y + 1, element.style.color);
 }
 
-function paintScrollBar(context, spec, element, x, y) {
+function paintScrollBar(context, entry, element, x, y) {
   context.fillStyle = '#ddd';
-  context.fillRect(x, y, spec.width, spec.height);
-  frame(context, x, y, spec.width, spec.height, BEVEL_SHADOW);
+  context.fillRect(x, y, entry.width, entry.height);
+  frame(context, x, y, entry.width, entry.height, BEVEL_SHADOW);
   const thumb = element.querySelector('.thumb');
   const thumbX = Number.parseFloat(thumb.style.transform.replace('translateX(', '')) || 0;
   context.fillStyle = '#ececec';
-  context.fillRect(x + 12 + thumbX, y + 1, thumb.offsetWidth, spec.height - 2);
-  frame(context, x + 12 + thumbX, y, thumb.offsetWidth, spec.height, BEVEL_SHADOW);
-  for (const [left, sign] of [[x, -1], [x + spec.width - 12, 1]]) {
+  context.fillRect(x + 12 + thumbX, y + 1, thumb.offsetWidth, entry.height - 2);
+  frame(context, x + 12 + thumbX, y, thumb.offsetWidth, entry.height, BEVEL_SHADOW);
+  for (const [left, sign] of [[x, -1], [x + entry.width - 12, 1]]) {
     context.fillStyle = '#eee';
-    context.fillRect(left + 1, y + 1, 10, spec.height - 2);
-    frame(context, left, y, 12, spec.height, BEVEL_SHADOW);
+    context.fillRect(left + 1, y + 1, 10, entry.height - 2);
+    frame(context, left, y, 12, entry.height, BEVEL_SHADOW);
     context.fillStyle = '#000';
     context.beginPath();
-    const middle = y + spec.height / 2;
+    const middle = y + entry.height / 2;
     context.moveTo(left + 6 + 2 * sign, middle);
     context.lineTo(left + 6 - 1.5 * sign, middle - 3);
     context.lineTo(left + 6 - 1.5 * sign, middle + 3);
@@ -87,12 +87,12 @@ function paintScrollBar(context, spec, element, x, y) {
   }
 }
 
-function paintEdit(context, spec, element, x, y) {
-  context.fillStyle = cssColour(spec.background);
-  context.fillRect(x, y, spec.width, spec.height);
-  frame(context, x, y, spec.width, spec.height, '#000');
-  context.font = font(spec);
-  text(context, element.value, x + 3, y + spec.height / 2, cssColour(spec.textColour), 'middle');
+function paintEdit(context, entry, element, x, y) {
+  context.fillStyle = cssColour(entry.background);
+  context.fillRect(x, y, entry.width, entry.height);
+  frame(context, x, y, entry.width, entry.height, '#000');
+  context.font = font(entry);
+  text(context, element.value, x + 3, y + entry.height / 2, cssColour(entry.textColour), 'middle');
 }
 
 function wrapped(context, caption, width) {
@@ -105,22 +105,22 @@ function wrapped(context, caption, width) {
   return lines;
 }
 
-function paintButton(context, spec, element, x, y) {
+function paintButton(context, entry, element, x, y) {
   context.fillStyle = '#eee';
-  context.fillRect(x, y, spec.width, spec.height);
-  frame(context, x, y, spec.width, spec.height, BEVEL_SHADOW);
-  context.font = font(spec);
+  context.fillRect(x, y, entry.width, entry.height);
+  frame(context, x, y, entry.width, entry.height, BEVEL_SHADOW);
+  context.font = font(entry);
   context.textAlign = 'center';
-  const lines = spec.kind === 'WrapButton' ? wrapped(context, spec.caption, spec.width - 4) : [spec.caption];
-  const lineHeight = spec.fontSize + 2;
-  const top = y + (spec.height - lineHeight * lines.length) / 2 + lineHeight / 2;
-  lines.forEach((line, index) => text(context, line, x + spec.width / 2, top + index * lineHeight,
+  const lines = entry.kind === 'WrapButton' ? wrapped(context, entry.caption, entry.width - 4) : [entry.caption];
+  const lineHeight = entry.fontSize + 2;
+  const top = y + (entry.height - lineHeight * lines.length) / 2 + lineHeight / 2;
+  lines.forEach((line, index) => text(context, line, x + entry.width / 2, top + index * lineHeight,
     element.disabled ? '#a0a0a0' : '#000', 'middle'));
   context.textAlign = 'start';
 }
 
-function paintRadio(context, spec, element, x, y) {
-  const middle = y + spec.height / 2;
+function paintRadio(context, entry, element, x, y) {
+  const middle = y + entry.height / 2;
   context.fillStyle = '#fff';
   context.strokeStyle = '#6b6b6b';
   context.beginPath();
@@ -133,24 +133,24 @@ function paintRadio(context, spec, element, x, y) {
     context.arc(x + 6.5, middle, 2.5, 0, 2 * Math.PI);
     context.fill();
   }
-  context.font = font(spec);
-  text(context, spec.caption, x + 19, middle, cssColour(spec.textColour), 'middle');
+  context.font = font(entry);
+  text(context, entry.caption, x + 19, middle, cssColour(entry.textColour), 'middle');
 }
 
-function paintGrid(context, spec, element, layout, x0, y0) {
+function paintGrid(context, entry, element, layout, x0, y0) {
   const rowHeight = layout.gridRowHeight;
   context.save();
   context.beginPath();
-  context.rect(x0, y0, spec.width, spec.height);
+  context.rect(x0, y0, entry.width, entry.height);
   context.clip();
   context.fillStyle = '#fff';
-  context.fillRect(x0, y0, spec.width, spec.height);
-  context.font = font(spec);
+  context.fillRect(x0, y0, entry.width, entry.height);
+  context.font = font(entry);
   const rows = [element.querySelector('thead tr'), ...element.querySelectorAll('tbody tr')];
   const firstRow = Math.round(element.scrollTop / rowHeight) + 1;
   [rows[0], ...rows.slice(firstRow)].forEach((row, index) => {
     const y = y0 + 1 + index * rowHeight;
-    if (y > y0 + spec.height) return;
+    if (y > y0 + entry.height) return;
     let x = x0 + 1;
     [...row.children].forEach((cell, column) => {
       const width = layout.gridColumnWidths[column];
@@ -162,27 +162,27 @@ function paintGrid(context, spec, element, layout, x0, y0) {
     });
   });
   context.restore();
-  frame(context, x0, y0, spec.width, spec.height, BEVEL_SHADOW);
+  frame(context, x0, y0, entry.width, entry.height, BEVEL_SHADOW);
 }
 
-function paintControl(context, spec, element, layout, x, y) {
-  switch (spec.kind) {
-    case 'GroupBox': return paintGroupBox(context, spec, x, y);
-    case 'Panel': return paintPanel(context, spec, x, y);
-    case 'Image': return paintImage(context, spec, element, x, y);
-    case 'Label': return paintLabel(context, spec, element, x, y);
-    case 'ScrollBar': return paintScrollBar(context, spec, element, x, y);
-    case 'Edit': return element.hidden ? undefined : paintEdit(context, spec, element, x, y);
-    case 'Button': case 'WrapButton': return paintButton(context, spec, element, x, y);
-    case 'RadioButton': return paintRadio(context, spec, element, x, y);
-    case 'StringGrid': return paintGrid(context, spec, element, layout, x, y);
+function paintControl(context, entry, element, layout, x, y) {
+  switch (entry.kind) {
+    case 'GroupBox': return paintGroupBox(context, entry, x, y);
+    case 'Panel': return paintPanel(context, entry, x, y);
+    case 'Image': return paintImage(context, entry, element, x, y);
+    case 'Label': return paintLabel(context, entry, element, x, y);
+    case 'ScrollBar': return paintScrollBar(context, entry, element, x, y);
+    case 'Edit': return element.hidden ? undefined : paintEdit(context, entry, element, x, y);
+    case 'Button': case 'WrapButton': return paintButton(context, entry, element, x, y);
+    case 'RadioButton': return paintRadio(context, entry, element, x, y);
+    case 'StringGrid': return paintGrid(context, entry, element, layout, x, y);
     default: return undefined;
   }
 }
 
 // RGBA pixels of control `rootName` and everything on view inside it, at layout size.
 export function paintArea(layout, controls, rootName) {
-  const root = layout.controls.find((spec) => spec.name === rootName);
+  const root = layout.controls.find((entry) => entry.name === rootName);
   const isForm = root.kind === 'Form';
   const width = isForm ? layout.width : root.width;
   const height = isForm ? layout.height : root.height;
@@ -197,14 +197,14 @@ export function paintArea(layout, controls, rootName) {
   } else {
     paintControl(context, root, controls.get(rootName), layout, 0, 0);
   }
-  for (const spec of layout.controls) {
-    const parent = origins.get(spec.parent || 'Form1');
-    const element = controls.get(spec.name);
-    if (parent === undefined || spec.name === rootName || element.hidden) continue;
-    const x = parent[0] + spec.left;
-    const y = parent[1] + spec.top;
-    origins.set(spec.name, [x, y]);
-    paintControl(context, spec, element, layout, x, y);
+  for (const entry of layout.controls) {
+    const parent = origins.get(entry.parent || 'Form1');
+    const element = controls.get(entry.name);
+    if (parent === undefined || entry.name === rootName || element.hidden) continue;
+    const x = parent[0] + entry.left;
+    const y = parent[1] + entry.top;
+    origins.set(entry.name, [x, y]);
+    paintControl(context, entry, element, layout, x, y);
   }
   return context.getImageData(0, 0, width, height).data;
 }

@@ -50,100 +50,100 @@ export class RasterCanvas {
   }
 }
 
-function place(element, spec) {
+function place(element, entry) {
   Object.assign(element.style, {
-    left: `${spec.left}px`, top: `${spec.top}px`, width: `${spec.width}px`, height: `${spec.height}px`,
-    fontSize: `${spec.fontSize}px`, fontWeight: spec.bold ? 'bold' : 'normal',
-    color: cssColour(spec.textColour),
+    left: `${entry.left}px`, top: `${entry.top}px`, width: `${entry.width}px`, height: `${entry.height}px`,
+    fontSize: `${entry.fontSize}px`, fontWeight: entry.bold ? 'bold' : 'normal',
+    color: cssColour(entry.textColour),
   });
   // A label grows to the right rather than cut its text, as on the desktop.
-  if (spec.kind === 'Label') {
+  if (entry.kind === 'Label') {
     element.style.minWidth = element.style.width;
     element.style.width = 'auto';
   }
-  if (spec.kind !== 'GroupBox' && spec.kind !== 'Button' && spec.kind !== 'WrapButton')
-    element.style.background = cssColour(spec.background);
+  if (entry.kind !== 'GroupBox' && entry.kind !== 'Button' && entry.kind !== 'WrapButton')
+    element.style.background = cssColour(entry.background);
 }
 
-function labelled(element, spec) {
-  if (spec.accessibleName) element.setAttribute('aria-label', spec.accessibleName);
-  if (spec.description) element.setAttribute('aria-description', spec.description);
+function labelled(element, entry) {
+  if (entry.accessibleName) element.setAttribute('aria-label', entry.accessibleName);
+  if (entry.description) element.setAttribute('aria-description', entry.description);
   return element;
 }
 
-function groupBox(spec) {
+function groupBox(entry) {
   const box = document.createElement('div');
   box.setAttribute('role', 'group');
-  labelled(box, spec);
+  labelled(box, entry);
   box.innerHTML = '<div class="etch"></div><span class="caption"></span>';
-  box.querySelector('.caption').textContent = spec.caption;
+  box.querySelector('.caption').textContent = entry.caption;
   return box;
 }
 
-function panel(spec) {
+function panel(entry) {
   const element = document.createElement('div');
-  if (spec.accessibleName) {
+  if (entry.accessibleName) {
     element.setAttribute('role', 'region');
-    labelled(element, spec);
+    labelled(element, entry);
   }
   return element;
 }
 
-function image(spec, starCards) {
-  const number = Object.keys(starCards).find((key) => starCards[key] === spec.name);
-  if (number !== undefined || spec.name === 'Image7') {
+function image(entry, starCards) {
+  const number = Object.keys(starCards).find((key) => starCards[key] === entry.name);
+  if (number !== undefined || entry.name === 'Image7') {
     const picture = document.createElement('img');
-    picture.src = spec.name === 'Image7' ? 'pictures/introduction.jpg'
+    picture.src = entry.name === 'Image7' ? 'pictures/introduction.jpg'
       : `pictures/${STAR_CARD_FILES[number] ?? `image${String(number).padStart(2, '0')}.png`}`;
-    picture.alt = spec.accessibleName;
+    picture.alt = entry.accessibleName;
     picture.draggable = false;
     return picture;
   }
   // Image1 and PaintBox2 show the core's rasters; PaintBox1 only names the curve, which the
   // core has drawn into Image1's picture already.
-  const element = document.createElement(spec.name === 'PaintBox1' ? 'div' : 'canvas');
+  const element = document.createElement(entry.name === 'PaintBox1' ? 'div' : 'canvas');
   element.setAttribute('role', 'img');
-  return labelled(element, spec);
+  return labelled(element, entry);
 }
 
-function label(spec) {
+function label(entry) {
   const element = document.createElement('span');
-  element.textContent = spec.caption;
+  element.textContent = entry.caption;
   return element;
 }
 
-function edit(spec) {
+function edit(entry) {
   const element = document.createElement('input');
   element.type = 'text';
   element.readOnly = true;
-  element.value = spec.caption;
+  element.value = entry.caption;
   element.style.borderColor = '#000';
-  return labelled(element, spec);
+  return labelled(element, entry);
 }
 
-function button(spec) {
+function button(entry) {
   const element = document.createElement('button');
   element.type = 'button';
-  element.textContent = spec.caption;
-  element.disabled = !spec.enabled;
-  return labelled(element, spec);
+  element.textContent = entry.caption;
+  element.disabled = !entry.enabled;
+  return labelled(element, entry);
 }
 
-function radio(spec) {
+function radio(entry) {
   const element = document.createElement('div');
   element.setAttribute('role', 'radio');
   element.setAttribute('aria-checked', 'false');
   element.tabIndex = -1;
   element.innerHTML = '<span class="dot"></span><span class="text"></span>';
-  element.querySelector('.text').textContent = spec.caption;
-  return labelled(element, spec);
+  element.querySelector('.text').textContent = entry.caption;
+  return labelled(element, entry);
 }
 
-function stringGrid(spec, layout) {
+function stringGrid(entry, layout) {
   const element = document.createElement('div');
   element.innerHTML = '<table><colgroup></colgroup><thead><tr></tr></thead><tbody></tbody></table>';
   const table = element.querySelector('table');
-  table.setAttribute('aria-label', spec.accessibleName);
+  table.setAttribute('aria-label', entry.accessibleName);
   for (const width of layout.gridColumnWidths) {
     const column = document.createElement('col');
     column.style.width = `${width}px`;
@@ -154,17 +154,17 @@ function stringGrid(spec, layout) {
   return element;
 }
 
-function makeControl(spec, layout) {
-  switch (spec.kind) {
-    case 'GroupBox': return groupBox(spec);
-    case 'Panel': return panel(spec);
-    case 'Image': return image(spec, layout.starCards);
-    case 'Label': return label(spec);
-    case 'ScrollBar': return createScrollBar(spec, layout.scrollBarRanges[Number(spec.name.slice(9)) - 1]);
-    case 'Edit': return edit(spec);
-    case 'Button': case 'WrapButton': return button(spec);
-    case 'RadioButton': return radio(spec);
-    case 'StringGrid': return stringGrid(spec, layout);
+function makeControl(entry, layout) {
+  switch (entry.kind) {
+    case 'GroupBox': return groupBox(entry);
+    case 'Panel': return panel(entry);
+    case 'Image': return image(entry, layout.starCards);
+    case 'Label': return label(entry);
+    case 'ScrollBar': return createScrollBar(entry, layout.scrollBarRanges[Number(entry.name.slice(9)) - 1]);
+    case 'Edit': return edit(entry);
+    case 'Button': case 'WrapButton': return button(entry);
+    case 'RadioButton': return radio(entry);
+    case 'StringGrid': return stringGrid(entry, layout);
     default: return document.createElement('div');
   }
 }
@@ -172,23 +172,23 @@ function makeControl(spec, layout) {
 // Returns the elements by control name; `form` is the element that stands for Form1.
 export function buildControls(layout, form) {
   const elements = new Map([['Form1', form]]);
-  for (const spec of layout.controls) {
-    if (spec.kind === 'Form') {
+  for (const entry of layout.controls) {
+    if (entry.kind === 'Form') {
       // The window's grey fills the letterbox bars too, so the program seems to fill the window.
-      form.style.background = cssColour(spec.background);
+      form.style.background = cssColour(entry.background);
       document.body.style.background = form.style.background;
       // The root too: it reaches below the body when the page scrolls (the analysis below).
       document.documentElement.style.background = form.style.background;
-      form.setAttribute('aria-label', spec.caption);
+      form.setAttribute('aria-label', entry.caption);
       continue;
     }
-    const element = makeControl(spec, layout);
-    element.id = spec.name;
-    element.classList.add('control', spec.kind);
-    place(element, spec);
-    if (!spec.visible) element.hidden = true;
-    elements.get(spec.parent || 'Form1').append(element);
-    elements.set(spec.name, element);
+    const element = makeControl(entry, layout);
+    element.id = entry.name;
+    element.classList.add('control', entry.kind);
+    place(element, entry);
+    if (!entry.visible) element.hidden = true;
+    elements.get(entry.parent || 'Form1').append(element);
+    elements.set(entry.name, element);
   }
   layout.tabOrder.forEach((name, position) => {
     const element = elements.get(name);

@@ -56,8 +56,8 @@ class Page {
     this.controls = buildControls(this.layout, form);
     this.radios = this.layout.planetRadioButtons.map((name) => this.controls.get(name));
     // The arrows walk the radio buttons in reading order: row by row, left to right.
-    this.radioKeyOrder = this.layout.controls.filter((spec) => spec.kind === 'RadioButton')
-      .sort((a, b) => a.top - b.top || a.left - b.left).map((spec) => spec.name);
+    this.radioKeyOrder = this.layout.controls.filter((entry) => entry.kind === 'RadioButton')
+      .sort((a, b) => a.top - b.top || a.left - b.left).map((entry) => entry.name);
     this.diagram = new RasterCanvas(this.controls.get('Image1'), this.layout.diagramWidth, this.layout.diagramHeight);
     const card = this.controls.get('PaintBox2');
     this.card = new RasterCanvas(card, card.width = Number.parseInt(card.style.width, 10),
@@ -81,12 +81,12 @@ class Page {
       radio.addEventListener('click', () => this.checkRadio(radio));
       radio.addEventListener('keydown', (event) => this.radioKey(event, radio));
     });
-    for (const spec of this.layout.controls) {
-      if (spec.kind !== 'Button' && spec.kind !== 'WrapButton') continue;
-      const element = this.controls.get(spec.name);
-      if (spec.name === 'Button3') element.addEventListener('click', () => this.exportDiagram());
-      else if (spec.name === 'Button4') element.addEventListener('click', () => this.exportScreen());
-      else element.addEventListener('click', () => this.run(() => this.core.click(spec.name)));
+    for (const entry of this.layout.controls) {
+      if (entry.kind !== 'Button' && entry.kind !== 'WrapButton') continue;
+      const element = this.controls.get(entry.name);
+      if (entry.name === 'Button3') element.addEventListener('click', () => this.exportDiagram());
+      else if (entry.name === 'Button4') element.addEventListener('click', () => this.exportScreen());
+      else element.addEventListener('click', () => this.run(() => this.core.click(entry.name)));
     }
     window.addEventListener('resize', () => this.resize());
     document.getElementById('restart').addEventListener('click', () => window.location.reload());

@@ -7,18 +7,18 @@ const MIN_THUMB = 26;
 const REPEAT_DELAY = 300;  // ms before a held arrow or track repeats, then every REPEAT_EVERY
 const REPEAT_EVERY = 50;
 
-export function createScrollBar(spec, range) {
+export function createScrollBar(entry, range) {
   const bar = document.createElement('div');
   bar.setAttribute('role', 'slider');
   bar.setAttribute('aria-orientation', 'horizontal');
   bar.setAttribute('aria-valuemin', range.min);
   bar.setAttribute('aria-valuemax', range.max);
-  if (spec.accessibleName) bar.setAttribute('aria-label', spec.accessibleName);
-  if (spec.description) bar.setAttribute('aria-description', spec.description);
+  if (entry.accessibleName) bar.setAttribute('aria-label', entry.accessibleName);
+  if (entry.description) bar.setAttribute('aria-description', entry.description);
   bar.innerHTML = '<span class="arrow left"></span><span class="track"><span class="thumb"></span></span>'
     + '<span class="arrow right"></span>';
   const thumb = bar.querySelector('.thumb');
-  const trackLength = spec.width - 2 * ARROW;
+  const trackLength = entry.width - 2 * ARROW;
   const span = range.max - range.min;
   const thumbLength = Math.max(MIN_THUMB, Math.round(trackLength * range.largeChange / (span + range.largeChange)));
   thumb.style.width = `${thumbLength}px`;
@@ -50,7 +50,7 @@ export function createScrollBar(spec, range) {
   // Where a pointer lies along the track, in layout pixels (the stage is scaled as a whole).
   const trackX = (event) => {
     const box = bar.getBoundingClientRect();
-    return (event.clientX - box.left) * spec.width / box.width - ARROW;
+    return (event.clientX - box.left) * entry.width / box.width - ARROW;
   };
 
   bar.addEventListener('keydown', (event) => {

@@ -36,13 +36,13 @@ test('names, roles and values in the accessibility tree equal the desktop\'s', {
   const state = await reference.state();
 
   let checked = 0;
-  for (const spec of layout.controls.filter((control) => roles[control.kind])) {
-    const node = await axNode(cdp, spec.name);
+  for (const entry of layout.controls.filter((control) => roles[control.kind])) {
+    const node = await axNode(cdp, entry.name);
     if (node.ignored) continue; // hidden for now, as on the desktop
     // The behaviour names the mass bar after its caption's unit.
-    const name = spec.accessibleName || state.massName;
+    const name = entry.accessibleName || state.massName;
     assert.deepEqual({ role: node.role, name: node.name, description: node.description },
-      { role: roles[spec.kind], name, description: spec.description }, spec.name);
+      { role: roles[entry.kind], name, description: entry.description }, entry.name);
     checked += 1;
   }
   assert.ok(checked >= 20, `${checked} controls checked`);
