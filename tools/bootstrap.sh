@@ -8,13 +8,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-run}"
 
-build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg-dev
+# The diagram's text and PNG come from the header-only stb (libstb-dev); Qt's German translation
+# keeps Qt's own menus German.
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libjpeg-dev libstb-dev
                 libgtest-dev libgmock-dev libbenchmark-dev)
 test_packages=(xvfb xauth xdotool xclip x11-apps imagemagick locales
                dpkg-dev appstream desktop-file-utils)
 # Debian's emscripten brings its system libraries prebuilt, so it works offline; emcc's JavaScript
 # optimizer needs acorn from node-acorn.
-web_packages=(emscripten node-acorn cmake ninja-build)
+web_packages=(emscripten node-acorn cmake ninja-build libstb-dev)
 # The browser tests: Debian's chromium, driven by playwright-core from npm (never downloads a browser).
 browser_test_packages=(chromium)
 
