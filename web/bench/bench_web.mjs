@@ -29,14 +29,15 @@ async function openPage(url) {
   return { browser, page };
 }
 
-// From the first request to the ready page, in a fresh profile each time (nothing cached), and
-// when the wasm file had arrived.
+// From the first request to the first frame painted with the built page, in a fresh profile each
+// time (nothing cached), and when the wasm file had arrived.
 async function startupMs(url, runs) {
   const ready = [];
   const wasm = [];
   for (let run = 0; run < runs; ++run) {
     const { browser, page } = await openPage(url);
-    ready.push(await page.evaluate(() => window.rvfit.ready.then(() => performance.now())));
+    await page.waitForFunction(() => performance.getEntriesByName('rvfit-usable').length > 0);
+    ready.push(await page.evaluate(() => performance.getEntriesByName('rvfit-usable')[0].startTime));
     wasm.push(await page.evaluate(() => performance.getEntriesByType('resource')
       .find((entry) => entry.name.endsWith('.wasm'))?.responseEnd ?? NaN));
     await browser.close();

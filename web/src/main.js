@@ -345,6 +345,8 @@ window.rvfit = {
   settled: () => new Promise((resolve) => requestAnimationFrame(() => { currentPage.run(() => {}); resolve(); })),
 };
 let currentPage = null;
+// The first frame painted with the built page: where the start-up benchmark stops its clock.
+started.then(() => requestAnimationFrame(() => setTimeout(() => performance.mark('rvfit-usable'))));
 started.then((page) => { currentPage = page; }, (error) => {
   document.getElementById('loading').textContent = String(error);
   throw error;
