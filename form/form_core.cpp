@@ -80,9 +80,7 @@ TFormCore::TFormCore(std::string decimalSeparator)
       Pictures(std::make_unique<TDiagram>()),
       OnView(DiagramWidth, DiagramHeight, clDiagramGrey),
       Title(DiagramWidth - TitleLeft, TitleHeight, clDiagramGrey),
-      Card(CardWidth, CardHeight, clCardGrey),
-      Export(ExportWidth, ExportHeight, clDiagramGrey),
-      Screen(ScreenCaptureWidth, ScreenCaptureHeight, clWhite)
+      Card(CardWidth, CardHeight, clCardGrey)
 {
     // As laid out: every star card but HD 80606's and Corot-9's is visible until a selection.
     for (int number = 2; number <= 14; ++number)
@@ -95,9 +93,6 @@ TFormCore::~TFormCore() = default;
 
 void TFormCore::FormCreate()
 {
-    // The export starts as the picture's left 700 columns; the screen capture starts white.
-    Export.DrawPart(0, 0, Pictures->Image1, 0, 0, ExportWidth, ExportHeight);
-    Screen.Fill(clWhite);
     RadioButton5Click();
     Grid.SetCell(1, 0, "Zeit (Tage)");
     Grid.SetCell(2, 0, "Radialgeschwindigkeit (m/s)");
@@ -434,18 +429,38 @@ void TFormCore::Button13Click() { Form.Panel2Visible = false; }
 const TRaster& TFormCore::Button3Click(const TRaster* dataPanel)
 {
     const TRaster& source = Form.Panel1Visible && dataPanel != nullptr ? *dataPanel : OnView;
-    Export.DrawPart(0, 0, source, PlotLeft, 0, ExportWidth, ExportHeight);
-    Export.SetFont(Font8pt, false);
-    Export.SetBrush(clDiagramGrey);
-    Export.SetFontColor(clBlack);
-    Export.TextOut(ExportCornerX, ExportCornerY, ExportCornerLabel);
-    return Export;
+    TRaster& picture = ExportPicture();
+    picture.DrawPart(0, 0, source, PlotLeft, 0, ExportWidth, ExportHeight);
+    picture.SetFont(Font8pt, false);
+    picture.SetBrush(clDiagramGrey);
+    picture.SetFontColor(clBlack);
+    picture.TextOut(ExportCornerX, ExportCornerY, ExportCornerLabel);
+    return picture;
 }
 
 const TRaster& TFormCore::Button4Click(const TRaster& screen, int atX, int atY)
 {
-    Screen.Draw(atX, atY, screen);
-    return Screen;
+    TRaster& picture = ScreenPicture();
+    picture.Draw(atX, atY, screen);
+    return picture;
+}
+
+// The export starts as the empty picture's left 700 columns, as the window opened with it.
+TRaster& TFormCore::ExportPicture() const
+{
+    if (!Export) {
+        Export.emplace(ExportWidth, ExportHeight, clDiagramGrey);
+        Export->DrawPart(0, 0, Pictures->BackgroundCopy, 0, 0, ExportWidth, ExportHeight);
+    }
+    return *Export;
+}
+
+// The screen capture starts white.
+TRaster& TFormCore::ScreenPicture() const
+{
+    if (!Screen)
+        Screen.emplace(ScreenCaptureWidth, ScreenCaptureHeight, clWhite);
+    return *Screen;
 }
 
 } // namespace rvfit

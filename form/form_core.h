@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace rvfit {
@@ -182,8 +183,8 @@ public:
     const TRaster& DiagramOnView() const { return OnView; }
     // The information card's picture: the transit planet's three lines, white on the card's grey.
     const TRaster& InformationCard() const { return Card; }
-    const TRaster& ExportBitmap() const { return Export; }
-    const TRaster& ScreenBitmap() const { return Screen; }
+    const TRaster& ExportBitmap() const { return ExportPicture(); }
+    const TRaster& ScreenBitmap() const { return ScreenPicture(); }
     // Counts every change of the rasters, so that a view repaints only what changed.
     std::uint64_t PictureRevision() const { return PictureChanges; }
 
@@ -215,8 +216,12 @@ private:
     TRaster Title;
     int TitleWidth = 0;
     TRaster Card;
-    TRaster Export;
-    TRaster Screen;
+    // The two exports are made at their first use: most lessons never copy a picture, and their
+    // 4.5 MB of pixels would otherwise lengthen every start, most of all in the browser.
+    TRaster& ExportPicture() const;
+    TRaster& ScreenPicture() const;
+    mutable std::optional<TRaster> Export;
+    mutable std::optional<TRaster> Screen;
     std::uint64_t PictureChanges = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include "analysis_core.h"
 #include "form_core.h"
+#include "json_writer.h"
 #include "layout.h"
 #include "orbit_model.h"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,17 +55,6 @@ val CopiedBytes(const std::vector<std::uint8_t>& bytes)
     return val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<val>("slice");
 }
 
-val RangeObject(const TScrollBarRange& range)
-{
-    val object = val::object();
-    object.set("min", range.Min);
-    object.set("max", range.Max);
-    object.set("start", range.Start);
-    object.set("smallChange", range.SmallChange);
-    object.set("largeChange", range.LargeChange);
-    return object;
-}
-
 val PositionsArray(const TScrollBarPositions& at)
 {
     val positions = val::array();
@@ -72,71 +63,77 @@ val PositionsArray(const TScrollBarPositions& at)
     return positions;
 }
 
-val EntryObject(const TLayoutEntry& entry)
+void WriteRange(TJsonWriter& json, const TScrollBarRange& range)
+{
+    json.BeginObject()
+        .Member("min", range.Min)
+        .Member("max", range.Max)
+        .Member("start", range.Start)
+        .Member("smallChange", range.SmallChange)
+        .Member("largeChange", range.LargeChange)
+        .EndObject();
+}
+
+void WriteEntry(TJsonWriter& json, const TLayoutEntry& entry)
 {
     static constexpr std::array<const char*, 11> KindNames = {
         "Form", "GroupBox", "Panel", "Image", "Label", "ScrollBar", "Edit", "Button", "WrapButton", "RadioButton",
         "StringGrid"};
-    val object = val::object();
-    object.set("name", Text(entry.Name));
-    object.set("kind", Text(KindNames[static_cast<std::size_t>(entry.Kind)]));
-    object.set("parent", Text(entry.Parent));
-    object.set("left", entry.Left);
-    object.set("top", entry.Top);
-    object.set("width", entry.Width);
-    object.set("height", entry.Height);
-    object.set("caption", Text(entry.Caption));
-    object.set("fontSize", entry.FontSize);
-    object.set("bold", entry.Bold);
-    object.set("textColour", Colour(entry.TextColour));
-    object.set("background", Colour(entry.Background));
-    object.set("accessibleName", Text(entry.AccessibleName));
-    object.set("description", Text(entry.Description));
-    object.set("visible", entry.Visible);
-    object.set("enabled", entry.Enabled);
-    return object;
+    json.BeginObject()
+        .Member("name", entry.Name)
+        .Member("kind", KindNames[static_cast<std::size_t>(entry.Kind)])
+        .Member("parent", entry.Parent)
+        .Member("left", entry.Left)
+        .Member("top", entry.Top)
+        .Member("width", entry.Width)
+        .Member("height", entry.Height)
+        .Member("caption", entry.Caption)
+        .Member("fontSize", entry.FontSize)
+        .Member("bold", entry.Bold)
+        .Member("textColour", entry.TextColour)
+        .Member("background", entry.Background)
+        .Member("accessibleName", entry.AccessibleName)
+        .Member("description", entry.Description)
+        .Member("visible", entry.Visible)
+        .Member("enabled", entry.Enabled)
+        .EndObject();
 }
 
-val NameArray(std::span<const char* const> names)
+void WriteNames(TJsonWriter& json, std::string_view key, std::span<const char* const> names)
 {
-    val array = val::array();
+    json.Key(key).BeginArray();
     for (const char* name : names)
-        array.call<void>("push", Text(name));
-    return array;
+        json.String(name);
+    json.EndArray();
 }
 
-val Size(int width, int height)
+void WriteSize(TJsonWriter& json, std::string_view key, int width, int height)
 {
-    val size = val::object();
-    size.set("width", width);
-    size.set("height", height);
-    return size;
+    json.Key(key).BeginObject().Member("width", width).Member("height", height).EndObject();
 }
 
 // The analysis view's picture sizes, timings and fixed names.
-val AnalysisLayout()
+void WriteAnalysisLayout(TJsonWriter& json)
 {
-    val analysis = val::object();
-    analysis.set("title", Text(AnalysisTitle));
-    analysis.set("residuals", Size(ResidualPictureWidth, ResidualPictureHeight));
-    analysis.set("shares", Size(SharePictureWidth, SharePictureHeight));
-    analysis.set("valley", Size(ValleyPictureWidth, ValleyPictureHeight));
-    analysis.set("orbit", Size(OrbitPictureSize, OrbitPictureSize));
-    analysis.set("mass", Size(MassPictureWidth, MassPictureHeight));
-    analysis.set("quietMilliseconds", ValleyQuietMilliseconds);
-    analysis.set("sliceMilliseconds", ValleySliceMilliseconds);
-    analysis.set("tickMilliseconds", CursorTickMilliseconds);
-    analysis.set("residualName", Text(ResidualPictureName));
-    analysis.set("shareName", Text(SharePictureName));
-    analysis.set("orbitName", Text(OrbitPictureName));
-    analysis.set("massName", Text(MassPictureName));
-    analysis.set("saveCaption", Text(SaveCaption));
-    analysis.set("saveDescription", Text(SaveDescription));
-    val valleyNames = val::array();
+    json.Key("analysis").BeginObject().Member("title", AnalysisTitle);
+    WriteSize(json, "residuals", ResidualPictureWidth, ResidualPictureHeight);
+    WriteSize(json, "shares", SharePictureWidth, SharePictureHeight);
+    WriteSize(json, "valley", ValleyPictureWidth, ValleyPictureHeight);
+    WriteSize(json, "orbit", OrbitPictureSize, OrbitPictureSize);
+    WriteSize(json, "mass", MassPictureWidth, MassPictureHeight);
+    json.Member("quietMilliseconds", ValleyQuietMilliseconds)
+        .Member("sliceMilliseconds", ValleySliceMilliseconds)
+        .Member("tickMilliseconds", CursorTickMilliseconds)
+        .Member("residualName", ResidualPictureName)
+        .Member("shareName", SharePictureName)
+        .Member("orbitName", OrbitPictureName)
+        .Member("massName", MassPictureName)
+        .Member("saveCaption", SaveCaption)
+        .Member("saveDescription", SaveDescription);
+    json.Key("valleyNames").BeginArray();
     for (const TParameter parameter : AllParameters)
-        valleyNames.call<void>("push", Text(ValleyPictureName(parameter)));
-    analysis.set("valleyNames", valleyNames);
-    return analysis;
+        json.String(ValleyPictureName(parameter));
+    json.EndArray().EndObject();
 }
 
 // The scroll bar (1..5) that sets `parameter`.
@@ -168,42 +165,39 @@ val ScrollBarMove(std::optional<TParameter> parameter, std::optional<std::int32_
 }
 
 // The layout table, the tab order, the radio buttons by planet, the star cards by picture
-// number and the scroll bars' ranges: everything the page needs to build its controls.
-val Layout()
+// number and the scroll bars' ranges: everything the page needs to build its controls, as JSON.
+std::string LayoutJson()
 {
-    val controls = val::array();
+    TJsonWriter json;
+    json.BeginObject().Key("messages").BeginObject();
+    for (const TViewMessage& message : ViewMessages())
+        json.Member(message.Key, message.Text);
+    json.EndObject().Member("width", LayoutWidth).Member("height", LayoutHeight);
+    json.Key("controls").BeginArray();
     for (const TLayoutEntry& entry : FormLayout())
-        controls.call<void>("push", EntryObject(entry));
-    val starCards = val::object();
+        WriteEntry(json, entry);
+    json.EndArray();
+    WriteNames(json, "tabOrder", TabOrder());
+    WriteNames(json, "planetRadioButtons", PlanetRadioButtons());
+    json.Key("starCards").BeginObject();
     for (int number = 0; number < 15; ++number)
         if (const char* name = StarCardControl(number))
-            starCards.set(std::to_string(number), Text(name));
-    val ranges = val::array();
+            json.Member(std::to_string(number), name);
+    json.EndObject().Key("scrollBarRanges").BeginArray();
     for (const TScrollBarRange& range : {ScrollBar1Range, ScrollBar2Range, ScrollBar3Range, ScrollBar4Range, ScrollBar5Range})
-        ranges.call<void>("push", RangeObject(range));
-    val messages = val::object();
-    for (const TViewMessage& message : ViewMessages())
-        messages.set(message.Key, Text(message.Text));
-    val layout = val::object();
-    layout.set("messages", messages);
-    layout.set("width", LayoutWidth);
-    layout.set("height", LayoutHeight);
-    layout.set("controls", controls);
-    layout.set("tabOrder", NameArray(TabOrder()));
-    layout.set("planetRadioButtons", NameArray(PlanetRadioButtons()));
-    layout.set("starCards", starCards);
-    layout.set("scrollBarRanges", ranges);
-    val columns = val::array();
+        WriteRange(json, range);
+    json.EndArray().Key("gridColumnWidths").BeginArray();
     for (const int width : GridColumnWidths)
-        columns.call<void>("push", width);
-    layout.set("gridColumnWidths", columns);
-    layout.set("gridRowHeight", GridRowHeight);
-    layout.set("diagramWidth", DiagramWidth);
-    layout.set("diagramHeight", DiagramHeight);
-    layout.set("screenWidth", ScreenCaptureWidth);
-    layout.set("screenHeight", ScreenCaptureHeight);
-    layout.set("analysis", AnalysisLayout());
-    return layout;
+        json.Number(width);
+    json.EndArray()
+        .Member("gridRowHeight", GridRowHeight)
+        .Member("diagramWidth", DiagramWidth)
+        .Member("diagramHeight", DiagramHeight)
+        .Member("screenWidth", ScreenCaptureWidth)
+        .Member("screenHeight", ScreenCaptureHeight);
+    WriteAnalysisLayout(json);
+    json.EndObject();
+    return json.Text();
 }
 
 class TWebCore {
@@ -355,32 +349,32 @@ public:
     // After every handler while the view is open; true when its pictures or texts changed.
     bool Follow()
     {
-        const std::uint64_t before = Analysis.Revision();
-        Analysis.Follow(Core);
-        return Analysis.Revision() != before;
+        const std::uint64_t before = Analysis().Revision();
+        Analysis().Follow(Core);
+        return Analysis().Revision() != before;
     }
 
     void SetTimeCursor(int column) { Core.SetTimeCursor(column); }
-    void SetCursorColumn(int column) { Analysis.SetCursorColumn(column); }
-    int CursorColumn() const { return Analysis.CursorColumn(); }
-    void PlayButtonClick() { Analysis.PlayButtonClick(); }
-    void Tick() { Analysis.Tick(); }
-    bool StepValleys(int points) { return Analysis.StepValleys(points); }
-    bool ValleysPending() const { return Analysis.ValleysPending(); }
-    double Revision() const { return static_cast<double>(Analysis.Revision()); }
-    std::string FileStem() const { return Analysis.FileStem(); }
+    void SetCursorColumn(int column) { Analysis().SetCursorColumn(column); }
+    int CursorColumn() const { return Analysis().CursorColumn(); }
+    void PlayButtonClick() { Analysis().PlayButtonClick(); }
+    void Tick() { Analysis().Tick(); }
+    bool StepValleys(int points) { return Analysis().StepValleys(points); }
+    bool ValleysPending() const { return Analysis().ValleysPending(); }
+    double Revision() const { return static_cast<double>(Analysis().Revision()); }
+    std::string FileStem() const { return Analysis().FileStem(); }
 
     // Where a click at column x of valley `index` (0..4) puts which scroll bar: {bar, position} or null.
     val ValleyClick(int index, int x) const
     {
         const auto parameter = ParameterAt(index);
-        return ScrollBarMove(parameter, parameter ? Analysis.ValleyClick(*parameter, x) : std::nullopt);
+        return ScrollBarMove(parameter, parameter ? Analysis().ValleyClick(*parameter, x) : std::nullopt);
     }
 
     val ValleyFloor(int index) const
     {
         const auto parameter = ParameterAt(index);
-        return ScrollBarMove(parameter, parameter ? Analysis.ValleyFloor(*parameter) : std::nullopt);
+        return ScrollBarMove(parameter, parameter ? Analysis().ValleyFloor(*parameter) : std::nullopt);
     }
 
     // Every text the view shows or gives to screen readers, and its play state.
@@ -388,36 +382,36 @@ public:
     {
         val texts = val::object();
         texts.set("revision", Revision());
-        texts.set("largestShares", Text(Analysis.LargestSharesText()));
-        texts.set("valleySentence", Text(Analysis.ValleySentence()));
-        texts.set("massSentence", Text(Analysis.MassText()));
-        texts.set("playCaption", Text(Analysis.PlayCaption()));
-        texts.set("playing", Analysis.Playing());
-        texts.set("cursorColumn", Analysis.CursorColumn());
-        texts.set("valleysPending", Analysis.ValleysPending());
-        texts.set("residualDescription", Text(Analysis.ResidualDescription()));
-        texts.set("shareDescription", Text(Analysis.ShareDescription()));
-        texts.set("orbitDescription", Text(Analysis.OrbitDescription()));
-        texts.set("massDescription", Text(Analysis.MassDescription()));
+        texts.set("largestShares", Text(Analysis().LargestSharesText()));
+        texts.set("valleySentence", Text(Analysis().ValleySentence()));
+        texts.set("massSentence", Text(Analysis().MassText()));
+        texts.set("playCaption", Text(Analysis().PlayCaption()));
+        texts.set("playing", Analysis().Playing());
+        texts.set("cursorColumn", Analysis().CursorColumn());
+        texts.set("valleysPending", Analysis().ValleysPending());
+        texts.set("residualDescription", Text(Analysis().ResidualDescription()));
+        texts.set("shareDescription", Text(Analysis().ShareDescription()));
+        texts.set("orbitDescription", Text(Analysis().OrbitDescription()));
+        texts.set("massDescription", Text(Analysis().MassDescription()));
         val valleys = val::array();
         for (const TParameter parameter : AllParameters)
-            valleys.call<void>("push", Text(Analysis.ValleyDescription(parameter)));
+            valleys.call<void>("push", Text(Analysis().ValleyDescription(parameter)));
         texts.set("valleyDescriptions", valleys);
         return texts;
     }
 
-    val ResidualRgba() { return RgbaView(Analysis.ResidualPicture(), AnalysisBytes); }
-    val ShareRgba() { return RgbaView(Analysis.SharePicture(), AnalysisBytes); }
-    val OrbitRgba() { return RgbaView(Analysis.OrbitPicture(), AnalysisBytes); }
-    val MassRgba() { return RgbaView(Analysis.MassPicture(), AnalysisBytes); }
+    val ResidualRgba() { return RgbaView(Analysis().ResidualPicture(), AnalysisBytes); }
+    val ShareRgba() { return RgbaView(Analysis().SharePicture(), AnalysisBytes); }
+    val OrbitRgba() { return RgbaView(Analysis().OrbitPicture(), AnalysisBytes); }
+    val MassRgba() { return RgbaView(Analysis().MassPicture(), AnalysisBytes); }
     val ValleyRgba(int index)
     {
         const auto parameter = ParameterAt(index);
-        return RgbaView(Analysis.ValleyPicture(parameter.value_or(TParameter::Period)), AnalysisBytes);
+        return RgbaView(Analysis().ValleyPicture(parameter.value_or(TParameter::Period)), AnalysisBytes);
     }
 
     // The table for spreadsheets (UTF-8 with BOM, ';'), an owned copy.
-    val Csv() const { return CopiedBytes(Analysis.Csv()); }
+    val Csv() const { return CopiedBytes(Analysis().Csv()); }
 
 private:
     TRaster IncomingRaster() const
@@ -436,8 +430,17 @@ private:
         return val(emscripten::typed_memory_view(bytes.size(), bytes.data()));
     }
 
+    // Made when the page first asks for it: most lessons never open "Auswertung", and its
+    // pictures and scratch model would otherwise lengthen every page's start.
+    TAnalysisCore& Analysis() const
+    {
+        if (!AnalysisCore)
+            AnalysisCore = std::make_unique<TAnalysisCore>(",");
+        return *AnalysisCore;
+    }
+
     TFormCore Core{","};
-    TAnalysisCore Analysis{","};
+    mutable std::unique_ptr<TAnalysisCore> AnalysisCore;
     std::vector<std::uint8_t> AnalysisBytes; // one buffer: the page copies each picture at once
     std::vector<std::uint8_t> DiagramBytes;
     std::vector<std::uint8_t> CardBytes;
@@ -454,7 +457,7 @@ private:
 EMSCRIPTEN_BINDINGS(rvfit_core)
 {
     using namespace rvfit;
-    emscripten::function("layout", &Layout);
+    emscripten::function("layoutJson", &LayoutJson);
     emscripten::class_<TWebCore>("FormCore")
         .constructor<>()
         .function("scrollBarChange", &TWebCore::ScrollBarChange)

@@ -35,9 +35,17 @@ async function startupMs(url, runs) {
   const ready = [];
   const wasm = [];
   for (let run = 0; run < runs; ++run) {
-    const { browser, page } = await openPage(url);
-    await page.waitForFunction(() => performance.getEntriesByName('rvfit-usable').length > 0);
-    ready.push(await page.evaluate(() => performance.getEntriesByName('rvfit-usable')[0].startTime));
+    const browser = await launchContext({ viewport: { width: 1280, height: 800 } });
+    const page = await browser.context.newPage();
+    await page.goto(url);
+    // An observer rather than waitForFunction: its polling would load playwright's large
+    // injected script into the page while the page is still starting.
+    ready.push(await page.evaluate(() => new Promise((resolve) => {
+      new PerformanceObserver((marks) => {
+        const usable = marks.getEntriesByName('rvfit-usable')[0];
+        if (usable) resolve(usable.startTime);
+      }).observe({ type: 'mark', buffered: true });
+    })));
     wasm.push(await page.evaluate(() => performance.getEntriesByType('resource')
       .find((entry) => entry.name.endsWith('.wasm'))?.responseEnd ?? NaN));
     await browser.close();

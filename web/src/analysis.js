@@ -228,7 +228,9 @@ export class AnalysisView {
     }), this.sizes.tickMilliseconds) : 0;
   }
 
+  // Only while open: opening fits the pictures again.
   fit(scale) {
+    if (!this.open) return;
     for (const [raster] of this.rasters) raster.fit(scale);
   }
 }

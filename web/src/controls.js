@@ -25,12 +25,13 @@ export class RasterCanvas {
   constructor(canvas, width, height) {
     this.canvas = canvas;
     this.source = makeCanvas(width, height);
-    this.image = new ImageData(width, height);
+    this.image = null; // made at the first picture: a canvas never shown costs no pixels
     canvas.rasterSource = this.source; // the unscaled pixels, for the pictures of the area
   }
 
   // `copyInto` fills the ImageData's bytes from the core.
   show(copyInto) {
+    this.image ??= new ImageData(this.source.width, this.source.height);
     copyInto(this.image.data);
     this.source.getContext('2d').putImageData(this.image, 0, 0);
     this.paint();

@@ -26,7 +26,7 @@ function analysisRgba(core, picture, index) {
 export async function loadCore() {
   const module = await createRvfitCore();
   const core = new module.FormCore();
-  const layout = module.layout();
+  const layout = JSON.parse(module.layoutJson());
 
   return {
     layout,

@@ -271,15 +271,18 @@ class Page {
     if (this.changed('button7Enabled', state.button7Enabled)) this.controls.get('Button7').disabled = !state.button7Enabled;
   }
 
+  // Under the introduction nothing shows: the pictures wait until it is closed, so that the
+  // page's first frame comes sooner.
   showPictures(state) {
     this.setVisible('PaintBox1', state.curveOnView);
-    if (!this.changed('pictureRevision', state.pictureRevision)) return;
+    if (state.panel3Visible || !this.changed('pictureRevision', state.pictureRevision)) return;
     this.diagram.show((target) => this.core.copyDiagramPixels(target));
     this.card.show((target) => this.core.copyCardPixels(target));
   }
 
+  // Filled when its panel is open: a hidden table can neither be seen nor scrolled.
   showTable(state) {
-    if (!this.changed('tableRevision', state.tableRevision)) return;
+    if (!state.panel1Visible || !this.changed('tableRevision', state.tableRevision)) return;
     const table = this.core.table();
     const grid = this.controls.get('StringGrid1');
     const header = grid.querySelector('thead tr');

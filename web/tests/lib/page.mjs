@@ -34,7 +34,7 @@ export async function loadReferenceCore(page) {
     const { default: createRvfitCore } = await import(new URL('rvfit_core.mjs', document.baseURI).href);
     const module = await createRvfitCore();
     window.referenceCore = new module.FormCore();
-    window.referenceLayout = module.layout();
+    window.referenceLayout = JSON.parse(module.layoutJson());
   });
   return {
     // Calls `method` on the reference core with `args`; returns its (plain) result.
