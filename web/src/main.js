@@ -75,7 +75,8 @@ class Page {
 
   connect() {
     for (let bar = 1; bar <= 5; ++bar) {
-      this.controls.get(`ScrollBar${bar}`).scrollBar.onChange = (position) => this.queuePosition(bar, position);
+      this.controls.get(`ScrollBar${bar}`).scrollBar.onChange = (position, dragged) => (dragged
+        ? this.queuePosition(bar, position) : this.moveScrollBar(bar, position));
     }
     this.radios.forEach((radio) => {
       radio.addEventListener('click', () => this.checkRadio(radio));
@@ -98,7 +99,7 @@ class Page {
     this.render();
   }
 
-  // A scroll bar set from elsewhere (a valley of the analysis) takes a user's path.
+  // A key, an arrow or the track moves a scroll bar at once; so does a valley of the analysis.
   moveScrollBar(bar, position) {
     this.run(() => this.core.scrollBarChange(bar, position));
   }
@@ -108,8 +109,8 @@ class Page {
     return this.core.exportPng(this.panelPixels());
   }
 
-  // While a thumb moves, the core hears the latest position once per animation frame, so that
-  // input never waits for a recompute.
+  // While a thumb is dragged, the core hears the latest position once per animation frame, so
+  // that the many pointer moves of one frame never queue up recomputes.
   queuePosition(bar, position) {
     this.pending.delete(bar);
     this.pending.set(bar, position);

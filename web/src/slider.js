@@ -1,7 +1,7 @@
 // A horizontal scroll bar as a role="slider": arrows, track and thumb as on the desktop, the
 // keys of a scroll bar, a thumb dragged with mouse, pen or one finger (pointer capture; a second
-// finger is ignored). It reports wanted positions through `onChange`; the page decides when the
-// core hears of them and then sets the shown position with `setValue`.
+// finger is ignored). It reports wanted positions through `onChange(position, dragged)`; the page
+// decides when the core hears of them and then sets the shown position with `setValue`.
 const ARROW = 12;          // the arrow buttons are as wide as the bar is high
 const MIN_THUMB = 26;
 const REPEAT_DELAY = 300;  // ms before a held arrow or track repeats, then every REPEAT_EVERY
@@ -35,11 +35,11 @@ export function createScrollBar(entry, range) {
     thumb.style.transform = `translateX(${thumbLeft(position)}px)`;
     bar.setAttribute('aria-valuenow', position);
   };
-  const want = (position) => {
+  const want = (position, dragged = false) => {
     const next = clamp(position);
     if (next === value) return;
     show(next);
-    control.onChange(next);
+    control.onChange(next, dragged);
   };
   const stopRepeat = () => { clearTimeout(repeat); clearInterval(repeat); repeat = null; };
   const startRepeat = (step) => {
@@ -90,7 +90,7 @@ export function createScrollBar(entry, range) {
   bar.addEventListener('pointermove', (event) => {
     if (drag === null || event.pointerId !== drag.pointerId) return;
     const left = trackX(event) - drag.grabX;
-    want(range.min + span * left / (trackLength - thumbLength));
+    want(range.min + span * left / (trackLength - thumbLength), true);
   });
   const release = (event) => {
     if (drag !== null && event.pointerId !== drag.pointerId) return;
