@@ -44,7 +44,10 @@ export class RasterCanvas {
     this.paint();
   }
 
+  // Before its first picture a canvas stays without a context: nothing to show, and the first
+  // frame has one canvas layer less to prepare.
   paint() {
+    if (this.image === null) return;
     const context = this.canvas.getContext('2d');
     context.imageSmoothingEnabled = false;
     context.drawImage(this.source, 0, 0, this.canvas.width, this.canvas.height);
