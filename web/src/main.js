@@ -324,7 +324,11 @@ async function start() {
   // Visible before the page is built: a hidden stage cannot take the focus the page gives
   // "zum Programm" at start.
   document.documentElement.classList.add('ready');
-  return new Page(core);
+  const page = new Page(core);
+  // The first frame painted with the built page: where the start-up benchmark stops its clock,
+  // and after which the offline copy may fetch its files.
+  requestAnimationFrame(() => setTimeout(() => performance.mark('rvfit-usable')));
+  return page;
 }
 
 const started = start();
@@ -349,8 +353,6 @@ window.rvfit = {
   settled: () => new Promise((resolve) => requestAnimationFrame(() => { currentPage.run(() => {}); resolve(); })),
 };
 let currentPage = null;
-// The first frame painted with the built page: where the start-up benchmark stops its clock.
-started.then(() => requestAnimationFrame(() => setTimeout(() => performance.mark('rvfit-usable'))));
 started.then((page) => { currentPage = page; }, (error) => {
   document.getElementById('loading').textContent = String(error);
   throw error;
