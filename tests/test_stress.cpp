@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,9 +64,12 @@ namespace {
 long MemoryInUse() { return static_cast<long>(__sanitizer_get_current_allocated_bytes()); }
 constexpr const char* MemoryMeasure = "live heap";
 #else
-// Resident memory, from the kernel's count of the process's pages.
+// Resident memory, from the kernel's count of the process's pages. Freed heap pages go back to
+// the system first: "Oberfäche" grabs a whole screen (some 12 MB) and frees it, and whether the
+// allocator still held those pages at a sample decided the baseline, not any leak.
 long MemoryInUse()
 {
+    malloc_trim(0);
     long pages = 0;
     long resident = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
