@@ -1,18 +1,16 @@
 #pragma once
-// The analysis view "Auswertung" as a second window beside the main one: it shows the pictures and
-// texts of the analysis core and forwards clicks, keys and timers to it. The valleys are computed
-// in short slices once the scroll bars have rested, so that a dragged thumb never stutters.
+// The analysis view "Auswertung" as a second window beside the main one, built from the analysis
+// layout: it shows the pictures and texts of the analysis core and forwards clicks and keys to the
+// program core; when the valleys run and where the cursor stands, the program core decides.
 
 #include "analysis_core.h"
 #include "controls.h"
+#include "program_core.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
 #include <functional>
-#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -21,22 +19,20 @@ namespace rvfit {
 
 class TAnalysisWindow : public QWidget {
 public:
-    // `moveScrollBar` sets a scroll bar of the main window as a user would (its handler runs);
-    // `showCursor` puts the time cursor on the main window's diagram; `closed` tells the main
-    // window that the user closed this one.
+    // `run` runs an event on the program core and lets the main window show the state (this
+    // window's too); `closed` tells the main window that the user closed this one.
     struct TMainWindow {
-        std::function<void(TParameter, std::int32_t)> MoveScrollBar;
-        std::function<void(int column)> ShowCursor;
+        std::function<void(const std::function<void(TProgramCore&)>&)> Run;
         std::function<void()> Closed;
         std::function<const TRaster&()> DiagramExport;
     };
 
-    TAnalysisWindow(const TFormCore& form, TMainWindow mainWindow);
+    TAnalysisWindow(TProgramCore& program, TMainWindow mainWindow);
     ~TAnalysisWindow() override;
 
-    // Follows the main window's state after each of its handlers.
-    void Follow();
-    const TAnalysisCore& Core() const { return *Analysis; }
+    // Shows the analysis core's pictures and texts where they changed.
+    void Show();
+    const TAnalysisCore& Core() const { return Program.Analysis(); }
 
     // The controls, for tests.
     TImage* ResidualImage = nullptr;
@@ -61,19 +57,12 @@ protected:
 
 private:
     void CreateControls();
-    void Show();
-    void ComputeValleySlice();
-    void ClickValley(TParameter parameter, int x);
-    void MoveCursor(int column);
+    QWidget* MakePart(const TAnalysisEntry& entry);
     void AskAndSave();
 
-    const TFormCore& Form;
+    TProgramCore& Program;
     TMainWindow Main;
-    std::unique_ptr<TAnalysisCore> Analysis;
     std::uint64_t ShownRevision = 0;
-    QTimer QuietTimer;  // the scroll bars have rested
-    QTimer SliceTimer;  // the next slice of valley work
-    QTimer PlayTimer;   // the cursor's sweep
 };
 
 } // namespace rvfit

@@ -38,11 +38,14 @@ void SetPosition(QScrollBar* bar, int position)
 
 } // namespace
 
-TForm1::TForm1() : FormCore(std::make_unique<TFormCore>(SystemDecimalSeparator()))
+TForm1::TForm1() : Program(std::make_unique<TProgramCore>(SystemDecimalSeparator()))
 {
-    DiagramPicture = RasterImage(FormCore->DiagramOnView());
-    CardPicture = RasterImage(FormCore->InformationCard());
-    ScreenPicture = RasterImage(FormCore->ScreenBitmap()).copy();
+    Clock.start();
+    StepTimer.setSingleShot(true);
+    connect(&StepTimer, &QTimer::timeout, this, [this] { ShowState(); });
+    DiagramPicture = RasterImage(FormCore().DiagramOnView());
+    CardPicture = RasterImage(FormCore().InformationCard());
+    ScreenPicture = RasterImage(FormCore().ScreenBitmap()).copy();
     CreateControls();
     CreateAnalysisWindow();
     ConnectHandlers();
@@ -54,83 +57,45 @@ TForm1::~TForm1() { delete AnalysisWindow; }
 void TForm1::CreateAnalysisWindow()
 {
     TAnalysisWindow::TMainWindow main;
-    main.MoveScrollBar = [this](TParameter parameter, std::int32_t position) {
-        ParameterBar(parameter)->setValue(position);
-    };
-    main.ShowCursor = [this](int column) {
-        FormCore->SetTimeCursor(column);
-        ShowPictures();
+    main.Run = [this](const std::function<void(TProgramCore&)>& event) {
+        event(*Program);
+        ShowState();
     };
     main.Closed = [this] {
-        if (FormCore->State().AnalysisVisible)
+        if (FormCore().State().AnalysisVisible)
             Run(&TFormCore::Button15Click);
     };
-    main.DiagramExport = [this]() -> const TRaster& { return FormCore->Button3Click(); };
-    AnalysisWindow = new TAnalysisWindow(*FormCore, std::move(main));
+    main.DiagramExport = [this]() -> const TRaster& { return FormCore().Button3Click(); };
+    AnalysisWindow = new TAnalysisWindow(*Program, std::move(main));
     // Closing the main window ends the program, the analysis window with it.
     AnalysisWindow->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-QScrollBar* TForm1::ParameterBar(TParameter parameter) const
-{
-    switch (parameter) {
-    case TParameter::Period: return ScrollBar3;
-    case TParameter::Mass: return ScrollBar4;
-    case TParameter::Eccentricity: return ScrollBar1;
-    case TParameter::Angle: return ScrollBar2;
-    case TParameter::Offset: return ScrollBar5;
-    }
-    return ScrollBar3;
-}
-
 void TForm1::Run(void (TFormCore::*handler)())
 {
-    ((*FormCore).*handler)();
+    Program->Run(handler);
     ShowState();
 }
 
 void TForm1::ConnectHandlers()
 {
-    using PositionHandler = void (TFormCore::*)(std::int32_t);
-    const std::pair<QScrollBar*, PositionHandler> scrollBars[] = {
-        {ScrollBar1, &TFormCore::ScrollBar1Change}, {ScrollBar2, &TFormCore::ScrollBar2Change},
-        {ScrollBar3, &TFormCore::ScrollBar3Change}, {ScrollBar4, &TFormCore::ScrollBar4Change},
-        {ScrollBar5, &TFormCore::ScrollBar5Change},
-    };
-    for (const auto& [bar, handler] : scrollBars)
-        connect(bar, &QScrollBar::valueChanged, this, [this, handler = handler](int position) {
-            ((*FormCore).*handler)(position);
-            ShowState();
-        });
-
-    // A radio button's handler runs only when the button becomes checked.
-    using Handler = void (TFormCore::*)();
-    const std::pair<QRadioButton*, Handler> radioButtons[] = {
-        {RadioButton1, &TFormCore::RadioButton1Click},   {RadioButton2, &TFormCore::RadioButton2Click},
-        {RadioButton3, &TFormCore::RadioButton3Click},   {RadioButton4, &TFormCore::RadioButton4Click},
-        {RadioButton5, &TFormCore::RadioButton5Click},   {RadioButton6, &TFormCore::RadioButton6Click},
-        {RadioButton7, &TFormCore::RadioButton7Click},   {RadioButton8, &TFormCore::RadioButton8Click},
-        {RadioButton9, &TFormCore::RadioButton9Click},   {RadioButton10, &TFormCore::RadioButton10Click},
-        {RadioButton11, &TFormCore::RadioButton11Click}, {RadioButton12, &TFormCore::RadioButton12Click},
-        {RadioButton15, &TFormCore::RadioButton15Click},
-    };
-    for (const auto& [radio, handler] : radioButtons)
-        connect(radio, &QRadioButton::toggled, this, [this, handler = handler](bool checked) {
-            if (checked)
-                Run(handler);
-        });
-
-    const std::pair<QPushButton*, Handler> buttons[] = {
-        {Button1, &TFormCore::Button1Click},   {Button2, &TFormCore::Button2Click},
-        {Button5, &TFormCore::Button5Click},   {Button6, &TFormCore::Button6Click},
-        {Button7, &TFormCore::Button7Click},   {Button8, &TFormCore::Button8Click},
-        {Button9, &TFormCore::Button9Click},   {Button10, &TFormCore::Button10Click},
-        {Button11, &TFormCore::Button11Click}, {Button12, &TFormCore::Button12Click},
-        {Button13, &TFormCore::Button13Click}, {Button14, &TFormCore::Button14Click},
-        {Button15, &TFormCore::Button15Click},
-    };
-    for (const auto& [button, handler] : buttons)
-        connect(button, &QPushButton::clicked, this, [this, handler = handler] { Run(handler); });
+    for (const TScrollBarControl& control : ScrollBarControls())
+        connect(findChild<QScrollBar*>(QLatin1String(control.Control)), &QScrollBar::valueChanged, this,
+                [this, &control](int position) {
+                    Program->ScrollBarChange(control, position);
+                    ShowState();
+                });
+    for (const TClickHandler& handler : ClickHandlers()) {
+        const QLatin1String name(handler.Control);
+        // A radio button's handler runs only when the button becomes checked.
+        if (auto* radio = findChild<QRadioButton*>(name))
+            connect(radio, &QRadioButton::toggled, this, [this, &handler](bool checked) {
+                if (checked)
+                    Run(handler.Run);
+            });
+        else
+            connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, [this, &handler] { Run(handler.Run); });
+    }
     // The exports need what only the window has: the screen, the data panel's pixels, the clipboard.
     connect(Button3, &QPushButton::clicked, this, [this] { ExportDiagram(); });
     connect(Button4, &QPushButton::clicked, this, [this] { ExportScreen(); });
@@ -140,7 +105,8 @@ void TForm1::ConnectHandlers()
 
 void TForm1::ShowState()
 {
-    const TFormState& state = FormCore->State();
+    const int next = Program->Step(static_cast<double>(Clock.elapsed()));
+    const TFormState& state = FormCore().State();
     ShowPositions(state);
     ShowReadouts(state);
     ShowMassCaption(state);
@@ -150,6 +116,10 @@ void TForm1::ShowState()
     ShowScreens(state);
     MoveFocus(state);
     ShowAnalysis(state);
+    if (next == StepNever)
+        StepTimer.stop();
+    else
+        StepTimer.start(next);
     if (state.Ended)
         close();
 }
@@ -170,7 +140,7 @@ void TForm1::ShowAnalysis(const TFormState& state)
         AnalysisWindow->move(left, main.top());
         AnalysisWindow->show();
     }
-    AnalysisWindow->Follow();
+    AnalysisWindow->Show();
 }
 
 void TForm1::ShowScreens(const TFormState& state)
@@ -236,17 +206,17 @@ void TForm1::ShowMassCaption(const TFormState& state)
 // pixels from the axis line on while the curve is on view, and nothing otherwise.
 void TForm1::ShowPictures()
 {
-    if (std::exchange(PicturesShown, FormCore->PictureRevision()) == FormCore->PictureRevision())
+    if (std::exchange(PicturesShown, FormCore().PictureRevision()) == FormCore().PictureRevision())
         return;
     Image1->ShowPicture(&DiagramPicture);
-    PaintBox1->ShowPicture(FormCore->State().CurveOnView ? &DiagramPicture : nullptr, QPoint(CurvePaintOffsetX, 0));
+    PaintBox1->ShowPicture(FormCore().State().CurveOnView ? &DiagramPicture : nullptr, QPoint(CurvePaintOffsetX, 0));
     PaintBox2->ShowPicture(&CardPicture);
     Label9->update();
 }
 
 void TForm1::ShowTable()
 {
-    const TTableState& table = FormCore->Table();
+    const TTableState& table = FormCore().Table();
     if (std::exchange(TableShown, table.Revision()) == table.Revision())
         return;
     for (int row = 0; row < TTableState::MaxRows; ++row)

@@ -7,10 +7,13 @@
 #include "catalogue.h"
 #include "controls.h"
 #include "form_core.h"
+#include "program_core.h"
 #include "orbit_model.h"
 #include "planet_id.h"
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -42,11 +45,11 @@ public:
     // Runs one of the core's handlers as an event of this window would, then shows the state.
     void Run(void (TFormCore::*handler)());
 
-    const TFormCore& Core() const { return *FormCore; }
-    TPlanetId SelectedPlanet() const { return FormCore->State().Checked; }
-    const TOrbitModel& Model() const { return FormCore->Model(); }
-    const TCatalogue& Catalogue() const { return FormCore->Catalogue(); }
-    bool CurveShown() const { return FormCore->State().CurveOnView; }
+    const TFormCore& Core() const { return Program->Form(); }
+    TPlanetId SelectedPlanet() const { return Core().State().Checked; }
+    const TOrbitModel& Model() const { return Core().Model(); }
+    const TCatalogue& Catalogue() const { return Core().Catalogue(); }
+    bool CurveShown() const { return Core().State().CurveOnView; }
 
     // Fills `bitmap` (1040 x 740) with the top-left part of the screen; where the screen is
     // smaller, the pixels beyond it keep what the screen capture held.
@@ -171,7 +174,6 @@ private:
     void MoveFocus(const TFormState& state);
     void ShowAnalysis(const TFormState& state);
     void CreateAnalysisWindow();
-    QScrollBar* ParameterBar(TParameter parameter) const;
 
     // The exports (unit1_export.cpp).
     void ExportDiagram();
@@ -181,7 +183,11 @@ private:
     std::array<QRadioButton*, PlanetIdCount> PlanetButtons{};
     std::array<TImage*, 15> StarCards{}; // by picture number
 
-    std::unique_ptr<TFormCore> FormCore;
+    std::unique_ptr<TProgramCore> Program;
+    TFormCore& FormCore() { return Program->Form(); }
+    // The program core's time: its one timer runs Step, then the window shows the state.
+    QElapsedTimer Clock;
+    QTimer StepTimer;
     // The core's rasters as QImages over the same pixels; the rasters never move.
     QImage DiagramPicture;
     QImage CardPicture;

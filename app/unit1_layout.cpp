@@ -7,6 +7,7 @@
 
 #include "unit1.h"
 
+#include "handlers.h"
 #include "layout.h"
 #include "look.h"
 #include "pictures.h"
@@ -49,9 +50,7 @@ void SetAccessibleTexts(QWidget* control, const TLayoutEntry& entry)
 // that position maps to the value beside it.
 QWidget* MakeScrollBar(QWidget* parent, const TLayoutEntry& entry)
 {
-    static constexpr std::array<TScrollBarRange, 5> Ranges = {ScrollBar1Range, ScrollBar2Range, ScrollBar3Range,
-                                                             ScrollBar4Range, ScrollBar5Range};
-    const TScrollBarRange& range = Ranges[static_cast<std::size_t>(std::string_view(entry.Name).back() - '1')];
+    const TScrollBarRange& range = ParameterRange(FindScrollBar(entry.Name)->Parameter);
     auto* bar = new TScrollBar(Qt::Horizontal, parent);
     SetAccessibleTexts(bar, entry);
     bar->setGeometry(Place(entry));

@@ -32,14 +32,6 @@ inline constexpr int ValleySliceMilliseconds = 25;
 // The cursor's animation interval: about 30 ticks a second.
 inline constexpr int CursorTickMilliseconds = 33;
 
-// The view's fixed German names, the same in the window and on the page.
-inline constexpr const char* AnalysisTitle = "Auswertung";
-inline constexpr const char* ResidualPictureName = "Residuen: gemessen minus Modell, mit Fehlerbalken";
-inline constexpr const char* SharePictureName = "Anteile an der Summe der Abweichungsquadrate";
-inline constexpr const char* OrbitPictureName = "Bahnen von Planet und Stern, von oben gesehen";
-inline constexpr const char* MassPictureName = "Wahre Masse und Bahnneigung";
-inline constexpr const char* SaveCaption = "Speichern";
-inline constexpr const char* SaveDescription = "speichert die Messwerttabelle als CSV und das Diagramm als PNG";
 // "χ²-Tal: Umlaufzeit", ...
 std::string ValleyPictureName(TParameter parameter);
 

@@ -1,0 +1,37 @@
+#pragma once
+// Which control runs which handler, declared once for both views: the buttons and radio buttons
+// with a plain click handler, and the five scroll bars with the fit parameter each one sets.
+// The views loop over these tables instead of naming each control. Pure C++.
+
+#include "form_core.h"
+#include "parameters.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace rvfit {
+
+struct TClickHandler {
+    const char* Control; // "Button1", "RadioButton7", ...
+    void (TFormCore::*Run)();
+};
+
+// Every button and radio button whose click runs a handler alone. "Diagramm" (Button3) and
+// "Oberfäche" (Button4) are missing: they need pixels or the clipboard that only a view has.
+std::span<const TClickHandler> ClickHandlers();
+const TClickHandler* FindClickHandler(std::string_view control);
+
+struct TScrollBarControl {
+    const char* Control; // "ScrollBar1" ...
+    TParameter Parameter;
+    void (TFormCore::*Change)(std::int32_t);
+};
+
+// The five scroll bars in the order of their names, which is the order the page's state lists
+// their positions in. A bar's range and steps are its parameter's: ParameterRange(Parameter).
+std::span<const TScrollBarControl> ScrollBarControls();
+const TScrollBarControl* FindScrollBar(std::string_view control);
+const TScrollBarControl& ScrollBarOf(TParameter parameter);
+
+} // namespace rvfit

@@ -1,0 +1,216 @@
+#include "program_core.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace rvfit {
+
+namespace {
+
+double SteadyMilliseconds()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Whole milliseconds until `at`, never negative.
+int Until(double at, double now) { return std::max(0, static_cast<int>(std::ceil(at - now))); }
+
+} // namespace
+
+TProgramCore::TProgramCore(std::string decimalSeparator, std::function<double()> sliceClock)
+    : FormCore(std::move(decimalSeparator)), SliceClock(sliceClock ? std::move(sliceClock) : SteadyMilliseconds)
+{
+}
+
+TProgramCore::~TProgramCore() = default;
+
+TAnalysisCore& TProgramCore::AnalysisCore() const
+{
+    if (!Analyser)
+        Analyser = std::make_unique<TAnalysisCore>(FormCore.Model().DecimalSeparator());
+    return *Analyser;
+}
+
+const TAnalysisCore& TProgramCore::Analysis() const { return AnalysisCore(); }
+
+namespace {
+
+// The valley a part of the analysis layout shows, if it is one.
+std::optional<TParameter> ValleyOf(std::string_view part)
+{
+    for (const TParameter parameter : AllParameters)
+        if (part == ValleyPartName(parameter))
+            return parameter;
+    return std::nullopt;
+}
+
+} // namespace
+
+const TRaster* TProgramCore::AnalysisPicture(std::string_view part) const
+{
+    const TAnalysisCore& analysis = Analysis();
+    if (part == "ResidualImage")
+        return &analysis.ResidualPicture();
+    if (part == "ShareImage")
+        return &analysis.SharePicture();
+    if (part == "OrbitImage")
+        return &analysis.OrbitPicture();
+    if (part == "MassImage")
+        return &analysis.MassPicture();
+    if (const auto valley = ValleyOf(part))
+        return &analysis.ValleyPicture(*valley);
+    return nullptr;
+}
+
+std::string TProgramCore::AnalysisDescription(std::string_view part) const
+{
+    const TAnalysisCore& analysis = Analysis();
+    if (part == "ResidualImage")
+        return analysis.ResidualDescription();
+    if (part == "ShareImage")
+        return analysis.ShareDescription();
+    if (part == "OrbitImage")
+        return analysis.OrbitDescription();
+    if (part == "MassImage")
+        return analysis.MassDescription();
+    if (const auto valley = ValleyOf(part))
+        return analysis.ValleyDescription(*valley);
+    return "";
+}
+
+// --- Events ---------------------------------------------------------------------------------------
+
+void TProgramCore::Run(void (TFormCore::*handler)())
+{
+    (FormCore.*handler)();
+    AfterHandler();
+}
+
+bool TProgramCore::Click(std::string_view control)
+{
+    const TClickHandler* handler = FindClickHandler(control);
+    if (handler == nullptr)
+        return false;
+    Run(handler->Run);
+    return true;
+}
+
+void TProgramCore::ScrollBarChange(const TScrollBarControl& bar, std::int32_t position)
+{
+    (FormCore.*bar.Change)(position);
+    AfterHandler();
+}
+
+void TProgramCore::CheckPlanet(TPlanetId planet)
+{
+    FormCore.CheckPlanet(planet);
+    AfterHandler();
+}
+
+void TProgramCore::Follow() { AfterHandler(); }
+
+// While the view is open it follows every change; a change makes the valleys wait for rest
+// again, so that a dragged thumb never waits for them.
+void TProgramCore::AfterHandler()
+{
+    const bool open = AnalysisOpen();
+    const bool opened = open && !WasOpen;
+    WasOpen = open;
+    if (!open) {
+        ValleyPhase = TValleyPhase::Idle;
+        NextTick = -1;
+        return;
+    }
+    TAnalysisCore& analysis = AnalysisCore();
+    const std::uint64_t before = analysis.Revision();
+    analysis.Follow(FormCore);
+    if (analysis.Revision() != before || opened)
+        ValleyPhase = analysis.ValleysPending() ? TValleyPhase::QuietFromNextStep : TValleyPhase::Idle;
+    ShowCursor();
+}
+
+void TProgramCore::ShowCursor() { FormCore.SetTimeCursor(AnalysisCore().CursorColumn()); }
+
+void TProgramCore::MoveCursor(int column)
+{
+    AnalysisCore().SetCursorColumn(column);
+    ShowCursor();
+}
+
+void TProgramCore::ValleyClick(TParameter parameter, int x)
+{
+    if (const auto position = Analysis().ValleyClick(parameter, x))
+        ScrollBarChange(ScrollBarOf(parameter), *position);
+}
+
+void TProgramCore::ValleyEnter(TParameter parameter)
+{
+    if (const auto floor = Analysis().ValleyFloor(parameter))
+        ScrollBarChange(ScrollBarOf(parameter), *floor);
+}
+
+void TProgramCore::PlayButtonClick()
+{
+    AnalysisCore().PlayButtonClick();
+    NextTick = -1; // the first tick comes one interval after the click
+}
+
+void TProgramCore::FinishValleys()
+{
+    while (AnalysisCore().StepValleys(16)) {
+    }
+    ValleyPhase = TValleyPhase::Idle;
+}
+
+// --- Time -----------------------------------------------------------------------------------------
+
+int TProgramCore::Step(double nowMilliseconds)
+{
+    if (!AnalysisOpen())
+        return StepNever;
+    int next = StepNever;
+    const auto want = [&next](int delay) { next = next == StepNever ? delay : std::min(next, delay); };
+
+    if (ValleyPhase == TValleyPhase::QuietFromNextStep) {
+        QuietUntil = nowMilliseconds + ValleyQuietMilliseconds;
+        ValleyPhase = TValleyPhase::Quiet;
+    }
+    if (ValleyPhase == TValleyPhase::Quiet && nowMilliseconds >= QuietUntil)
+        ValleyPhase = TValleyPhase::Slicing;
+    if (ValleyPhase == TValleyPhase::Slicing)
+        ComputeSlice();
+    if (ValleyPhase == TValleyPhase::Quiet)
+        want(Until(QuietUntil, nowMilliseconds));
+    else if (ValleyPhase == TValleyPhase::Slicing)
+        want(0); // the next slice once the events waiting now have had their turn
+
+    if (!Analysis().Playing()) {
+        NextTick = -1;
+    } else {
+        if (NextTick < 0) {
+            NextTick = nowMilliseconds + CursorTickMilliseconds;
+        } else if (nowMilliseconds >= NextTick) {
+            AnalysisCore().Tick();
+            ShowCursor();
+            NextTick = nowMilliseconds + CursorTickMilliseconds;
+        }
+        want(Until(NextTick, nowMilliseconds));
+    }
+    return next;
+}
+
+// Valley points until the slice's time is used, so that no event waits longer than a slice.
+void TProgramCore::ComputeSlice()
+{
+    const double start = SliceClock();
+    bool more = true;
+    while (more && SliceClock() - start < ValleySliceMilliseconds)
+        more = AnalysisCore().StepValleys(1);
+    if (!more)
+        ValleyPhase = TValleyPhase::Idle;
+}
+
+} // namespace rvfit

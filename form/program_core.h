@@ -1,0 +1,93 @@
+#pragma once
+// The whole program's behaviour in one object: the main window's core and the analysis core, and
+// what joins them. After every handler the analysis follows the window and the diagram's time
+// cursor is set; the valleys' quiet time and slices and the cursor's animation run from Step,
+// which the view calls from its one timer with the time it reads. A view forwards events here and
+// draws the state; it never decides when the valleys run or where the cursor stands. Pure C++.
+
+#include "analysis_core.h"
+#include "analysis_layout.h"
+#include "form_core.h"
+#include "handlers.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace rvfit {
+
+// What Step returns when it wants no further call until the next event.
+inline constexpr int StepNever = -1;
+
+class TProgramCore {
+public:
+    // `sliceClock` gives milliseconds on any steady scale: it only times a slice of valley work
+    // (tests pass a fake one); by default the system's steady clock.
+    explicit TProgramCore(std::string decimalSeparator = ",", std::function<double()> sliceClock = {});
+    ~TProgramCore();
+    TProgramCore(const TProgramCore&) = delete;
+    TProgramCore& operator=(const TProgramCore&) = delete;
+
+    TFormCore& Form() { return FormCore; }
+    const TFormCore& Form() const { return FormCore; }
+    const TFormState& State() const { return FormCore.State(); }
+    // Made at its first use: most lessons never open "Auswertung", and its pictures and scratch
+    // model would otherwise lengthen every start, most of all in the browser.
+    const TAnalysisCore& Analysis() const;
+    // The analysis view is on screen: asked for and the program not ended.
+    bool AnalysisOpen() const { return State().AnalysisVisible && !State().Ended; }
+    // The raster a picture of the analysis layout shows ("ResidualImage", "ValleyImage2", ...),
+    // and what it says to a screen reader; nullptr and "" for a part that is no picture.
+    const TRaster* AnalysisPicture(std::string_view part) const;
+    std::string AnalysisDescription(std::string_view part) const;
+
+    // --- Events of the main window: the handler, then what follows every handler.
+    void Run(void (TFormCore::*handler)());
+    // The click handler of `control` (ClickHandlers); false for a control without one.
+    bool Click(std::string_view control);
+    // The scroll bar `bar` (ScrollBarControls) now stands at `position`.
+    void ScrollBarChange(const TScrollBarControl& bar, std::int32_t position);
+    void CheckPlanet(TPlanetId planet);
+    // After a handler the view ran on Form() itself (the exports, which need its pixels).
+    void Follow();
+
+    // --- Events of the analysis view.
+    // The time cursor to `column` of the diagram (a drag on the residuals, or the arrow keys).
+    void MoveCursor(int column);
+    // A click at column x of a valley's picture, or Enter on it: the parameter's scroll bar moves
+    // there as if the pupil had moved it; nothing before the valley has points.
+    void ValleyClick(TParameter parameter, int x);
+    void ValleyEnter(TParameter parameter);
+    void PlayButtonClick(); // "Abspielen" / "Anhalten"
+    // Computes the valleys to the end at once (tests and tools; the views let Step do it).
+    void FinishValleys();
+
+    // --- Time. `nowMilliseconds` on the view's steady clock. Call it after every event and when
+    // the timer runs out: it starts the quiet time after a change, runs a slice of the valleys
+    // once the quiet time is over, and moves the playing cursor. Returns the milliseconds until
+    // it wants to run again (0: at once, after pending events), or StepNever.
+    int Step(double nowMilliseconds);
+
+private:
+    TAnalysisCore& AnalysisCore() const;
+    void AfterHandler();
+    void ShowCursor();
+    void ComputeSlice();
+
+    TFormCore FormCore;
+    mutable std::unique_ptr<TAnalysisCore> Analyser;
+    std::function<double()> SliceClock;
+
+    // The valleys: waiting for rest (a change restarts the quiet time at the next Step), or
+    // computed a slice per Step.
+    enum class TValleyPhase { Idle, QuietFromNextStep, Quiet, Slicing };
+    TValleyPhase ValleyPhase = TValleyPhase::Idle;
+    double QuietUntil = 0;
+    bool WasOpen = false;
+    // The next tick of the playing cursor; negative while none is due.
+    double NextTick = -1;
+};
+
+} // namespace rvfit
