@@ -14,34 +14,33 @@ namespace {
 
 struct TCardPicture {
     int ImageNumber;
-    const char* Resource;
     QSize Size;
 };
 
-// Sizes as the window lays the cards out; only Proxima Centauri's card is a JPEG.
-constexpr std::array<TCardPicture, 12> CardPictures = {{
-    {2, ":/pictures/image02.png", {445, 159}},
-    {3, ":/pictures/image03.png", {445, 159}},
-    {4, ":/pictures/image04.png", {445, 159}},
-    {5, ":/pictures/image05.png", {445, 159}},
-    {6, ":/pictures/image06.png", {445, 159}},
-    {8, ":/pictures/image08.png", {445, 158}},
-    {9, ":/pictures/image09.jpg", {445, 160}},
-    {10, ":/pictures/image10.png", {445, 159}},
-    {11, ":/pictures/image11.png", {445, 160}},
-    {12, ":/pictures/image12.png", {445, 160}},
-    {13, ":/pictures/image13.png", {445, 160}},
-    {14, ":/pictures/image14.png", {445, 160}},
+// Sizes as the window lays the cards out; the files come from StarCardFiles.
+constexpr std::array<TCardPicture, 12> CardSizes = {{
+    {2, {445, 159}}, {3, {445, 159}}, {4, {445, 159}}, {5, {445, 159}}, {6, {445, 159}}, {8, {445, 158}},
+    {9, {445, 160}}, {10, {445, 159}}, {11, {445, 160}}, {12, {445, 160}}, {13, {445, 160}}, {14, {445, 160}},
 }};
 
 const TCardPicture* FindCard(int imageNumber)
 {
-    for (const TCardPicture& card : CardPictures) {
+    for (const TCardPicture& card : CardSizes) {
         if (card.ImageNumber == imageNumber) {
             return &card;
         }
     }
     return nullptr;
+}
+
+QString CardResource(int imageNumber)
+{
+    for (const TStarCardFile& card : StarCardFiles) {
+        if (card.Number == imageNumber) {
+            return QStringLiteral(":/pictures/") + QLatin1String(card.File);
+        }
+    }
+    return QString();
 }
 
 QByteArray ResourceBytes(const QString& resource)
@@ -110,7 +109,7 @@ QImage StarCard(int imageNumber, QString* error)
     if (card == nullptr) {
         return QImage();
     }
-    return DecodePicture(QString::fromLatin1(card->Resource), card->Size, error);
+    return DecodePicture(CardResource(imageNumber), card->Size, error);
 }
 
 QImage DecodeJpegPicture(const QByteArray& data, QSize expected, QString* error)

@@ -3,7 +3,10 @@
 // program icon, plus the credit line shown under the introduction page. All are decoded from
 // Qt resources compiled into this library; nothing is read from files.
 
+#include "star_card_files.h"
+
 #include <array>
+#include <cstddef>
 
 #include <QIcon>
 #include <QImage>
@@ -13,7 +16,12 @@
 namespace rvfit {
 
 // The window's picture numbers of the star cards (Image2 to Image14 without Image7).
-inline constexpr std::array<int, 12> StarCardNumbers = {2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14};
+inline constexpr std::array<int, StarCardFiles.size()> StarCardNumbers = [] {
+    std::array<int, StarCardFiles.size()> numbers{};
+    for (std::size_t index = 0; index < numbers.size(); ++index)
+        numbers[index] = StarCardFiles[index].Number;
+    return numbers;
+}();
 inline constexpr QSize IntroductionPageSize{1000, 650};
 inline constexpr QSize ProgramIconSize{32, 32};
 

@@ -7,6 +7,7 @@
 #include "raster.h"
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -18,13 +19,41 @@ enum class TControlKind {
     Panel,       // a raised area without caption
     Image,       // shows a raster or picture pixel for pixel
     Label,
-    ScrollBar,   // horizontal; range and steps come from the model's TScrollBarRange
+    ScrollBar,   // horizontal; range and steps from its parameter (handlers.h: ScrollBarControls)
     Edit,        // a read-only readout with a one-pixel black border
     Button,
     WrapButton,  // a button whose caption breaks between words
     RadioButton, // all radio buttons form one group
-    StringGrid,  // the measurement table
+    StringGrid,  // the measurement table (the last kind)
 };
+
+// Each kind's name, as the page's layout JSON gives it, at the kind's own index.
+struct TControlKindName {
+    TControlKind Kind;
+    const char* Name;
+};
+inline constexpr std::array<TControlKindName, 11> ControlKindNames = {{
+    {TControlKind::Form, "Form"},
+    {TControlKind::GroupBox, "GroupBox"},
+    {TControlKind::Panel, "Panel"},
+    {TControlKind::Image, "Image"},
+    {TControlKind::Label, "Label"},
+    {TControlKind::ScrollBar, "ScrollBar"},
+    {TControlKind::Edit, "Edit"},
+    {TControlKind::Button, "Button"},
+    {TControlKind::WrapButton, "WrapButton"},
+    {TControlKind::RadioButton, "RadioButton"},
+    {TControlKind::StringGrid, "StringGrid"},
+}};
+static_assert(
+    [] {
+        for (std::size_t index = 0; index < ControlKindNames.size(); ++index)
+            if (static_cast<std::size_t>(ControlKindNames[index].Kind) != index)
+                return false;
+        return ControlKindNames.back().Kind == TControlKind::StringGrid;
+    }(),
+    "ControlKindNames lists every kind in the enum's order");
+inline const char* ControlKindName(TControlKind kind) { return ControlKindNames[static_cast<std::size_t>(kind)].Name; }
 
 // A colour with alpha 0: the control paints no background of its own.
 inline constexpr TColor clTransparent = 0x00000000;

@@ -3,11 +3,13 @@
 // Pixels go out as RGBA bytes for canvas ImageData, converted here into reusable buffers; a view
 // into wasm memory is valid only until the next call (memory may grow), so the page copies it.
 
-#include "analysis_core.h"
-#include "form_core.h"
+#include "analysis_layout.h"
+#include "handlers.h"
 #include "json_writer.h"
 #include "layout.h"
-#include "orbit_model.h"
+#include "program_core.h"
+#include "star_card_files.h"
+#include "state_fields.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -31,11 +33,6 @@ using emscripten::val;
 // val(const char*) would read them as Latin-1.
 val Text(std::string_view text) { return val(std::string(text)); }
 
-val Colour(TColor colour)
-{
-    return val(static_cast<double>(colour));
-}
-
 void ToRgba(const TRaster& raster, std::vector<std::uint8_t>& rgba)
 {
     const auto pixels = raster.Pixels();
@@ -55,17 +52,11 @@ val CopiedBytes(const std::vector<std::uint8_t>& bytes)
     return val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<val>("slice");
 }
 
-val PositionsArray(const TScrollBarPositions& at)
+void WriteScrollBar(TJsonWriter& json, const TScrollBarControl& bar)
 {
-    val positions = val::array();
-    for (const std::int32_t position : {at.ScrollBar1, at.ScrollBar2, at.ScrollBar3, at.ScrollBar4, at.ScrollBar5})
-        positions.call<void>("push", position);
-    return positions;
-}
-
-void WriteRange(TJsonWriter& json, const TScrollBarRange& range)
-{
+    const TScrollBarRange& range = ParameterRange(bar.Parameter);
     json.BeginObject()
+        .Member("name", bar.Control)
         .Member("min", range.Min)
         .Member("max", range.Max)
         .Member("start", range.Start)
@@ -76,12 +67,9 @@ void WriteRange(TJsonWriter& json, const TScrollBarRange& range)
 
 void WriteEntry(TJsonWriter& json, const TLayoutEntry& entry)
 {
-    static constexpr std::array<const char*, 11> KindNames = {
-        "Form", "GroupBox", "Panel", "Image", "Label", "ScrollBar", "Edit", "Button", "WrapButton", "RadioButton",
-        "StringGrid"};
     json.BeginObject()
         .Member("name", entry.Name)
-        .Member("kind", KindNames[static_cast<std::size_t>(entry.Kind)])
+        .Member("kind", ControlKindName(entry.Kind))
         .Member("parent", entry.Parent)
         .Member("left", entry.Left)
         .Member("top", entry.Top)
@@ -107,43 +95,30 @@ void WriteNames(TJsonWriter& json, std::string_view key, std::span<const char* c
     json.EndArray();
 }
 
-void WriteSize(TJsonWriter& json, std::string_view key, int width, int height)
-{
-    json.Key(key).BeginObject().Member("width", width).Member("height", height).EndObject();
-}
-
-// The analysis view's picture sizes, timings and fixed names.
+// The analysis view's parts, with their places, names and descriptions, and its size.
 void WriteAnalysisLayout(TJsonWriter& json)
 {
-    json.Key("analysis").BeginObject().Member("title", AnalysisTitle);
-    WriteSize(json, "residuals", ResidualPictureWidth, ResidualPictureHeight);
-    WriteSize(json, "shares", SharePictureWidth, SharePictureHeight);
-    WriteSize(json, "valley", ValleyPictureWidth, ValleyPictureHeight);
-    WriteSize(json, "orbit", OrbitPictureSize, OrbitPictureSize);
-    WriteSize(json, "mass", MassPictureWidth, MassPictureHeight);
-    json.Member("quietMilliseconds", ValleyQuietMilliseconds)
-        .Member("sliceMilliseconds", ValleySliceMilliseconds)
-        .Member("tickMilliseconds", CursorTickMilliseconds)
-        .Member("residualName", ResidualPictureName)
-        .Member("shareName", SharePictureName)
-        .Member("orbitName", OrbitPictureName)
-        .Member("massName", MassPictureName)
-        .Member("saveCaption", SaveCaption)
-        .Member("saveDescription", SaveDescription);
-    json.Key("valleyNames").BeginArray();
-    for (const TParameter parameter : AllParameters)
-        json.String(ValleyPictureName(parameter));
+    static constexpr std::array<const char*, 3> PartKinds = {"Picture", "Text", "Button"};
+    const TAnalysisLayout layout = AnalysisLayout();
+    json.Key("analysis").BeginObject().Member("title", AnalysisTitle).Member("width", layout.Width).Member("height", layout.Height);
+    json.Key("parts").BeginArray();
+    for (const TAnalysisEntry& entry : layout.Entries)
+        json.BeginObject()
+            .Member("name", entry.Name)
+            .Member("kind", PartKinds[static_cast<std::size_t>(entry.Kind)])
+            .Member("left", entry.Left)
+            .Member("top", entry.Top)
+            .Member("width", entry.Width)
+            .Member("height", entry.Height)
+            .Member("fontSize", entry.FontSize)
+            .Member("bold", entry.Bold)
+            .Member("caption", entry.Caption)
+            .Member("accessibleName", entry.AccessibleName)
+            .Member("description", entry.Description)
+            .Member("keys", entry.Keys)
+            .Member("valley", entry.Valley ? static_cast<int>(*entry.Valley) : -1)
+            .EndObject();
     json.EndArray().EndObject();
-}
-
-// The scroll bar (1..5) that sets `parameter`.
-int ScrollBarOf(TParameter parameter)
-{
-    TScrollBarPositions positions;
-    const std::int32_t* field = &PositionOf(positions, parameter);
-    const std::array<const std::int32_t*, 5> bars = {&positions.ScrollBar1, &positions.ScrollBar2, &positions.ScrollBar3,
-                                                     &positions.ScrollBar4, &positions.ScrollBar5};
-    return static_cast<int>(std::find(bars.begin(), bars.end(), field) - bars.begin()) + 1;
 }
 
 std::optional<TParameter> ParameterAt(int index)
@@ -153,19 +128,9 @@ std::optional<TParameter> ParameterAt(int index)
     return AllParameters[static_cast<std::size_t>(index)];
 }
 
-// {bar, position} for the page's scroll-bar path, or null.
-val ScrollBarMove(std::optional<TParameter> parameter, std::optional<std::int32_t> position)
-{
-    if (!parameter || !position)
-        return val::null();
-    val move = val::object();
-    move.set("bar", ScrollBarOf(*parameter));
-    move.set("position", *position);
-    return move;
-}
-
-// The layout table, the tab order, the radio buttons by planet, the star cards by picture
-// number and the scroll bars' ranges: everything the page needs to build its controls, as JSON.
+// The layout table, the tab order, the radio buttons by planet, the star cards with their
+// pictures, the scroll bars with their ranges, the flags the state sets on controls and the
+// analysis view's parts: everything the page needs to build its controls, as JSON.
 std::string LayoutJson()
 {
     TJsonWriter json;
@@ -179,13 +144,23 @@ std::string LayoutJson()
     json.EndArray();
     WriteNames(json, "tabOrder", TabOrder());
     WriteNames(json, "planetRadioButtons", PlanetRadioButtons());
-    json.Key("starCards").BeginObject();
-    for (int number = 0; number < 15; ++number)
-        if (const char* name = StarCardControl(number))
-            json.Member(std::to_string(number), name);
-    json.EndObject().Key("scrollBarRanges").BeginArray();
-    for (const TScrollBarRange& range : {ScrollBar1Range, ScrollBar2Range, ScrollBar3Range, ScrollBar4Range, ScrollBar5Range})
-        WriteRange(json, range);
+    json.Key("starCards").BeginArray();
+    for (const TStarCardFile& card : StarCardFiles)
+        json.BeginObject()
+            .Member("number", card.Number)
+            .Member("control", StarCardControl(card.Number))
+            .Member("file", card.File)
+            .EndObject();
+    json.EndArray().Key("scrollBars").BeginArray();
+    for (const TScrollBarControl& bar : ScrollBarControls())
+        WriteScrollBar(json, bar);
+    json.EndArray().Key("controlFlags").BeginArray();
+    for (const TControlFlag& flag : ControlFlags())
+        json.BeginObject()
+            .Member("key", flag.Key)
+            .Member("control", flag.Control)
+            .Member("as", flag.As == TShownAs::Visible ? "visible" : "enabled")
+            .EndObject();
     json.EndArray().Key("gridColumnWidths").BeginArray();
     for (const int width : GridColumnWidths)
         json.Number(width);
@@ -202,103 +177,67 @@ std::string LayoutJson()
 
 class TWebCore {
 public:
-    TWebCore() { Core.FormCreate(); }
+    TWebCore() { Program.Run(&TFormCore::FormCreate); }
 
+    // Scroll bar `bar` (1..5, the order of ScrollBarControls) now stands at `position`.
     void ScrollBarChange(int bar, int position)
     {
-        using Handler = void (TFormCore::*)(std::int32_t);
-        static constexpr std::array<Handler, 5> Handlers = {
-            &TFormCore::ScrollBar1Change, &TFormCore::ScrollBar2Change, &TFormCore::ScrollBar3Change,
-            &TFormCore::ScrollBar4Change, &TFormCore::ScrollBar5Change};
-        if (bar >= 1 && bar <= 5)
-            (Core.*Handlers[static_cast<std::size_t>(bar - 1)])(position);
+        const auto bars = ScrollBarControls();
+        if (bar >= 1 && bar <= static_cast<int>(bars.size()))
+            Program.ScrollBarChange(bars[static_cast<std::size_t>(bar - 1)], position);
     }
 
-    // Runs the handler of the control `name` ("Button1", "RadioButton7", ...); false for a name
-    // without a plain click handler (Button3 and Button4 have their own calls).
-    bool Click(const std::string& name)
-    {
-        using Handler = void (TFormCore::*)();
-        struct TEntry {
-            std::string_view Name;
-            Handler Run;
-        };
-        static constexpr std::array<TEntry, 26> Handlers = {{
-            {"Button1", &TFormCore::Button1Click},       {"Button2", &TFormCore::Button2Click},
-            {"Button5", &TFormCore::Button5Click},       {"Button6", &TFormCore::Button6Click},
-            {"Button7", &TFormCore::Button7Click},       {"Button8", &TFormCore::Button8Click},
-            {"Button9", &TFormCore::Button9Click},       {"Button10", &TFormCore::Button10Click},
-            {"Button11", &TFormCore::Button11Click},     {"Button12", &TFormCore::Button12Click},
-            {"Button13", &TFormCore::Button13Click},     {"Button14", &TFormCore::Button14Click},
-            {"Button15", &TFormCore::Button15Click},
-            {"RadioButton1", &TFormCore::RadioButton1Click},   {"RadioButton2", &TFormCore::RadioButton2Click},
-            {"RadioButton3", &TFormCore::RadioButton3Click},   {"RadioButton4", &TFormCore::RadioButton4Click},
-            {"RadioButton5", &TFormCore::RadioButton5Click},   {"RadioButton6", &TFormCore::RadioButton6Click},
-            {"RadioButton7", &TFormCore::RadioButton7Click},   {"RadioButton8", &TFormCore::RadioButton8Click},
-            {"RadioButton9", &TFormCore::RadioButton9Click},   {"RadioButton10", &TFormCore::RadioButton10Click},
-            {"RadioButton11", &TFormCore::RadioButton11Click}, {"RadioButton12", &TFormCore::RadioButton12Click},
-            {"RadioButton15", &TFormCore::RadioButton15Click},
-        }};
-        for (const TEntry& entry : Handlers)
-            if (entry.Name == name) {
-                (Core.*entry.Run)();
-                return true;
-            }
-        return false;
-    }
+    // Runs the click handler of the control `name`; false for a name without one.
+    bool Click(const std::string& name) { return Program.Click(name); }
 
     void CheckPlanet(int planet)
     {
         if (planet >= 0 && planet < PlanetIdCount)
-            Core.CheckPlanet(static_cast<TPlanetId>(planet));
+            Program.CheckPlanet(static_cast<TPlanetId>(planet));
     }
+
+    // The program core's time: `now` in milliseconds; returns the delay until the page calls
+    // again, or -1 for none.
+    int Step(double now) { return Program.Step(now); }
 
     val State() const
     {
-        const TFormState& form = Core.State();
+        const TFormState& form = Program.State();
         val state = val::object();
-        state.set("panel1Visible", form.Panel1Visible);
-        state.set("panel2Visible", form.Panel2Visible);
-        state.set("panel3Visible", form.Panel3Visible);
-        state.set("positions", PositionsArray(form.Positions));
+        for (const TControlFlag& flag : ControlFlags())
+            state.set(flag.Key, form.*flag.Member);
+        for (const TFlagField& flag : FlagFields())
+            state.set(flag.Key, form.*flag.Member);
+        for (const TTextField& field : TextFields())
+            state.set(field.Key, Text(form.*field.Member));
+        for (const TNumberField& field : NumberFields())
+            state.set(field.Key, field.Read(form));
+        val edits = val::object();
+        for (const TTextField& field : ReadoutFields())
+            edits.set(field.Key, Text(form.*field.Member));
+        state.set("edits", edits);
+        val positions = val::array();
         val valueTexts = val::array();
-        for (int bar = 1; bar <= 5; ++bar)
-            valueTexts.call<void>("push", Text(SliderValueText(form, bar)));
+        int number = 0;
+        for (const TScrollBarControl& bar : ScrollBarControls()) {
+            positions.call<void>("push", PositionOf(form.Positions, bar.Parameter));
+            valueTexts.call<void>("push", Text(SliderValueText(form, ++number)));
+        }
+        state.set("positions", positions);
         state.set("valueTexts", valueTexts);
-        state.set("checked", static_cast<int>(form.Checked));
-        state.set("label4", Text(form.Label4));
-        state.set("label4Colour", Colour(form.Label4Colour));
-        state.set("massName", Text(form.MassName));
-        state.set("label9", Text(form.Label9));
-        const std::array<const std::string*, 8> edits = {&form.Edit1, &form.Edit2, &form.Edit3, &form.Edit4,
-                                                         &form.Edit5, &form.Edit6, &form.Edit7, &form.Edit8};
-        val editTexts = val::object();
-        for (std::size_t index = 0; index < edits.size(); ++index)
-            editTexts.set("Edit" + std::to_string(index + 1), Text(*edits[index]));
-        state.set("edits", editTexts);
-        state.set("button6Visible", form.Button6Visible);
-        state.set("button6Enabled", form.Button6Enabled);
-        state.set("button10Visible", form.Button10Visible);
-        state.set("button7Enabled", form.Button7Enabled);
         val cards = val::array();
         for (const bool visible : form.StarCardVisible)
             cards.call<void>("push", visible);
         state.set("starCardVisible", cards);
-        state.set("curveOnView", form.CurveOnView);
-        state.set("ended", form.Ended);
-        state.set("analysisVisible", form.AnalysisVisible);
-        state.set("timeCursorColumn", form.TimeCursorColumn);
-        state.set("focusTarget", Text(form.FocusTarget));
-        state.set("focusRequests", static_cast<double>(form.FocusRequests));
-        state.set("pictureRevision", static_cast<double>(Core.PictureRevision()));
-        state.set("tableRevision", static_cast<double>(Core.Table().Revision()));
+        state.set("pictureRevision", static_cast<double>(Program.Form().PictureRevision()));
+        state.set("tableRevision", static_cast<double>(Program.Form().Table().Revision()));
         return state;
     }
 
     // The cells of rows 0..RowCount-1, row by row, and where the table is scrolled to.
     val Table() const
     {
-        const TTableState& table = Core.Table();
+        const TTableState& table = Program.Form().Table();
         val rows = val::array();
         for (int row = 0; row < table.RowCount(); ++row) {
             val cells = val::array();
@@ -315,8 +254,8 @@ public:
     }
 
     // The diagram as on view (DiagramWidth x DiagramHeight) and the information card, as RGBA.
-    val DiagramRgba() { return RgbaView(Core.DiagramOnView(), DiagramBytes); }
-    val CardRgba() { return RgbaView(Core.InformationCard(), CardBytes); }
+    val DiagramRgba() { return RgbaView(Program.Form().DiagramOnView(), DiagramBytes); }
+    val CardRgba() { return RgbaView(Program.Form().InformationCard(), CardBytes); }
 
     // A buffer of width x height RGBA pixels for the page to fill with what only it can paint
     // (the data panel, the captured screen): a view, valid until the next call.
@@ -333,48 +272,36 @@ public:
     val Button3Click(bool withPanel)
     {
         const TRaster panel = IncomingRaster();
-        Png = EncodePng(Core.Button3Click(withPanel ? &panel : nullptr));
+        Png = EncodePng(Program.Form().Button3Click(withPanel ? &panel : nullptr));
         return CopiedBytes(Png);
     }
 
     // "Oberfäche": the captured area from PixelBuffer through the core's Button4Click, as PNG.
     val Button4Click()
     {
-        Png = EncodePng(Core.Button4Click(IncomingRaster()));
+        Png = EncodePng(Program.Form().Button4Click(IncomingRaster()));
         return CopiedBytes(Png);
     }
 
     // --- "Auswertung" ---------------------------------------------------------------------
 
-    // After every handler while the view is open; true when its pictures or texts changed.
-    bool Follow()
+    void MoveCursor(int column) { Program.MoveCursor(column); }
+    int CursorColumn() const { return Program.Analysis().CursorColumn(); }
+    void PlayButtonClick() { Program.PlayButtonClick(); }
+    double Revision() const { return static_cast<double>(Program.Analysis().Revision()); }
+    std::string FileStem() const { return Program.Analysis().FileStem(); }
+
+    // A click at column x of valley `index` (0..4), or Enter on it: its scroll bar moves there.
+    void ValleyClick(int index, int x)
     {
-        const std::uint64_t before = Analysis().Revision();
-        Analysis().Follow(Core);
-        return Analysis().Revision() != before;
+        if (const auto parameter = ParameterAt(index))
+            Program.ValleyClick(*parameter, x);
     }
 
-    void SetTimeCursor(int column) { Core.SetTimeCursor(column); }
-    void SetCursorColumn(int column) { Analysis().SetCursorColumn(column); }
-    int CursorColumn() const { return Analysis().CursorColumn(); }
-    void PlayButtonClick() { Analysis().PlayButtonClick(); }
-    void Tick() { Analysis().Tick(); }
-    bool StepValleys(int points) { return Analysis().StepValleys(points); }
-    bool ValleysPending() const { return Analysis().ValleysPending(); }
-    double Revision() const { return static_cast<double>(Analysis().Revision()); }
-    std::string FileStem() const { return Analysis().FileStem(); }
-
-    // Where a click at column x of valley `index` (0..4) puts which scroll bar: {bar, position} or null.
-    val ValleyClick(int index, int x) const
+    void ValleyEnter(int index)
     {
-        const auto parameter = ParameterAt(index);
-        return ScrollBarMove(parameter, parameter ? Analysis().ValleyClick(*parameter, x) : std::nullopt);
-    }
-
-    val ValleyFloor(int index) const
-    {
-        const auto parameter = ParameterAt(index);
-        return ScrollBarMove(parameter, parameter ? Analysis().ValleyFloor(*parameter) : std::nullopt);
+        if (const auto parameter = ParameterAt(index))
+            Program.ValleyEnter(*parameter);
     }
 
     // Every text the view shows or gives to screen readers, and its play state.
@@ -389,25 +316,19 @@ public:
         texts.set("playing", Analysis().Playing());
         texts.set("cursorColumn", Analysis().CursorColumn());
         texts.set("valleysPending", Analysis().ValleysPending());
-        texts.set("residualDescription", Text(Analysis().ResidualDescription()));
-        texts.set("shareDescription", Text(Analysis().ShareDescription()));
-        texts.set("orbitDescription", Text(Analysis().OrbitDescription()));
-        texts.set("massDescription", Text(Analysis().MassDescription()));
-        val valleys = val::array();
-        for (const TParameter parameter : AllParameters)
-            valleys.call<void>("push", Text(Analysis().ValleyDescription(parameter)));
-        texts.set("valleyDescriptions", valleys);
+        val descriptions = val::object();
+        for (const TAnalysisEntry& entry : AnalysisLayout().Entries)
+            if (entry.Kind == TAnalysisPartKind::Picture)
+                descriptions.set(entry.Name, Text(Program.AnalysisDescription(entry.Name)));
+        texts.set("descriptions", descriptions);
         return texts;
     }
 
-    val ResidualRgba() { return RgbaView(Analysis().ResidualPicture(), AnalysisBytes); }
-    val ShareRgba() { return RgbaView(Analysis().SharePicture(), AnalysisBytes); }
-    val OrbitRgba() { return RgbaView(Analysis().OrbitPicture(), AnalysisBytes); }
-    val MassRgba() { return RgbaView(Analysis().MassPicture(), AnalysisBytes); }
-    val ValleyRgba(int index)
+    // The picture of the analysis part `name` ("ResidualImage", "ValleyImage2", ...), or null.
+    val AnalysisRgba(const std::string& name)
     {
-        const auto parameter = ParameterAt(index);
-        return RgbaView(Analysis().ValleyPicture(parameter.value_or(TParameter::Period)), AnalysisBytes);
+        const TRaster* picture = Program.AnalysisPicture(name);
+        return picture == nullptr ? val::null() : RgbaView(*picture, AnalysisBytes);
     }
 
     // The table for spreadsheets (UTF-8 with BOM, ';'), an owned copy.
@@ -430,17 +351,9 @@ private:
         return val(emscripten::typed_memory_view(bytes.size(), bytes.data()));
     }
 
-    // Made when the page first asks for it: most lessons never open "Auswertung", and its
-    // pictures and scratch model would otherwise lengthen every page's start.
-    TAnalysisCore& Analysis() const
-    {
-        if (!AnalysisCore)
-            AnalysisCore = std::make_unique<TAnalysisCore>(",");
-        return *AnalysisCore;
-    }
+    const TAnalysisCore& Analysis() const { return Program.Analysis(); }
 
-    TFormCore Core{","};
-    mutable std::unique_ptr<TAnalysisCore> AnalysisCore;
+    TProgramCore Program{","};
     std::vector<std::uint8_t> AnalysisBytes; // one buffer: the page copies each picture at once
     std::vector<std::uint8_t> DiagramBytes;
     std::vector<std::uint8_t> CardBytes;
@@ -463,6 +376,7 @@ EMSCRIPTEN_BINDINGS(rvfit_core)
         .function("scrollBarChange", &TWebCore::ScrollBarChange)
         .function("click", &TWebCore::Click)
         .function("checkPlanet", &TWebCore::CheckPlanet)
+        .function("step", &TWebCore::Step)
         .function("state", &TWebCore::State)
         .function("table", &TWebCore::Table)
         .function("diagramRgba", &TWebCore::DiagramRgba)
@@ -470,23 +384,14 @@ EMSCRIPTEN_BINDINGS(rvfit_core)
         .function("button3Click", &TWebCore::Button3Click)
         .function("pixelBuffer", &TWebCore::PixelBuffer)
         .function("button4Click", &TWebCore::Button4Click)
-        .function("follow", &TWebCore::Follow)
-        .function("setTimeCursor", &TWebCore::SetTimeCursor)
-        .function("setCursorColumn", &TWebCore::SetCursorColumn)
+        .function("moveCursor", &TWebCore::MoveCursor)
         .function("cursorColumn", &TWebCore::CursorColumn)
         .function("playButtonClick", &TWebCore::PlayButtonClick)
-        .function("tick", &TWebCore::Tick)
-        .function("stepValleys", &TWebCore::StepValleys)
-        .function("valleysPending", &TWebCore::ValleysPending)
         .function("revision", &TWebCore::Revision)
         .function("fileStem", &TWebCore::FileStem)
         .function("valleyClick", &TWebCore::ValleyClick)
-        .function("valleyFloor", &TWebCore::ValleyFloor)
+        .function("valleyEnter", &TWebCore::ValleyEnter)
         .function("analysisTexts", &TWebCore::AnalysisTexts)
-        .function("residualRgba", &TWebCore::ResidualRgba)
-        .function("shareRgba", &TWebCore::ShareRgba)
-        .function("orbitRgba", &TWebCore::OrbitRgba)
-        .function("massRgba", &TWebCore::MassRgba)
-        .function("valleyRgba", &TWebCore::ValleyRgba)
+        .function("analysisRgba", &TWebCore::AnalysisRgba)
         .function("csv", &TWebCore::Csv);
 }

@@ -1,111 +1,68 @@
 // "Auswertung": the analysis view beside (or below) the program's area, as the desktop's second
-// window. It shows the core's rasters and texts, forwards clicks, keys and timers to the core,
-// and moves the main window's scroll bars through the page's own scroll-bar path.
+// window, built from the core's analysis layout. It shows the core's rasters and texts and
+// forwards clicks and keys to the core; when the valleys run and where the cursor stands, the
+// core decides (the page's one timer calls its step).
 import { RasterCanvas } from './controls.js';
 import { download } from './exports.js';
 
-// Where the desktop window places its parts, in layout pixels.
-const MARGIN = 8;
-const GAP = 4;
-const BUTTON_WIDTH = 100;
-const BUTTON_HEIGHT = 24;
+const TAGS = { Picture: 'canvas', Text: 'p', Button: 'button' };
 
-function placed(element, left, top, width, height) {
+function makePart(part) {
+  const element = document.createElement(TAGS[part.kind]);
+  element.id = part.name;
   element.classList.add('part');
-  Object.assign(element.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` });
-  return element;
-}
-
-function text(id, left, top, width, height) {
-  const element = placed(document.createElement('p'), left, top, width, height);
-  element.id = id;
-  return element;
-}
-
-function button(id, left, top) {
-  const element = placed(document.createElement('button'), left, top, BUTTON_WIDTH, BUTTON_HEIGHT);
-  element.type = 'button';
-  element.id = id;
+  Object.assign(element.style, {
+    left: `${part.left}px`, top: `${part.top}px`, width: `${part.width}px`, height: `${part.height}px`,
+    fontSize: `${part.fontSize}px`, fontWeight: part.bold ? 'bold' : 'normal',
+  });
+  if (part.kind === 'Picture') {
+    element.setAttribute('role', 'img');
+    element.setAttribute('aria-label', part.accessibleName);
+  }
+  if (part.kind === 'Button') {
+    element.type = 'button';
+    element.textContent = part.caption;
+  }
+  if (part.description) element.setAttribute('aria-description', part.description);
+  if (part.keys) {
+    element.tabIndex = 0;
+    if (part.kind === 'Picture') element.setAttribute('aria-keyshortcuts', part.keys);
+  }
   return element;
 }
 
 export class AnalysisView {
-  // `page` gives run(handler) (handler, then the page shows the state), moveScrollBar(bar,
-  // position) (a user's scroll-bar change) and diagramPng() (the "Diagramm" export).
+  // `page` gives run(handler) (handler, then the page shows the state) and diagramPng() (the
+  // "Diagramm" export).
   constructor(core, page) {
     this.core = core;
     this.page = page;
-    this.sizes = core.layout.analysis;
+    this.layout = core.layout.analysis;
     this.section = document.getElementById('Auswertung');
     this.shownRevision = -1;
     this.texts = null;
-    this.quietTimer = 0;
-    this.sliceTimer = 0;
-    this.playTimer = 0;
     this.open = false;
     this.build();
   }
 
   build() {
-    const s = this.sizes;
-    const section = this.section;
-    section.setAttribute('aria-label', s.title);
-    const picture = (id, name, left, top, size) => {
-      const canvas = placed(document.createElement('canvas'), left, top, size.width, size.height);
-      canvas.id = id;
-      canvas.setAttribute('role', 'img');
-      canvas.setAttribute('aria-label', name);
-      section.append(canvas);
-      return canvas;
-    };
-    const sharesTop = MARGIN + s.residuals.height + GAP;
-    const sharesBottom = sharesTop + s.shares.height;
-    const right = MARGIN + s.residuals.width + MARGIN;
-    const buttonTop = MARGIN + s.orbit.height + GAP;
-    const massTop = MARGIN + s.orbit.height + 32;
-    const valleyTop = Math.max(sharesBottom + 40, massTop + s.mass.height + 54);
-    const valleyStep = s.valley.width + GAP;
-
-    this.residualCanvas = picture('ResidualImage', s.residualName, MARGIN, MARGIN, s.residuals);
-    this.residualCanvas.tabIndex = 0;
-    this.residualCanvas.setAttribute('aria-keyshortcuts', 'ArrowLeft ArrowRight');
-    this.shareCanvas = picture('ShareImage', s.shareName, MARGIN, sharesTop, s.shares);
-    this.largest = text('LargestText', MARGIN, sharesBottom + 2, s.shares.width, 32);
-    this.orbitCanvas = picture('OrbitImage', s.orbitName, right, MARGIN, s.orbit);
-    this.playButton = button('PlayButton', right, buttonTop);
-    this.saveButton = button('SaveButton', right + s.orbit.width - BUTTON_WIDTH, buttonTop);
-    this.saveButton.textContent = s.saveCaption;
-    this.saveButton.setAttribute('aria-description', s.saveDescription);
-    this.massCanvas = picture('MassImage', s.massName, right, massTop, s.mass);
-    this.massText = text('MassText', right, massTop + s.mass.height + 2, s.mass.width, 48);
-    section.append(this.largest, this.playButton, this.saveButton, this.massText);
-    this.valleyCanvases = s.valleyNames.map((name, index) => {
-      const canvas = picture(`ValleyImage${index + 1}`, name, MARGIN + index * valleyStep, valleyTop, s.valley);
-      canvas.tabIndex = 0;
-      canvas.setAttribute('aria-keyshortcuts', 'Enter');
-      return canvas;
-    });
-    const width = Math.max(MARGIN + s.valleyNames.length * valleyStep, right + s.orbit.width + MARGIN);
-    this.valleyText = text('ValleyText', MARGIN, valleyTop + s.valley.height + GAP, width - 2 * MARGIN, 48);
-    section.append(this.valleyText);
-    this.width = width;
-    this.height = valleyTop + s.valley.height + 56;
-    section.style.width = `${this.width}px`;
-    section.style.height = `${this.height}px`;
-
-    this.rasters = [
-      [new RasterCanvas(this.residualCanvas, s.residuals.width, s.residuals.height), 'residuals', 0],
-      [new RasterCanvas(this.shareCanvas, s.shares.width, s.shares.height), 'shares', 0],
-      [new RasterCanvas(this.orbitCanvas, s.orbit.width, s.orbit.height), 'orbit', 0],
-      [new RasterCanvas(this.massCanvas, s.mass.width, s.mass.height), 'mass', 0],
-      ...this.valleyCanvases.map((canvas, index) => [new RasterCanvas(canvas, s.valley.width, s.valley.height), 'valley', index]),
-    ];
+    const layout = this.layout;
+    this.section.setAttribute('aria-label', layout.title);
+    this.parts = new Map(layout.parts.map((part) => [part.name, makePart(part)]));
+    this.section.append(...this.parts.values());
+    this.width = layout.width;
+    this.height = layout.height;
+    this.section.style.width = `${this.width}px`;
+    this.section.style.height = `${this.height}px`;
+    this.pictures = layout.parts.filter((part) => part.kind === 'Picture').map((part) =>
+      [part, new RasterCanvas(this.parts.get(part.name), part.width, part.height)]);
     this.connect();
   }
 
   connect() {
-    const residuals = this.residualCanvas;
-    const drag = (event) => this.moveCursor(this.column(event, residuals, this.sizes.residuals.width));
+    const run = (event) => this.page.run(event);
+    const residuals = this.parts.get('ResidualImage');
+    const drag = (event) => run(() => this.core.moveCursor(this.column(event, residuals)));
     residuals.addEventListener('pointerdown', (event) => {
       residuals.setPointerCapture(event.pointerId);
       residuals.focus();
@@ -116,37 +73,26 @@ export class AnalysisView {
       const step = { ArrowLeft: -1, ArrowRight: 1 }[event.key];
       if (step === undefined) return;
       event.preventDefault();
-      this.moveCursor(this.core.cursorColumn() + step);
+      run(() => this.core.moveCursor(this.core.cursorColumn() + step));
     });
-    this.valleyCanvases.forEach((canvas, index) => {
-      canvas.addEventListener('click', (event) => {
-        this.moveScrollBar(this.core.valleyClick(index, this.column(event, canvas, this.sizes.valley.width)));
-      });
+    for (const part of this.layout.parts) {
+      if (part.valley < 0) continue;
+      const canvas = this.parts.get(part.name);
+      canvas.addEventListener('click', (event) => run(() => this.core.valleyClick(part.valley, this.column(event, canvas))));
       canvas.addEventListener('keydown', (event) => {
         if (event.key !== 'Enter') return;
         event.preventDefault();
-        this.moveScrollBar(this.core.valleyFloor(index));
+        run(() => this.core.valleyEnter(part.valley));
       });
-    });
-    this.playButton.addEventListener('click', () => this.page.run(() => this.core.playButtonClick()));
-    this.saveButton.addEventListener('click', () => this.save());
+    }
+    this.parts.get('PlayButton').addEventListener('click', () => run(() => this.core.playButtonClick()));
+    this.parts.get('SaveButton').addEventListener('click', () => this.save());
   }
 
   // The raster column under the pointer, whatever the canvas' scale.
-  column(event, canvas, rasterWidth) {
+  column(event, canvas) {
     const box = canvas.getBoundingClientRect();
-    return Math.floor(((event.clientX - box.left) / box.width) * rasterWidth);
-  }
-
-  moveCursor(column) {
-    this.page.run(() => {
-      this.core.setCursorColumn(column);
-      this.core.setTimeCursor(this.core.cursorColumn());
-    });
-  }
-
-  moveScrollBar(move) {
-    if (move !== null) this.page.moveScrollBar(move.bar, move.position);
+    return Math.floor(((event.clientX - box.left) / box.width) * canvas.rasterSource.width);
   }
 
   save() {
@@ -156,81 +102,38 @@ export class AnalysisView {
     download(new Blob([this.page.diagramPng()], { type: 'image/png' }), `${stem}.png`);
   }
 
-  // --- Following the main view ----------------------------------------------------------------
-
-  // Called before the page shows the state: the view follows the form core, and the diagram
-  // shows the cursor, as after every handler on the desktop.
-  follow(state) {
-    const open = state.analysisVisible && !state.ended;
-    this.setOpen(open);
-    if (!open) return;
-    if (this.core.follow()) {
-      clearTimeout(this.sliceTimer);
-      clearTimeout(this.quietTimer);
-      // Restarted by every change: the valleys wait until the thumbs rest.
-      if (this.core.valleysPending()) this.quietTimer = setTimeout(() => this.slice(), this.sizes.quietMilliseconds);
-    }
-    this.core.setTimeCursor(this.core.cursorColumn());
-  }
+  // --- Showing the analysis -------------------------------------------------------------------
 
   setOpen(open) {
     if (this.open === open) return;
     this.open = open;
     this.section.hidden = !open;
-    if (!open) {
-      clearTimeout(this.quietTimer);
-      clearTimeout(this.sliceTimer);
-    }
     this.page.resize();
   }
 
-  // One slice of valley points, then the events get their turn.
-  slice() {
-    const start = performance.now();
-    let more = true;
-    while (more && performance.now() - start < this.sizes.sliceMilliseconds) more = this.core.stepValleys(1);
-    if (more) this.sliceTimer = setTimeout(() => this.slice(), 0);
-    this.show();
-  }
-
-  show() {
-    if (!this.open) {
-      this.animate(false);
-      return;
-    }
+  show(state) {
+    this.setOpen(state.analysisVisible && !state.ended);
+    if (!this.open) return;
     const revision = this.core.analysisRevision();
     if (revision === this.shownRevision) return;
     this.shownRevision = revision;
-    for (const [raster, picture, index] of this.rasters) {
-      raster.show((target) => this.core.copyAnalysisPixels(picture, index, target));
+    for (const [part, raster] of this.pictures) {
+      raster.show((target) => this.core.copyAnalysisPixels(part.name, target));
     }
     const texts = this.core.analysisTexts();
-    this.largest.textContent = texts.largestShares;
-    this.valleyText.textContent = texts.valleySentence;
-    this.massText.textContent = texts.massSentence;
-    this.playButton.textContent = texts.playCaption;
-    this.residualCanvas.setAttribute('aria-description', texts.residualDescription);
-    this.shareCanvas.setAttribute('aria-description', texts.shareDescription);
-    this.orbitCanvas.setAttribute('aria-description', texts.orbitDescription);
-    this.massCanvas.setAttribute('aria-description', texts.massDescription);
-    this.valleyCanvases.forEach((canvas, index) => canvas.setAttribute('aria-description', texts.valleyDescriptions[index]));
+    this.parts.get('LargestText').textContent = texts.largestShares;
+    this.parts.get('ValleyText').textContent = texts.valleySentence;
+    this.parts.get('MassText').textContent = texts.massSentence;
+    this.parts.get('PlayButton').textContent = texts.playCaption;
+    for (const [name, description] of Object.entries(texts.descriptions)) {
+      this.parts.get(name).setAttribute('aria-description', description);
+    }
     this.texts = texts;
-    this.animate(texts.playing);
-  }
-
-  // The cursor's sweep runs while the core plays and the view is open.
-  animate(playing) {
-    if (playing === (this.playTimer !== 0)) return;
-    clearInterval(this.playTimer);
-    this.playTimer = playing ? setInterval(() => this.page.run(() => {
-      this.core.tick();
-      this.core.setTimeCursor(this.core.cursorColumn());
-    }), this.sizes.tickMilliseconds) : 0;
   }
 
   // Only while open: opening fits the pictures again.
   fit(scale) {
     if (!this.open) return;
-    for (const [raster] of this.rasters) raster.fit(scale);
+    for (const [, raster] of this.pictures) raster.fit(scale);
   }
 }

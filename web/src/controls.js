@@ -3,8 +3,6 @@
 // is stacking order, as there.
 import { createScrollBar } from './slider.js';
 
-const STAR_CARD_FILES = { 9: 'image09.jpg' };
-
 export function cssColour(colour) {
   const alpha = Math.floor(colour / 0x1000000);
   if (alpha === 0) return 'transparent';
@@ -94,11 +92,10 @@ function panel(entry) {
 }
 
 function image(entry, starCards) {
-  const number = Object.keys(starCards).find((key) => starCards[key] === entry.name);
-  if (number !== undefined || entry.name === 'Image7') {
+  const card = starCards.find(({ control }) => control === entry.name);
+  if (card !== undefined || entry.name === 'Image7') {
     const picture = document.createElement('img');
-    picture.src = entry.name === 'Image7' ? 'pictures/introduction.jpg'
-      : `pictures/${STAR_CARD_FILES[number] ?? `image${String(number).padStart(2, '0')}.png`}`;
+    picture.src = `pictures/${card?.file ?? 'introduction.jpg'}`;
     picture.alt = entry.accessibleName;
     picture.draggable = false;
     return picture;
@@ -164,7 +161,7 @@ function makeControl(entry, layout) {
     case 'Panel': return panel(entry);
     case 'Image': return image(entry, layout.starCards);
     case 'Label': return label(entry);
-    case 'ScrollBar': return createScrollBar(entry, layout.scrollBarRanges[Number(entry.name.slice(9)) - 1]);
+    case 'ScrollBar': return createScrollBar(entry, layout.scrollBars.find(({ name }) => name === entry.name));
     case 'Edit': return edit(entry);
     case 'Button': case 'WrapButton': return button(entry);
     case 'RadioButton': return radio(entry);

@@ -12,17 +12,6 @@ function ownedPixels(view) {
   return clamped(view).slice();
 }
 
-function analysisRgba(core, picture, index) {
-  switch (picture) {
-    case 'residuals': return core.residualRgba();
-    case 'shares': return core.shareRgba();
-    case 'orbit': return core.orbitRgba();
-    case 'mass': return core.massRgba();
-    case 'valley': return core.valleyRgba(index);
-    default: throw new Error(`no analysis picture ${picture}`);
-  }
-}
-
 export async function loadCore() {
   const module = await createRvfitCore();
   const core = new module.FormCore();
@@ -46,24 +35,21 @@ export async function loadCore() {
       if (panelRgba !== null) core.pixelBuffer(layout.diagramWidth, layout.diagramHeight).set(panelRgba);
       return core.button3Click(panelRgba !== null);
     },
-    // "Auswertung": follows the form core after every handler (true when its pictures or texts
-    // changed), its pictures as RGBA ('residuals', 'shares', 'orbit', 'mass', 'valley' with an
-    // index 0..4) and texts, the valleys' slices, the time cursor, the CSV bytes.
-    follow: () => core.follow(),
-    setTimeCursor: (column) => core.setTimeCursor(column),
-    setCursorColumn: (column) => core.setCursorColumn(column),
+    // The program core's time: `now` in milliseconds (performance.now); returns the delay
+    // until it wants to run again, or -1 for never.
+    step: (now) => core.step(now),
+    // "Auswertung": its events, its pictures as RGBA by part name ('ResidualImage',
+    // 'ValleyImage1', ...) and its texts, the CSV bytes.
+    moveCursor: (column) => core.moveCursor(column),
     cursorColumn: () => core.cursorColumn(),
     playButtonClick: () => core.playButtonClick(),
-    tick: () => core.tick(),
-    stepValleys: (points) => core.stepValleys(points),
-    valleysPending: () => core.valleysPending(),
     analysisRevision: () => core.revision(),
     fileStem: () => core.fileStem(),
     valleyClick: (index, x) => core.valleyClick(index, x),
-    valleyFloor: (index) => core.valleyFloor(index),
+    valleyEnter: (index) => core.valleyEnter(index),
     analysisTexts: () => core.analysisTexts(),
-    analysisPixels: (picture, index = 0) => ownedPixels(analysisRgba(core, picture, index)),
-    copyAnalysisPixels: (picture, index, target) => target.set(clamped(analysisRgba(core, picture, index))),
+    analysisPixels: (name) => ownedPixels(core.analysisRgba(name)),
+    copyAnalysisPixels: (name, target) => target.set(clamped(core.analysisRgba(name))),
     csv: () => core.csv(),
     // "Oberfäche": `rgba` (width x height, the program's area) through the core, as PNG bytes.
     screenPng(rgba, width, height) {

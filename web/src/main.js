@@ -74,10 +74,11 @@ class Page {
   // --- Events -------------------------------------------------------------------------------
 
   connect() {
-    for (let bar = 1; bar <= 5; ++bar) {
-      this.controls.get(`ScrollBar${bar}`).scrollBar.onChange = (position, dragged) => (dragged
+    this.layout.scrollBars.forEach(({ name }, index) => {
+      const bar = index + 1;
+      this.controls.get(name).scrollBar.onChange = (position, dragged) => (dragged
         ? this.queuePosition(bar, position) : this.moveScrollBar(bar, position));
-    }
+    });
     this.radios.forEach((radio) => {
       radio.addEventListener('click', () => this.checkRadio(radio));
       radio.addEventListener('keydown', (event) => this.radioKey(event, radio));
@@ -99,7 +100,7 @@ class Page {
     this.render();
   }
 
-  // A key, an arrow or the track moves a scroll bar at once; so does a valley of the analysis.
+  // A key, an arrow or the track moves a scroll bar at once.
   moveScrollBar(bar, position) {
     this.run(() => this.core.scrollBarChange(bar, position));
   }
@@ -196,28 +197,35 @@ class Page {
     if (this.changed(`visible:${name}`, visible)) this.controls.get(name).hidden = !visible;
   }
 
+  // The core's time runs first: what it moved (the playing cursor, a slice of the valleys) is
+  // shown at once, and the one timer waits for its next wish.
   render() {
-    this.analysis.follow(this.core.state());
+    const next = this.core.step(performance.now());
     const state = this.core.state();
+    this.showFlags(state);
     this.showScreens(state);
     this.showPositions(state);
     this.showReadouts(state);
-    this.showButtons(state);
     this.showPictures(state);
     this.showTable(state);
     this.moveFocus(state);
     if (this.changed('ended', state.ended)) this.showEnded(state.ended);
-    this.analysis.show();
+    this.analysis.show(state);
     this.state = state;
+    clearTimeout(this.stepTimer);
+    if (next >= 0) this.stepTimer = setTimeout(() => this.run(() => {}), next);
+  }
+
+  // The panels and buttons that the core shows, hides, enables or disables.
+  showFlags(state) {
+    for (const { key, control, as } of this.layout.controlFlags) {
+      if (as === 'visible') this.setVisible(control, state[key]);
+      else if (this.changed(key, state[key])) this.controls.get(control).disabled = !state[key];
+    }
   }
 
   showScreens(state) {
-    this.setVisible('Panel1', state.panel1Visible);
-    this.setVisible('Panel2', state.panel2Visible);
-    this.setVisible('Panel3', state.panel3Visible);
-    for (const [number, name] of Object.entries(this.layout.starCards)) {
-      this.setVisible(name, state.starCardVisible[Number(number)]);
-    }
+    for (const { number, control } of this.layout.starCards) this.setVisible(control, state.starCardVisible[number]);
     // The introduction page lies over the whole window: what it covers takes no focus.
     if (this.changed('introduction', state.panel3Visible)) {
       for (const child of form.children) if (child.id !== 'Panel3') child.inert = state.panel3Visible;
@@ -226,11 +234,11 @@ class Page {
   }
 
   showPositions(state) {
-    for (let bar = 1; bar <= 5; ++bar) {
-      const control = this.controls.get(`ScrollBar${bar}`).scrollBar;
-      if (!this.pending.has(bar)) control.setValue(state.positions[bar - 1]);
-      control.setValueText(state.valueTexts[bar - 1]);
-    }
+    this.layout.scrollBars.forEach(({ name }, index) => {
+      const control = this.controls.get(name).scrollBar;
+      if (!this.pending.has(index + 1)) control.setValue(state.positions[index]);
+      control.setValueText(state.valueTexts[index]);
+    });
     if (this.changed('checked', state.checked)) {
       this.radios.forEach((radio, planet) => {
         const checked = planet === state.checked;
@@ -263,13 +271,6 @@ class Page {
     caption.style.width = 'auto';
     const right = caption.offsetLeft + caption.offsetWidth;
     if (right > unit.offsetLeft) caption.style.width = `${unit.offsetLeft + unit.offsetWidth - caption.offsetLeft}px`;
-  }
-
-  showButtons(state) {
-    this.setVisible('Button6', state.button6Visible);
-    this.setVisible('Button10', state.button10Visible);
-    if (this.changed('button6Enabled', state.button6Enabled)) this.controls.get('Button6').disabled = !state.button6Enabled;
-    if (this.changed('button7Enabled', state.button7Enabled)) this.controls.get('Button7').disabled = !state.button7Enabled;
   }
 
   // Under the introduction nothing shows: the pictures wait until it is closed, so that the
@@ -345,10 +346,10 @@ window.rvfit = {
   areaPixels: () => currentPage.areaPixels(),
   screenPng: () => currentPage.core.screenPng(currentPage.areaPixels(), currentPage.layout.width,
     currentPage.layout.height),
-  // "Auswertung": its texts and state, and the RGBA of a picture ('residuals', 'shares', 'orbit',
-  // 'mass', 'valley' with index 0..4) as the core holds it.
+  // "Auswertung": its texts and state, and the RGBA of a picture by its part's name
+  // ('ResidualImage', 'ValleyImage1', ...) as the core holds it.
   analysis: () => { currentPage.run(() => {}); return currentPage.core.analysisTexts(); },
-  analysisPixels: (picture, index = 0) => currentPage.core.analysisPixels(picture, index),
+  analysisPixels: (name) => currentPage.core.analysisPixels(name),
   // Resolves once the coalesced scroll-bar positions have reached the core and been shown.
   settled: () => new Promise((resolve) => requestAnimationFrame(() => { currentPage.run(() => {}); resolve(); })),
 };

@@ -30,7 +30,7 @@ test('Auswertung follows the fit, moves scroll bars, plays the cursor and saves'
 
   await t.test('the residual canvas shows the core\'s raster, the cursor its line on the diagram', async () => {
     const canvas = await canvasRgba(page, 'ResidualImage');
-    const raster = await page.evaluate(() => Array.from(window.rvfit.analysisPixels('residuals')));
+    const raster = await page.evaluate(() => Array.from(window.rvfit.analysisPixels('ResidualImage')));
     assert.deepEqual([canvas.width, canvas.height], [740, 220]);
     assert.ok(canvas.rgba.length === raster.length && canvas.rgba.every((value, at) => value === raster[at]),
       'canvas pixels equal the core\'s');

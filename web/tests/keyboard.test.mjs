@@ -66,7 +66,7 @@ test('keys move the scroll bars by their steps and choose planets', { timeout: 1
   await page.click('#Button12'); // "zum Programm"
   await reference.call('click', 'Button12');
 
-  for (const [index, range] of layout.scrollBarRanges.entries()) {
+  for (const [index, range] of layout.scrollBars.entries()) {
     const bar = `ScrollBar${index + 1}`;
     const start = (await reference.state()).positions[index];
     const { smallChange: small, largeChange: large, min, max } = range;
