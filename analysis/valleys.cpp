@@ -22,7 +22,7 @@ constexpr long double Sqrt2 = 1.414213562373095049L;
 long double StandardError(TParameter parameter, const TScrollBarPositions& positions, TPlanetId planet,
                           const TDataPrecision& precision)
 {
-    const long double periodDays = positions.ScrollBar3 / 1000.0L;
+    const long double periodDays = positions.Period / 1000.0L;
     const long double phaseOrbits = precision.Relative / TwoPi;
     switch (parameter) {
     case TParameter::Period: // a period change dP moves the phase by dP lever / P^2
@@ -32,7 +32,7 @@ long double StandardError(TParameter parameter, const TScrollBarPositions& posit
     case TParameter::Eccentricity: return 1000 * Sqrt2 * precision.Relative;
     case TParameter::Mass: break;
     }
-    return Sqrt2 * precision.Relative * positions.ScrollBar4;
+    return Sqrt2 * precision.Relative * positions.Mass;
 }
 
 // The change that moves the curve by one integration step (time-like parameters) or by one
@@ -40,7 +40,7 @@ long double StandardError(TParameter parameter, const TScrollBarPositions& posit
 long double CurveResolution(TParameter parameter, const TScrollBarPositions& positions, TPlanetId planet,
                             const TDataPrecision& precision)
 {
-    const long double periodDays = positions.ScrollBar3 / 1000.0L;
+    const long double periodDays = positions.Period / 1000.0L;
     const long double pixels = std::max(precision.AmplitudePixels, 1.0L);
     switch (parameter) {
     case TParameter::Period: return 1000 * IntegrationStepDays * periodDays / precision.LeverDays;
@@ -49,7 +49,7 @@ long double CurveResolution(TParameter parameter, const TScrollBarPositions& pos
     case TParameter::Eccentricity: return 1000 / pixels;
     case TParameter::Mass: break;
     }
-    return positions.ScrollBar4 / pixels;
+    return positions.Mass / pixels;
 }
 
 // At least one unit; at most so large that the window still spans the range once.
@@ -84,7 +84,7 @@ TDataPrecision EstimatePrecision(const TOrbitModel& model, TPlanetId planet, con
     const long double amplitude = (highest->Y - lowest->Y) / (2 * VerticalScale(planet));
     long double squares = 0;
     long double lever = 1;
-    const long double offsetDays = ParameterValue(TParameter::Offset, positions.ScrollBar5, planet);
+    const long double offsetDays = ParameterValue(TParameter::Offset, positions.Offset, planet);
     for (const TMeasurement& m : measurements) {
         squares += static_cast<long double>(m.Error) * m.Error;
         lever = std::max(lever, std::fabs(m.Time - offsetDays));

@@ -89,13 +89,13 @@ TEST_F(AnalysisCoreTest, ValleysWaitForRestRunInSlicesAndMapClicks)
     ASSERT_TRUE(floor);
     // The floor lies on no worse fit than its neighbours, by a fresh computation.
     TScrollBarPositions at = Form->State().Positions;
-    at.ScrollBar4 = *floor;
+    at.Mass = *floor;
     const double atFloor = FreshFitSum(pidKepler5b, at);
     EXPECT_LE(atFloor, FreshFitSum(pidKepler5b, Form->State().Positions) + 1e-9);
     const auto clicked = Analysis->ValleyClick(TParameter::Mass, 0);
     ASSERT_TRUE(clicked);
-    EXPECT_GE(*clicked, ScrollBar4Range.Min);
-    EXPECT_LT(*clicked, Form->State().Positions.ScrollBar4) << "the left edge means a smaller mass";
+    EXPECT_GE(*clicked, MassRange.Min);
+    EXPECT_LT(*clicked, Form->State().Positions.Mass) << "the left edge means a smaller mass";
 
     Form->ScrollBar4Change(*floor);
     Analysis->Follow(*Form);

@@ -120,19 +120,19 @@ TEST_F(ProgramCoreTest, AValleyClickMovesItsScrollBarAsThePupilWould)
 {
     OpenOnKepler();
     Program->FinishValleys();
-    const std::int32_t before = Program->State().Positions.ScrollBar4;
+    const std::int32_t before = Program->State().Positions.Mass;
     Program->ValleyClick(TParameter::Mass, 0);
-    EXPECT_LT(Program->State().Positions.ScrollBar4, before) << "the left edge means a smaller mass";
+    EXPECT_LT(Program->State().Positions.Mass, before) << "the left edge means a smaller mass";
     EXPECT_EQ(Program->Analysis().ResidualTable().ChiSquare, Program->Form().Model().FitSum);
     EXPECT_TRUE(Program->Analysis().ValleysPending()) << "the move starts new valleys";
-    const std::int32_t clicked = Program->State().Positions.ScrollBar4;
+    const std::int32_t clicked = Program->State().Positions.Mass;
     Program->ValleyEnter(TParameter::Mass);
-    EXPECT_EQ(Program->State().Positions.ScrollBar4, clicked) << "no floor before the valley has points";
+    EXPECT_EQ(Program->State().Positions.Mass, clicked) << "no floor before the valley has points";
     Program->FinishValleys();
     const auto floor = Program->Analysis().ValleyFloor(TParameter::Mass);
     ASSERT_TRUE(floor);
     Program->ValleyEnter(TParameter::Mass);
-    EXPECT_EQ(Program->State().Positions.ScrollBar4, *floor) << "Enter puts the bar on the valley's floor";
+    EXPECT_EQ(Program->State().Positions.Mass, *floor) << "Enter puts the bar on the valley's floor";
 }
 
 // --- The tables both views loop over ------------------------------------------------------------
