@@ -38,6 +38,9 @@ std::string DescribeResidualPicture(const TResidualTable& residuals, std::string
 // Bars of the shares of chi-squared by table row; the three largest in dark red with their row numbers.
 void DrawSharePicture(TRaster& picture, const TResidualTable& residuals, std::string_view separator);
 std::string DescribeSharePicture(const TResidualTable& residuals, std::string_view separator);
+// The line under the bars: the sum and the rows of the three largest shares (the picture's
+// description lists every row's share for screen readers).
+std::string LargestSharesSentence(const TResidualTable& residuals, std::string_view separator);
 
 // Chi-squared along one scroll bar: the points computed so far, the current position (blue
 // line), the lowest point (dark red disc) and, once complete, the level floor + 1 and its range.

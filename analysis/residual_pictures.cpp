@@ -173,6 +173,14 @@ void DrawSharePicture(TRaster& picture, const TResidualTable& residuals, std::st
     Label(picture, 2, ShareBottom + 5, "Nr.");
 }
 
+std::string LargestSharesSentence(const TResidualTable& residuals, std::string_view separator)
+{
+    std::string text = "Anteile an χ² = " + FormatFixed(residuals.ChiSquare, 6, 2, separator) + ".";
+    if (residuals.LargestRows[0] > 0)
+        text += " Die größten Anteile haben die Zeilen " + RowList(residuals) + ".";
+    return text;
+}
+
 std::string DescribeSharePicture(const TResidualTable& residuals, std::string_view separator)
 {
     std::string text = "Anteile an χ² = " + FormatFixed(residuals.ChiSquare, 6, 2, separator) + ":";

@@ -54,6 +54,13 @@ QWidget* TAnalysisWindow::MakePart(const TAnalysisEntry& entry)
     }
     case TAnalysisPartKind::Text: part = MakeText(this); break;
     case TAnalysisPartKind::Button: part = new QPushButton(Text(entry.Caption), this); break;
+    case TAnalysisPartKind::Tab: {
+        auto* tab = new QPushButton(Text(entry.Caption), this);
+        tab->setCheckable(true);
+        tab->setAutoExclusive(true);
+        part = tab;
+        break;
+    }
     }
     part->setObjectName(Text(entry.Name));
     part->setGeometry(place);
@@ -69,11 +76,18 @@ QWidget* TAnalysisWindow::MakePart(const TAnalysisEntry& entry)
 
 void TAnalysisWindow::CreateControls()
 {
-    const TAnalysisLayout layout = AnalysisLayout();
+    Layout = AnalysisLayout();
+    const TAnalysisLayout& layout = Layout;
     for (const TAnalysisEntry& entry : layout.Entries) {
         QWidget* part = MakePart(entry);
         if (entry.Valley)
             ValleyImages[static_cast<std::size_t>(*entry.Valley)] = static_cast<TImage*>(part);
+        if (entry.Kind == TAnalysisPartKind::Tab) {
+            const TAnalysisPage page = entry.Page;
+            Tabs[static_cast<std::size_t>(page)] = static_cast<QPushButton*>(part);
+            connect(static_cast<QPushButton*>(part), &QPushButton::clicked, this,
+                    [this, page] { Main.Run([page](TProgramCore& program) { program.ShowAnalysisPage(page); }); });
+        }
     }
     ResidualImage = findChild<TImage*>(QStringLiteral("ResidualImage"));
     ShareImage = findChild<TImage*>(QStringLiteral("ShareImage"));
@@ -97,14 +111,36 @@ void TAnalysisWindow::CreateControls()
 
 // --- Showing the analysis ---------------------------------------------------------------------
 
+// The parts of the page the core shows are visible, the others hidden; its tab is pressed.
+void TAnalysisWindow::ShowPage()
+{
+    const int page = static_cast<int>(Program.AnalysisPage());
+    if (std::exchange(ShownPage, page) == page)
+        return;
+    for (const TAnalysisEntry& entry : Layout.Entries) {
+        auto* part = findChild<QWidget*>(Text(entry.Name));
+        if (entry.Kind == TAnalysisPartKind::Tab)
+            static_cast<QPushButton*>(part)->setChecked(static_cast<int>(entry.Page) == page);
+        else
+            part->setVisible(static_cast<int>(entry.Page) == page);
+    }
+    ShownRevision = 0;
+}
+
 void TAnalysisWindow::Show()
 {
+    ShowPage();
     const TAnalysisCore& a = Program.Analysis();
     if (std::exchange(ShownRevision, a.Revision()) == a.Revision())
         return;
-    for (TImage* image : findChildren<TImage*>()) {
+    // Only the shown page's pictures are drawn (at the core's asking) and painted.
+    for (const TAnalysisEntry& entry : Layout.Entries) {
+        if (entry.Kind != TAnalysisPartKind::Picture || !Program.AnalysisPartShown(entry))
+            continue;
+        Program.AnalysisPicture(entry.Name);
+        auto* image = findChild<TImage*>(Text(entry.Name));
         image->update();
-        image->setAccessibleDescription(Text(Program.AnalysisDescription(image->objectName().toStdString())));
+        image->setAccessibleDescription(Text(Program.AnalysisDescription(entry.Name)));
     }
     LargestLabel->setText(Text(a.LargestSharesText()));
     ValleyLabel->setText(Text(a.ValleySentence()));

@@ -1,7 +1,8 @@
 #pragma once
-// The analysis view "Auswertung" as a second window beside the main one, built from the analysis
-// layout: it shows the pictures and texts of the analysis core and forwards clicks and keys to the
-// program core; when the valleys run and where the cursor stands, the program core decides.
+// The analysis view "Auswertung", built from the analysis layout: a window of its own beside the
+// main one where the screen has room, else a panel over the diagram's place. A row of tabs chooses
+// the page the program core shows; it shows that page's pictures and texts and forwards clicks and
+// keys to the program core; when the valleys run and where the cursor stands, the core decides.
 
 #include "analysis_core.h"
 #include "controls.h"
@@ -45,6 +46,7 @@ public:
     QLabel* MassLabel = nullptr;
     QPushButton* PlayButton = nullptr;
     QPushButton* SaveButton = nullptr;
+    std::array<QPushButton*, AnalysisPageCount> Tabs{};
 
     // Computes the valleys to the end at once (tests; the window does it in slices).
     void FinishValleys();
@@ -57,12 +59,15 @@ protected:
 
 private:
     void CreateControls();
+    void ShowPage();
     QWidget* MakePart(const TAnalysisEntry& entry);
     void AskAndSave();
 
     TProgramCore& Program;
     TMainWindow Main;
     std::uint64_t ShownRevision = 0;
+    int ShownPage = -1;
+    TAnalysisLayout Layout;
 };
 
 } // namespace rvfit

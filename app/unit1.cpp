@@ -3,6 +3,7 @@
 #include "decimal_separator.h"
 #include "raster_image.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -124,23 +125,52 @@ void TForm1::ShowState()
         close();
 }
 
-// The analysis window opens beside this one, where the screen has room, and follows every change.
+// "Auswertung" opens where the program core's placement puts it for this screen: a window of its
+// own right of this one where both fit, else a panel over the diagram's place, so that the scroll
+// bars and their readouts stay in sight. Button15 stays pressed while it is open.
 void TForm1::ShowAnalysis(const TFormState& state)
 {
-    if (!state.AnalysisVisible || state.Ended) {
+    const bool open = state.AnalysisVisible && !state.Ended;
+    Button15->setChecked(open);
+    if (!open) {
         AnalysisWindow->hide();
         return;
     }
-    if (!AnalysisWindow->isVisible()) {
-        const QRect main = window()->frameGeometry();
-        const QScreen* screen = window()->screen();
-        const QRect room = screen != nullptr ? screen->availableGeometry() : main;
-        const int left = std::max(room.left(), std::min(main.left() + LayoutExtent.width() + 8,
-                                                        room.right() + 1 - AnalysisWindow->width()));
+    if (!AnalysisWindow->isVisible())
+        PlaceAnalysis();
+    AnalysisWindow->Show();
+}
+
+void TForm1::PlaceAnalysis()
+{
+    QWidget* frame = window();
+    const QScreen* screen = frame->screen();
+    const QRect room = screen != nullptr ? screen->availableGeometry() : frame->frameGeometry();
+    // The window manager's frame around the main window takes room beside it too.
+    const QSize decoration = frame->frameGeometry().size() - frame->size();
+    const TAnalysisPlacement placement =
+        ChooseAnalysisPlacement(room.width() - 2 * decoration.width(), room.height() - decoration.height());
+    QWidget* focused = QApplication::focusWidget();
+    if (placement.Place == TAnalysisPlace::OverDiagram) {
+        if (AnalysisWindow->parentWidget() != this)
+            AnalysisWindow->setParent(this);
+        AnalysisWindow->move(placement.Left, placement.Top);
+        AnalysisWindow->show();
+        AnalysisWindow->raise();
+    } else {
+        if (AnalysisWindow->parentWidget() != nullptr)
+            AnalysisWindow->setParent(nullptr, Qt::Window);
+        const QRect main = frame->frameGeometry();
+        const int left = std::max(room.left(), std::min(main.left() + frame->width() + decoration.width() + AnalysisGap,
+                                                        room.right() + 1 - AnalysisWindow->width() - decoration.width()));
         AnalysisWindow->move(left, main.top());
         AnalysisWindow->show();
     }
-    AnalysisWindow->Show();
+    // Opening the view leaves the focus where it was.
+    if (focused != nullptr) {
+        focused->activateWindow();
+        focused->setFocus();
+    }
 }
 
 void TForm1::ShowScreens(const TFormState& state)

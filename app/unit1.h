@@ -46,6 +46,7 @@ public:
     void Run(void (TFormCore::*handler)());
 
     const TFormCore& Core() const { return Program->Form(); }
+    const TProgramCore& WholeCore() const { return *Program; }
     TPlanetId SelectedPlanet() const { return Core().State().Checked; }
     const TOrbitModel& Model() const { return Core().Model(); }
     const TCatalogue& Catalogue() const { return Core().Catalogue(); }
@@ -94,7 +95,7 @@ public:
     QLineEdit* Edit8 = nullptr;
     QPushButton* Button14 = nullptr;
     QPushButton* Button15 = nullptr; // "Auswertung"
-    TAnalysisWindow* AnalysisWindow = nullptr; // a window of its own, beside this one
+    TAnalysisWindow* AnalysisWindow = nullptr; // beside this window or over its diagram
 
     TLabel* Label6 = nullptr;
     TLabel* Label8 = nullptr;
@@ -173,6 +174,7 @@ private:
     void ShowTable();
     void MoveFocus(const TFormState& state);
     void ShowAnalysis(const TFormState& state);
+    void PlaceAnalysis();
     void CreateAnalysisWindow();
 
     // The exports (unit1_export.cpp).

@@ -211,6 +211,8 @@ void TForm1::FindControls()
     Find(ScrollBar4, "ScrollBar4"); Find(ScrollBar5, "ScrollBar5");
     Find(Edit1, "Edit1"); Find(Edit2, "Edit2"); Find(Edit3, "Edit3"); Find(Edit4, "Edit4"); Find(Edit8, "Edit8");
     Find(Button14, "Button14"); Find(Button15, "Button15");
+    // "Auswertung" stays pressed while its view is open (ShowAnalysis sets it from the state).
+    Button15->setCheckable(true);
     Find(Label6, "Label6"); Find(Label7, "Label7"); Find(Label8, "Label8");
     Find(Edit5, "Edit5"); Find(Edit6, "Edit6"); Find(Edit7, "Edit7");
     Find(Label10, "Label10"); Find(Label14, "Label14");

@@ -69,12 +69,9 @@ void TAnalysisCore::Recompute(const TFormCore& form)
     const std::span<const TMeasurement> data =
         Planet == pidNone ? std::span<const TMeasurement>{} : form.Catalogue().ValidMeasurements();
     Table = ComputeResiduals(*Curve, Planet, data);
-    DrawResidualPicture(Residuals, Planet, Table, Separator);
-    DrawSharePicture(Shares, Table, Separator);
-    LargestText = DescribeSharePicture(Table, Separator);
-    const TMassReading mass = ReadMass(Curve->OrbitState, Planet);
-    DrawMassPicture(Mass, mass, Separator);
-    MassSentenceText = MassSentence(mass, Separator);
+    LargestText = LargestSharesSentence(Table, Separator);
+    MassSentenceText = MassSentence(ReadMass(Curve->OrbitState, Planet), Separator);
+    Stale |= StaleResiduals | StaleShares | StaleMass;
     Scan.Cancel();
     ScanStale = Planet != pidNone;
     DrawValleys();
@@ -86,11 +83,53 @@ void TAnalysisCore::DrawCursorParts()
     if (Curve == nullptr)
         return;
     CursorAt = OrbitAt(*Curve, Planet, CursorSeconds(Curve->OrbitState, Cursor));
-    DrawOrbitPicture(Orbit, Curve->OrbitState, CursorAt, Separator);
+    Stale |= StaleOrbit;
     ++Changes;
 }
 
 void TAnalysisCore::DrawValleys()
+{
+    Stale |= StaleValleys;
+    ++Changes;
+}
+
+bool TAnalysisCore::Redraw(TStale picture) const
+{
+    if ((Stale & picture) == 0)
+        return false;
+    Stale &= ~static_cast<unsigned>(picture);
+    return true;
+}
+
+const TRaster& TAnalysisCore::ResidualPicture() const
+{
+    if (Redraw(StaleResiduals))
+        DrawResidualPicture(Residuals, Planet, Table, Separator);
+    return Residuals;
+}
+
+const TRaster& TAnalysisCore::SharePicture() const
+{
+    if (Redraw(StaleShares))
+        DrawSharePicture(Shares, Table, Separator);
+    return Shares;
+}
+
+const TRaster& TAnalysisCore::OrbitPicture() const
+{
+    if (Redraw(StaleOrbit) && Curve != nullptr)
+        DrawOrbitPicture(Orbit, Curve->OrbitState, CursorAt, Separator);
+    return Orbit;
+}
+
+const TRaster& TAnalysisCore::MassPicture() const
+{
+    if (Redraw(StaleMass) && Curve != nullptr)
+        DrawMassPicture(Mass, ReadMass(Curve->OrbitState, Planet), Separator);
+    return Mass;
+}
+
+void TAnalysisCore::PaintValleys() const
 {
     for (TParameter parameter : AllParameters) {
         TRaster& picture = Valleys[static_cast<std::size_t>(parameter)];
@@ -102,7 +141,6 @@ void TAnalysisCore::DrawValleys()
             DrawValleyPicture(picture, Scan.Valley(parameter), Planet, Separator);
         }
     }
-    ++Changes;
 }
 
 bool TAnalysisCore::StepValleys(int points)
@@ -136,6 +174,8 @@ std::optional<std::int32_t> TAnalysisCore::ValleyFloor(TParameter parameter) con
 
 const TRaster& TAnalysisCore::ValleyPicture(TParameter parameter) const
 {
+    if (Redraw(StaleValleys))
+        PaintValleys();
     return Valleys[static_cast<std::size_t>(parameter)];
 }
 

@@ -64,11 +64,13 @@ public:
     bool Playing() const { return IsPlaying; }
     const std::string& PlayCaption() const { return Caption; }
 
-    const TRaster& ResidualPicture() const { return Residuals; }
-    const TRaster& SharePicture() const { return Shares; }
+    // A picture is drawn when it is asked for after a change: a view asks only for the pictures
+    // it shows, so that a change costs only what is on view.
+    const TRaster& ResidualPicture() const;
+    const TRaster& SharePicture() const;
     const TRaster& ValleyPicture(TParameter parameter) const;
-    const TRaster& OrbitPicture() const { return Orbit; }
-    const TRaster& MassPicture() const { return Mass; }
+    const TRaster& OrbitPicture() const;
+    const TRaster& MassPicture() const;
 
     // Texts: the largest shares by table row, the valleys' reading, the mass sentence, and for each
     // picture the numbers it shows, for screen readers.
@@ -95,6 +97,10 @@ private:
     void Recompute(const TFormCore& form);
     void DrawCursorParts();
     void DrawValleys();
+    // The pictures that wait to be drawn at their next use.
+    enum TStale : unsigned { StaleResiduals = 1, StaleShares = 2, StaleValleys = 4, StaleOrbit = 8, StaleMass = 16 };
+    bool Redraw(TStale picture) const;
+    void PaintValleys() const;
 
     std::string Separator;
     std::unique_ptr<TOrbitModel> Scratch; // the curve where the window has not drawn one yet
@@ -116,11 +122,13 @@ private:
     std::string LargestText;
     std::string MassSentenceText;
 
-    TRaster Residuals;
-    TRaster Shares;
-    std::array<TRaster, ParameterCount> Valleys;
-    TRaster Orbit;
-    TRaster Mass;
+    // Drawn lazily by the const getters.
+    mutable TRaster Residuals;
+    mutable TRaster Shares;
+    mutable std::array<TRaster, ParameterCount> Valleys;
+    mutable TRaster Orbit;
+    mutable TRaster Mass;
+    mutable unsigned Stale = 0;
     std::uint64_t Changes = 0;
 };
 

@@ -158,6 +158,8 @@ void TProgramCore::PlayButtonClick()
     NextTick = -1; // the first tick comes one interval after the click
 }
 
+void TProgramCore::ShowAnalysisPage(TAnalysisPage page) { Page = page; }
+
 void TProgramCore::FinishValleys()
 {
     while (AnalysisCore().StepValleys(16)) {

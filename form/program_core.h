@@ -61,6 +61,14 @@ public:
     void ValleyClick(TParameter parameter, int x);
     void ValleyEnter(TParameter parameter);
     void PlayButtonClick(); // "Abspielen" / "Anhalten"
+    // A tab of the compact view: its page is shown, in every view.
+    void ShowAnalysisPage(TAnalysisPage page);
+    TAnalysisPage AnalysisPage() const { return Page; }
+    // The part is on view: a tab, or a part of the page shown.
+    bool AnalysisPartShown(const TAnalysisEntry& part) const
+    {
+        return part.Kind == TAnalysisPartKind::Tab || part.Page == Page;
+    }
     // Computes the valleys to the end at once (tests and tools; the views let Step do it).
     void FinishValleys();
 
@@ -86,6 +94,7 @@ private:
     TValleyPhase ValleyPhase = TValleyPhase::Idle;
     double QuietUntil = 0;
     bool WasOpen = false;
+    TAnalysisPage Page = TAnalysisPage::Residuals;
     // The next tick of the playing cursor; negative while none is due.
     double NextTick = -1;
 };

@@ -41,12 +41,18 @@ protected:
     }
 };
 
-TEST_F(AnalysisWindowTest, OpensBesideTheWindowFollowsChangesAndCloses)
+// The offscreen screen (800 x 600) is too small to hold the view beside the program: it lies over
+// the diagram's place, and Button15 stays pressed while it is open.
+TEST_F(AnalysisWindowTest, OpensOverTheDiagramPressedFollowsChangesAndCloses)
 {
     TAnalysisWindow& analysis = OpenOnKepler();
     ASSERT_TRUE(analysis.isVisible());
     EXPECT_EQ(analysis.windowTitle().toStdString(), "Auswertung");
-    EXPECT_EQ(analysis.y(), Form->window()->y()) << "beside the main window, level with it";
+    EXPECT_EQ(analysis.parentWidget(), Form.get()) << "a panel of the main window";
+    EXPECT_EQ(analysis.geometry(), Form->Image1->geometry()) << "exactly over the diagram";
+    EXPECT_TRUE(Form->Button15->isChecked());
+    EXPECT_TRUE(analysis.ResidualImage->isVisible()) << "the residuals' page first";
+    EXPECT_FALSE(analysis.OrbitImage->isVisible());
     EXPECT_EQ(analysis.Core().ResidualTable().ChiSquare, Form->Model().FitSum);
     EXPECT_NE(analysis.LargestLabel->text().toStdString().find("36,47"), std::string::npos);
 
@@ -57,15 +63,37 @@ TEST_F(AnalysisWindowTest, OpensBesideTheWindowFollowsChangesAndCloses)
     analysis.close();
     EXPECT_FALSE(Form->Core().State().AnalysisVisible) << "closing the window closes the view";
     EXPECT_EQ(Form->Core().State().TimeCursorColumn, -1);
+    EXPECT_FALSE(Form->Button15->isChecked());
     Click(Form->Button15);
     EXPECT_TRUE(analysis.isVisible());
     Click(Form->Button15);
-    EXPECT_FALSE(analysis.isVisible());
+    EXPECT_FALSE(analysis.isVisible()) << "a second click closes it";
+    EXPECT_FALSE(Form->Button15->isChecked());
+}
+
+// A tab shows its page and hides the others; the core holds the page, so it stays when the view
+// is closed and opened again.
+TEST_F(AnalysisWindowTest, TheTabsShowOnePageAtATime)
+{
+    TAnalysisWindow& analysis = OpenOnKepler();
+    Click(analysis.Tabs[2]);
+    EXPECT_EQ(Form->WholeCore().AnalysisPage(), TAnalysisPage::OrbitAndMass);
+    EXPECT_TRUE(analysis.Tabs[2]->isChecked());
+    EXPECT_FALSE(analysis.Tabs[0]->isChecked());
+    EXPECT_TRUE(analysis.OrbitImage->isVisible());
+    EXPECT_TRUE(analysis.MassLabel->isVisible());
+    EXPECT_FALSE(analysis.ResidualImage->isVisible());
+    EXPECT_FALSE(analysis.ValleyImages[0]->isVisible());
+    Click(Form->Button15);
+    Click(Form->Button15);
+    EXPECT_TRUE(analysis.OrbitImage->isVisible());
+    EXPECT_EQ(analysis.Tabs[0]->text().toStdString(), "Residuen");
 }
 
 TEST_F(AnalysisWindowTest, AClickOnAValleyMovesItsScrollBar)
 {
     TAnalysisWindow& analysis = OpenOnKepler();
+    Click(analysis.Tabs[1]);
     analysis.FinishValleys();
     EXPECT_TRUE(analysis.ValleyLabel->text().startsWith(QStringLiteral("Wo das Tal um 1")));
     const int before = Form->ScrollBar4->value();
@@ -86,6 +114,7 @@ TEST_F(AnalysisWindowTest, AbspielenMovesTheCursorOnBothPicturesAndAnhaltenStops
     TAnalysisWindow& analysis = OpenOnKepler();
     const int start = analysis.Core().CursorColumn();
     EXPECT_EQ(Form->Core().State().TimeCursorColumn, start) << "the cursor on the diagram";
+    Click(analysis.Tabs[2]);
     Click(analysis.PlayButton);
     EXPECT_EQ(analysis.PlayButton->text().toStdString(), "Anhalten");
     QTest::qWait(250);
@@ -97,6 +126,7 @@ TEST_F(AnalysisWindowTest, AbspielenMovesTheCursorOnBothPicturesAndAnhaltenStops
     EXPECT_EQ(analysis.Core().CursorColumn(), stopped);
     EXPECT_EQ(Form->Core().State().TimeCursorColumn, stopped);
 
+    Click(analysis.Tabs[0]);
     QTest::mousePress(analysis.ResidualImage, Qt::LeftButton, {}, QPoint(200, 100));
     EXPECT_EQ(analysis.Core().CursorColumn(), 200) << "the residuals share the diagram's columns";
 }

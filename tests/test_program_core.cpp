@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <set>
 #include <string>
 
@@ -64,6 +66,42 @@ TEST_F(ProgramCoreTest, EveryHandlerSetsTheDiagramsCursorWhereTheAnalysisHasIt)
     Program->Click("Button15");
     EXPECT_EQ(Program->State().TimeCursorColumn, -1) << "closed: no cursor on the diagram";
     EXPECT_EQ(Program->Step(10'000), StepNever);
+}
+
+// The shown page is the core's: both views show the same one, and only its parts are on view.
+TEST_F(ProgramCoreTest, TheTabsChooseThePageThatEveryViewShows)
+{
+    OpenOnKepler();
+    EXPECT_EQ(Program->AnalysisPage(), TAnalysisPage::Residuals) << "the residuals first";
+    Program->ShowAnalysisPage(TAnalysisPage::Valleys);
+    EXPECT_EQ(Program->AnalysisPage(), TAnalysisPage::Valleys);
+    int shown = 0;
+    for (const TAnalysisEntry& part : AnalysisLayout().Entries)
+        shown += Program->AnalysisPartShown(part) ? 1 : 0;
+    EXPECT_EQ(shown, 3 + 5 + 1) << "the tabs, the five valleys and their sentence";
+}
+
+// Pictures are drawn when asked for: one asked for after changes it was not shown during shows
+// the latest state, the same pixels as a program that went there directly.
+TEST_F(ProgramCoreTest, APictureAskedForAfterUnseenChangesShowsTheLatestState)
+{
+    OpenOnKepler();
+    Program->ShowAnalysisPage(TAnalysisPage::Valleys);
+    Program->ScrollBarChange(MassBar(), 2500);
+    Program->MoveCursor(300);
+    TProgramCore direct;
+    direct.Run(&TFormCore::FormCreate);
+    direct.Run(&TFormCore::Button12Click);
+    direct.Click("RadioButton1");
+    direct.Click("Button7");
+    direct.Click("Button15");
+    direct.ScrollBarChange(MassBar(), 2500);
+    direct.MoveCursor(300);
+    for (const char* name : {"ResidualImage", "ShareImage", "OrbitImage", "MassImage", "ValleyImage1"}) {
+        const TRaster& late = *Program->AnalysisPicture(name);
+        const TRaster& early = *direct.AnalysisPicture(name);
+        EXPECT_TRUE(std::equal(late.Pixels().begin(), late.Pixels().end(), early.Pixels().begin())) << name;
+    }
 }
 
 TEST_F(ProgramCoreTest, EachChangeRestartsTheQuietTimeBeforeTheValleys)
@@ -177,14 +215,14 @@ TEST(ProgramTables, StateFieldsNameControlsOfTheLayout)
     }
 }
 
-// The view beside the window: residuals over shares on the left, orbit and mass on the right,
-// the valleys in a row below; sizes worked out by hand from the pictures' sizes and the 8 px
-// margins and 4 px gaps.
-TEST(ProgramTables, TheAnalysisLayoutPlacesEveryPartInsideTheViewWithoutOverlap)
+// The compact view, the diagram's size: the tabs along the top and three pages under them. Parts of
+// one page never overlap, nor a part the tabs; sizes worked out by hand from the pictures' sizes,
+// the 8 px margins and 4 px gaps.
+TEST(ProgramTables, TheAnalysisLayoutPlacesEveryPartOfAPageInsideTheViewWithoutOverlap)
 {
     const TAnalysisLayout layout = AnalysisLayout();
-    EXPECT_EQ(layout.Width, 1128);
-    EXPECT_EQ(layout.Height, 870);
+    EXPECT_EQ(layout.Width, 740);
+    EXPECT_EQ(layout.Height, 500);
     TProgramCore program;
     std::set<std::string> names;
     for (const TAnalysisEntry& part : layout.Entries) {
@@ -194,7 +232,9 @@ TEST(ProgramTables, TheAnalysisLayoutPlacesEveryPartInsideTheViewWithoutOverlap)
         EXPECT_LE(part.Left + part.Width, layout.Width) << part.Name;
         EXPECT_LE(part.Top + part.Height, layout.Height) << part.Name;
         for (const TAnalysisEntry& other : layout.Entries) {
-            if (&other == &part)
+            const bool together = part.Kind == TAnalysisPartKind::Tab || other.Kind == TAnalysisPartKind::Tab ||
+                                  part.Page == other.Page;
+            if (&other == &part || !together)
                 continue;
             const bool apart = part.Left + part.Width <= other.Left || other.Left + other.Width <= part.Left ||
                                part.Top + part.Height <= other.Top || other.Top + other.Height <= part.Top;
@@ -208,17 +248,118 @@ TEST(ProgramTables, TheAnalysisLayoutPlacesEveryPartInsideTheViewWithoutOverlap)
             EXPECT_FALSE(part.AccessibleName.empty()) << part.Name;
         }
     }
-    EXPECT_EQ(names.size(), 14u); // nine pictures, three texts, two buttons
-    const auto valley = [&layout](const char* name) {
+    EXPECT_EQ(names.size(), 17u); // three tabs, nine pictures, three texts, two buttons
+    const auto find = [&layout](const char* name) {
         for (const TAnalysisEntry& part : layout.Entries)
             if (part.Name == name)
                 return part;
         return TAnalysisEntry{};
     };
-    EXPECT_EQ(valley("ValleyImage1").Top, 674);
-    EXPECT_EQ(valley("ValleyImage5").Left, 8 + 4 * 224);
-    EXPECT_EQ(valley("ValleyImage2").AccessibleName, "χ²-Tal: Masse (Jupitermassen)");
-    EXPECT_EQ(valley("SaveButton").Left, 8 + 740 + 8 + 360 - 100);
+    EXPECT_EQ(find("Tab1").Caption, "Residuen");
+    EXPECT_EQ(find("Tab2").Caption, "χ²-Täler");
+    EXPECT_EQ(find("Tab3").Caption, "Bahn und Masse");
+    EXPECT_EQ(find("ResidualImage").Left, 0) << "its columns stand over the diagram's";
+    EXPECT_EQ(find("ResidualImage").Top, 32);
+    // Three valleys with four equal gaps of (740 - 660) / 4 = 20, then two centred under them.
+    EXPECT_EQ(find("ValleyImage1").Left, 20);
+    EXPECT_EQ(find("ValleyImage3").Left, 500);
+    EXPECT_EQ(find("ValleyImage4").Top, 32 + 140 + 8);
+    EXPECT_EQ(find("ValleyImage4").Left, (740 - 460) / 2);
+    EXPECT_EQ(find("ValleyImage2").AccessibleName, "χ²-Tal: Masse (Jupitermassen)");
+    EXPECT_EQ(find("SaveButton").Left, 8 + 360 - 100);
+    EXPECT_EQ(find("MassImage").Left, 740 - 8 - 360);
 }
+
+// The tab order: the tabs first, then each page's parts in reading order.
+TEST(ProgramTables, TheAnalysisTabsComeFirstAndEachPageIsOneRunOfTheTabOrder)
+{
+    const TAnalysisLayout layout = AnalysisLayout();
+    std::vector<TAnalysisPage> pages;
+    for (std::size_t i = 0; i < layout.Entries.size(); ++i) {
+        const TAnalysisEntry& part = layout.Entries[i];
+        if (i < 3) {
+            EXPECT_EQ(part.Kind, TAnalysisPartKind::Tab) << part.Name;
+            EXPECT_EQ(static_cast<int>(part.Page), static_cast<int>(i)) << part.Name;
+            continue;
+        }
+        if (pages.empty() || pages.back() != part.Page)
+            pages.push_back(part.Page);
+    }
+    EXPECT_EQ(pages, (std::vector<TAnalysisPage>{TAnalysisPage::Residuals, TAnalysisPage::Valleys,
+                                                  TAnalysisPage::OrbitAndMass}));
+}
+
+// A part's place in the program's area: its own offset plus its parents'.
+struct TArea {
+    int Left, Top, Width, Height;
+};
+
+TArea AreaOf(const TLayoutEntry& entry)
+{
+    TArea area{entry.Left, entry.Top, entry.Width, entry.Height};
+    for (const char* parent = entry.Parent; parent != nullptr && *parent != '\0';) {
+        const TLayoutEntry* up = FindControl(parent);
+        if (up == nullptr || up->Kind == TControlKind::Form)
+            break;
+        area.Left += up->Left;
+        area.Top += up->Top;
+        parent = up->Parent;
+    }
+    return area;
+}
+
+struct TScreenCase {
+    const char* Name;
+    int Width, Height;
+    TAnalysisPlace Place;
+};
+
+class AnalysisPlacementTest : public testing::TestWithParam<TScreenCase> {};
+
+// Beside the program where 1024 + 8 + 740 columns and 704 rows fit; else over the diagram, where
+// it hides none of the five scroll bars nor their readouts.
+TEST_P(AnalysisPlacementTest, PutsTheViewBesideOrOverTheDiagramLeavingTheScrollBarsInSight)
+{
+    const TScreenCase& screen = GetParam();
+    const TAnalysisPlacement placement = ChooseAnalysisPlacement(screen.Width, screen.Height);
+    const TAnalysisLayout view = AnalysisLayout(placement.Arrangement);
+    ASSERT_EQ(placement.Place, screen.Place);
+    EXPECT_LE(placement.ExtentWidth, std::max(screen.Width, LayoutWidth));
+    EXPECT_LE(placement.ExtentHeight, std::max(screen.Height, LayoutHeight));
+    if (placement.Place == TAnalysisPlace::Beside) {
+        EXPECT_EQ(placement.Left, 1032);
+        EXPECT_EQ(placement.Top, 0);
+        EXPECT_EQ(placement.ExtentWidth, 1772);
+        return;
+    }
+    const TArea diagram = AreaOf(*FindControl("Image1"));
+    EXPECT_EQ(placement.Left, diagram.Left);
+    EXPECT_EQ(placement.Top, diagram.Top);
+    EXPECT_EQ(view.Width, diagram.Width);
+    EXPECT_EQ(view.Height, diagram.Height);
+    std::vector<const char*> inSight;
+    for (const TScrollBarControl& bar : ScrollBarControls())
+        inSight.push_back(bar.Control);
+    for (const TTextField& readout : ReadoutFields())
+        inSight.push_back(readout.Key);
+    ASSERT_EQ(inSight.size(), 13u);
+    for (const char* name : inSight) {
+        const TArea area = AreaOf(*FindControl(name));
+        const bool apart = area.Left >= placement.Left + view.Width || area.Top >= placement.Top + view.Height ||
+                           area.Left + area.Width <= placement.Left || area.Top + area.Height <= placement.Top;
+        EXPECT_TRUE(apart) << name << " lies under the view";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SchoolScreens, AnalysisPlacementTest,
+    testing::Values(TScreenCase{"FullHd", 1920, 1080, TAnalysisPlace::Beside},
+                    TScreenCase{"JustWideEnough", 1772, 704, TAnalysisPlace::Beside},
+                    TScreenCase{"OneColumnShort", 1771, 1080, TAnalysisPlace::OverDiagram},
+                    TScreenCase{"OneRowShort", 1920, 703, TAnalysisPlace::OverDiagram},
+                    TScreenCase{"Laptop1366x768", 1366, 768, TAnalysisPlace::OverDiagram},
+                    TScreenCase{"Laptop1280x800", 1280, 800, TAnalysisPlace::OverDiagram},
+                    TScreenCase{"Tablet1024x768", 1024, 768, TAnalysisPlace::OverDiagram}),
+    [](const testing::TestParamInfo<TScreenCase>& screen) { return std::string(screen.param.Name); });
 
 } // namespace

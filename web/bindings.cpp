@@ -98,9 +98,10 @@ void WriteNames(TJsonWriter& json, std::string_view key, std::span<const char* c
 // The analysis view's parts, with their places, names and descriptions, and its size.
 void WriteAnalysisLayout(TJsonWriter& json)
 {
-    static constexpr std::array<const char*, 3> PartKinds = {"Picture", "Text", "Button"};
+    static constexpr std::array<const char*, 4> PartKinds = {"Picture", "Text", "Button", "Tab"};
     const TAnalysisLayout layout = AnalysisLayout();
-    json.Key("analysis").BeginObject().Member("title", AnalysisTitle).Member("width", layout.Width).Member("height", layout.Height);
+    json.Key("analysis").BeginObject().Member("title", AnalysisTitle).Member("button", AnalysisButton);
+    json.Member("width", layout.Width).Member("height", layout.Height);
     json.Key("parts").BeginArray();
     for (const TAnalysisEntry& entry : layout.Entries)
         json.BeginObject()
@@ -117,6 +118,7 @@ void WriteAnalysisLayout(TJsonWriter& json)
             .Member("description", entry.Description)
             .Member("keys", entry.Keys)
             .Member("valley", entry.Valley ? static_cast<int>(*entry.Valley) : -1)
+            .Member("page", static_cast<int>(entry.Page))
             .EndObject();
     json.EndArray().EndObject();
 }
@@ -304,8 +306,30 @@ public:
             Program.ValleyEnter(*parameter);
     }
 
-    // Every text the view shows or gives to screen readers, and its play state.
-    val AnalysisTexts() const
+    // A tab: the page `index` (0..2) is shown.
+    void ShowAnalysisPage(int index)
+    {
+        if (index >= 0 && index < AnalysisPageCount)
+            Program.ShowAnalysisPage(static_cast<TAnalysisPage>(index));
+    }
+    int AnalysisPage() const { return static_cast<int>(Program.AnalysisPage()); }
+
+    // Where the view goes in a window of `width` x `height` CSS pixels.
+    val AnalysisPlacement(int width, int height) const
+    {
+        const TAnalysisPlacement placement = ChooseAnalysisPlacement(width, height);
+        val result = val::object();
+        result.set("beside", placement.Place == TAnalysisPlace::Beside);
+        result.set("left", placement.Left);
+        result.set("top", placement.Top);
+        result.set("width", placement.ExtentWidth);
+        result.set("height", placement.ExtentHeight);
+        return result;
+    }
+
+    // Every text the view shows or gives to screen readers, and its play state; with `shownOnly`
+    // the descriptions of the shown page's pictures alone.
+    val AnalysisTexts(bool shownOnly) const
     {
         val texts = val::object();
         texts.set("revision", Revision());
@@ -318,7 +342,7 @@ public:
         texts.set("valleysPending", Analysis().ValleysPending());
         val descriptions = val::object();
         for (const TAnalysisEntry& entry : AnalysisLayout().Entries)
-            if (entry.Kind == TAnalysisPartKind::Picture)
+            if (entry.Kind == TAnalysisPartKind::Picture && (!shownOnly || Program.AnalysisPartShown(entry)))
                 descriptions.set(entry.Name, Text(Program.AnalysisDescription(entry.Name)));
         texts.set("descriptions", descriptions);
         return texts;
@@ -392,6 +416,9 @@ EMSCRIPTEN_BINDINGS(rvfit_core)
         .function("valleyClick", &TWebCore::ValleyClick)
         .function("valleyEnter", &TWebCore::ValleyEnter)
         .function("analysisTexts", &TWebCore::AnalysisTexts)
+        .function("showAnalysisPage", &TWebCore::ShowAnalysisPage)
+        .function("analysisPage", &TWebCore::AnalysisPage)
+        .function("analysisPlacement", &TWebCore::AnalysisPlacement)
         .function("analysisRgba", &TWebCore::AnalysisRgba)
         .function("csv", &TWebCore::Csv);
 }

@@ -1,11 +1,12 @@
-// "Auswertung": the analysis view beside (or below) the program's area, as the desktop's second
-// window, built from the core's analysis layout. It shows the core's rasters and texts and
-// forwards clicks and keys to the core; when the valleys run and where the cursor stands, the
-// core decides (the page's one timer calls its step).
+// "Auswertung": the analysis view beside the program's area or over its diagram (the core's
+// placement decides), built from the core's analysis layout: a row of tabs and the page the core
+// shows under them. It shows the core's rasters and texts of that page only and forwards clicks
+// and keys to the core; when the valleys run and where the cursor stands, the core decides (the
+// page's one timer calls its step).
 import { RasterCanvas } from './controls.js';
 import { download } from './exports.js';
 
-const TAGS = { Picture: 'canvas', Text: 'p', Button: 'button' };
+const TAGS = { Picture: 'canvas', Text: 'p', Button: 'button', Tab: 'button' };
 
 function makePart(part) {
   const element = document.createElement(TAGS[part.kind]);
@@ -19,9 +20,13 @@ function makePart(part) {
     element.setAttribute('role', 'img');
     element.setAttribute('aria-label', part.accessibleName);
   }
-  if (part.kind === 'Button') {
+  if (part.kind === 'Button' || part.kind === 'Tab') {
     element.type = 'button';
     element.textContent = part.caption;
+  }
+  if (part.kind === 'Tab') {
+    element.setAttribute('role', 'tab');
+    element.setAttribute('aria-controls', 'Auswertung');
   }
   if (part.description) element.setAttribute('aria-description', part.description);
   if (part.keys) {
@@ -39,7 +44,10 @@ export class AnalysisView {
     this.page = page;
     this.layout = core.layout.analysis;
     this.section = document.getElementById('Auswertung');
+    this.button = document.getElementById(this.layout.button);
+    this.button.setAttribute('aria-pressed', 'false');
     this.shownRevision = -1;
+    this.shownPage = -1;
     this.texts = null;
     this.open = false;
     this.build();
@@ -49,7 +57,12 @@ export class AnalysisView {
     const layout = this.layout;
     this.section.setAttribute('aria-label', layout.title);
     this.parts = new Map(layout.parts.map((part) => [part.name, makePart(part)]));
-    this.section.append(...this.parts.values());
+    const tabs = document.createElement('div');
+    tabs.setAttribute('role', 'tablist');
+    tabs.classList.add('tabs');
+    this.tabs = layout.parts.filter((part) => part.kind === 'Tab');
+    tabs.append(...this.tabs.map((part) => this.parts.get(part.name)));
+    this.section.append(tabs, ...layout.parts.filter((part) => part.kind !== 'Tab').map((part) => this.parts.get(part.name)));
     this.width = layout.width;
     this.height = layout.height;
     this.section.style.width = `${this.width}px`;
@@ -85,6 +98,9 @@ export class AnalysisView {
         run(() => this.core.valleyEnter(part.valley));
       });
     }
+    for (const part of this.tabs) {
+      this.parts.get(part.name).addEventListener('click', () => run(() => this.core.showAnalysisPage(part.page)));
+    }
     this.parts.get('PlayButton').addEventListener('click', () => run(() => this.core.playButtonClick()));
     this.parts.get('SaveButton').addEventListener('click', () => this.save());
   }
@@ -104,23 +120,39 @@ export class AnalysisView {
 
   // --- Showing the analysis -------------------------------------------------------------------
 
+  // Opening leaves the focus where it was; the button shows that the view is open.
   setOpen(open) {
     if (this.open === open) return;
     this.open = open;
     this.section.hidden = !open;
+    this.button.setAttribute('aria-pressed', String(open));
     this.page.resize();
+  }
+
+  // The parts of the shown page are visible, the others hidden; the tabs say which is chosen.
+  showPage(page) {
+    if (page === this.shownPage) return false;
+    this.shownPage = page;
+    for (const part of this.layout.parts) {
+      const element = this.parts.get(part.name);
+      if (part.kind === 'Tab') element.setAttribute('aria-selected', String(part.page === page));
+      else element.hidden = part.page !== page;
+    }
+    return true;
   }
 
   show(state) {
     this.setOpen(state.analysisVisible && !state.ended);
     if (!this.open) return;
+    const pageChanged = this.showPage(this.core.analysisPage());
     const revision = this.core.analysisRevision();
-    if (revision === this.shownRevision) return;
+    if (revision === this.shownRevision && !pageChanged) return;
     this.shownRevision = revision;
+    // Only the shown page's pictures are drawn and copied: the others wait until their tab.
     for (const [part, raster] of this.pictures) {
-      raster.show((target) => this.core.copyAnalysisPixels(part.name, target));
+      if (part.page === this.shownPage) raster.show((target) => this.core.copyAnalysisPixels(part.name, target));
     }
-    const texts = this.core.analysisTexts();
+    const texts = this.core.analysisTexts(true);
     this.parts.get('LargestText').textContent = texts.largestShares;
     this.parts.get('ValleyText').textContent = texts.valleySentence;
     this.parts.get('MassText').textContent = texts.massSentence;

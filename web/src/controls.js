@@ -17,8 +17,10 @@ export function makeCanvas(width, height) {
   return canvas;
 }
 
-// A canvas that shows a raster with square, unsmoothed pixels at any scale: the backing store
-// has the canvas' size times devicePixelRatio times the stage's scale.
+// A canvas that shows a raster with square, unsmoothed pixels at one device pixel per raster
+// pixel or more: the backing store has the canvas' size times devicePixelRatio times the stage's
+// scale. Below one, unsmoothed sampling would drop whole columns (error bars, decimal commas),
+// so there the raster is filtered smoothly instead.
 export class RasterCanvas {
   constructor(canvas, width, height) {
     this.canvas = canvas;
@@ -37,6 +39,8 @@ export class RasterCanvas {
 
   fit(scale) {
     const factor = (window.devicePixelRatio || 1) * scale;
+    this.smooth = factor < 1;
+    this.canvas.style.imageRendering = this.smooth ? 'auto' : '';
     this.canvas.width = Math.max(1, Math.round(this.source.width * factor));
     this.canvas.height = Math.max(1, Math.round(this.source.height * factor));
     this.paint();
@@ -47,7 +51,7 @@ export class RasterCanvas {
   paint() {
     if (this.image === null) return;
     const context = this.canvas.getContext('2d');
-    context.imageSmoothingEnabled = false;
+    context.imageSmoothingEnabled = this.smooth === true;
     context.drawImage(this.source, 0, 0, this.canvas.width, this.canvas.height);
   }
 }

@@ -47,7 +47,11 @@ export async function loadCore() {
     fileStem: () => core.fileStem(),
     valleyClick: (index, x) => core.valleyClick(index, x),
     valleyEnter: (index) => core.valleyEnter(index),
-    analysisTexts: () => core.analysisTexts(),
+    analysisTexts: (shownOnly = false) => core.analysisTexts(shownOnly),
+    showAnalysisPage: (page) => core.showAnalysisPage(page),
+    analysisPage: () => core.analysisPage(),
+    // Where "Auswertung" goes in a window of width x height: { beside, left, top, width, height }.
+    analysisPlacement: (width, height) => core.analysisPlacement(width, height),
     analysisPixels: (name) => ownedPixels(core.analysisRgba(name)),
     copyAnalysisPixels: (name, target) => target.set(clamped(core.analysisRgba(name))),
     csv: () => core.csv(),

@@ -11,40 +11,24 @@ const stage = document.getElementById('stage');
 const form = document.getElementById('Form1');
 
 const analysisSection = document.getElementById('Auswertung');
-// Below this scale the analysis goes under the program's area rather than beside it: its texts
-// would be too small to read.
-const BESIDE_MIN_SCALE = 0.75;
-const VIEW_GAP = 8;
 
 function place(element, left, top, scale) {
   element.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
 }
 
-// The program's area letterboxed into the window; with the analysis open, both side by side
-// where the window is wide enough, else the analysis below and the page scrolls.
-function fitStage(layout, analysis) {
-  document.documentElement.classList.remove('scrolls');
+// The program's area letterboxed into the window; with the analysis open, the core's placement
+// puts it beside the area where both fit at full size, else over the diagram's place, scaled
+// with the area, so that the scroll bars and their readouts stay in sight.
+function fitStage(core, layout, analysisOpen) {
   const width = window.innerWidth;
   const height = window.innerHeight;
-  if (analysis === null) {
-    const scale = Math.min(width / layout.width, height / layout.height);
-    place(stage, (width - layout.width * scale) / 2, (height - layout.height * scale) / 2, scale);
-    return scale;
-  }
-  const beside = Math.min(width / (layout.width + VIEW_GAP + analysis.width),
-    height / Math.max(layout.height, analysis.height));
-  if (beside >= BESIDE_MIN_SCALE) {
-    const left = (width - (layout.width + VIEW_GAP + analysis.width) * beside) / 2;
-    const top = (height - Math.max(layout.height, analysis.height) * beside) / 2;
-    place(stage, left, top, beside);
-    place(analysisSection, left + (layout.width + VIEW_GAP) * beside, top, beside);
-    return beside;
-  }
-  document.documentElement.classList.add('scrolls');
-  const room = document.documentElement.clientWidth; // without the page's scroll bar
-  const scale = Math.min(room / Math.max(layout.width, analysis.width), height / layout.height);
-  place(stage, (room - layout.width * scale) / 2, 0, scale);
-  place(analysisSection, (room - analysis.width * scale) / 2, (layout.height + VIEW_GAP) * scale, scale);
+  const placement = analysisOpen ? core.analysisPlacement(width, height)
+    : { width: layout.width, height: layout.height };
+  const scale = Math.min(width / placement.width, height / placement.height);
+  const left = (width - placement.width * scale) / 2;
+  const top = (height - placement.height * scale) / 2;
+  place(stage, left, top, scale);
+  if (analysisOpen) place(analysisSection, left + placement.left * scale, top + placement.top * scale, scale);
   return scale;
 }
 
@@ -178,8 +162,7 @@ class Page {
   }
 
   resize() {
-    const analysis = this.analysis?.open ? this.analysis : null;
-    this.scale = fitStage(this.layout, analysis);
+    this.scale = fitStage(this.core, this.layout, this.analysis?.open === true);
     this.diagram.fit(this.scale);
     this.card.fit(this.scale);
     this.analysis?.fit(this.scale);

@@ -1,6 +1,7 @@
 // A horizontal scroll bar as a role="slider": arrows, track and thumb as on the desktop, the
 // keys of a scroll bar, a thumb dragged with mouse, pen or one finger (pointer capture; a second
-// finger is ignored). It reports wanted positions through `onChange(position, dragged)`; the page
+// finger is ignored). It reports wanted positions through `onChange(position, dragged)` (dragged:
+// a thumb drag or a held key's repeat, which the page may coalesce per frame); the page
 // decides when the core hears of them and then sets the shown position with `setValue`.
 const ARROW = 12;          // the arrow buttons are as wide as the bar is high
 const MIN_THUMB = 26;
@@ -59,7 +60,8 @@ export function createScrollBar(entry, range) {
       ArrowRight: range.smallChange, ArrowUp: range.smallChange,
       PageDown: -range.largeChange, PageUp: range.largeChange,
     };
-    if (event.key in moves) want(value + moves[event.key]);
+    // A held key's repeats are coalesced like a drag, so none is left queued at its release.
+    if (event.key in moves) want(value + moves[event.key], event.repeat);
     else if (event.key === 'Home') want(range.min);
     else if (event.key === 'End') want(range.max);
     else return;

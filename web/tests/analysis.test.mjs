@@ -18,8 +18,8 @@ function canvasRgba(page, id) {
 }
 
 test('Auswertung follows the fit, moves scroll bars, plays the cursor and saves', { timeout: 180_000 }, async (t) => {
-  // Exactly the size of both views side by side (1024 + 8 + 1128 by 870): they stand at scale 1.
-  const { page, errors } = await openSite(t, { contextOptions: { viewport: { width: 2160, height: 870 }, acceptDownloads: true } });
+  // Exactly the size of both views side by side (1024 + 8 + 740 by 704): they stand at scale 1.
+  const { page, errors } = await openSite(t, { contextOptions: { viewport: { width: 1772, height: 704 }, acceptDownloads: true } });
   await page.click('#Button12'); // "zum Programm"
   await page.click('#RadioButton1'); // Kepler-5 b
   await page.click('#Button14'); // "!!"
@@ -37,10 +37,18 @@ test('Auswertung follows the fit, moves scroll bars, plays the cursor and saves'
     const state = await page.evaluate(() => window.rvfit.state());
     assert.equal(state.timeCursorColumn, (await analysis(page)).cursorColumn);
     assert.match(await page.getAttribute('#ResidualImage', 'aria-description'), /Residuen.*m\/s/);
-    const pictures = await page.$$eval('#Auswertung canvas', (canvases) => canvases.map((canvas) =>
-      [canvas.id, canvas.getAttribute('role'), Boolean(canvas.getAttribute('aria-label')), Boolean(canvas.getAttribute('aria-description'))]));
-    assert.equal(pictures.length, 9);
-    for (const [id, role, named, described] of pictures) assert.deepEqual([role, named, described], ['img', true, true], id);
+    // Each tab shows its page's pictures, each named and described.
+    const seen = [];
+    for (const tab of ['#Tab1', '#Tab2', '#Tab3']) {
+      await page.click(tab);
+      assert.equal(await page.getAttribute(tab, 'aria-selected'), 'true');
+      const pictures = await page.$$eval('#Auswertung canvas:not([hidden])', (canvases) => canvases.map((canvas) =>
+        [canvas.id, canvas.getAttribute('role'), Boolean(canvas.getAttribute('aria-label')), Boolean(canvas.getAttribute('aria-description'))]));
+      for (const [id, role, named, described] of pictures) assert.deepEqual([role, named, described], ['img', true, true], id);
+      seen.push(...pictures.map(([id]) => id));
+    }
+    assert.equal(seen.length, 9);
+    await page.click('#Tab1');
   });
 
   await t.test('a scroll-bar change is followed at once, and the valleys complete', async () => {
@@ -56,6 +64,7 @@ test('Auswertung follows the fit, moves scroll bars, plays the cursor and saves'
   });
 
   await t.test('a click on a valley and Enter on it move that scroll bar through the page', async () => {
+    await page.click('#Tab2');
     const mass = () => page.evaluate(() => window.rvfit.state().positions[3]);
     const start = await mass();
     const box = await page.locator('#ValleyImage2').boundingBox(); // Masse
@@ -72,6 +81,7 @@ test('Auswertung follows the fit, moves scroll bars, plays the cursor and saves'
   });
 
   await t.test('the cursor follows the pointer and the arrows; Abspielen sweeps it, Anhalten stops it', async () => {
+    await page.click('#Tab1');
     const box = await page.locator('#ResidualImage').boundingBox();
     await page.mouse.move(box.x + 100.5, box.y + 50);
     await page.mouse.down();
@@ -82,6 +92,7 @@ test('Auswertung follows the fit, moves scroll bars, plays the cursor and saves'
     assert.equal((await analysis(page)).cursorColumn, 299);
     assert.equal((await page.evaluate(() => window.rvfit.state())).timeCursorColumn, 299);
 
+    await page.click('#Tab3');
     await page.click('#PlayButton');
     assert.equal(await page.textContent('#PlayButton'), 'Anhalten');
     await poll(page, () => window.rvfit.analysis().cursorColumn > 320);
