@@ -125,9 +125,10 @@ void TForm1::ShowState()
         close();
 }
 
-// "Auswertung" opens where the program core's placement puts it for this screen: a window of its
-// own right of this one where both fit, else a panel over the diagram's place, so that the scroll
-// bars and their readouts stay in sight. Button15 stays pressed while it is open.
+// "Auswertung" opens where the program core's placement puts it for this screen: beside the
+// program where both fit (in this window when it is wide enough, else a window of its own right of
+// it), else a panel over the diagram's place, so that the scroll bars and their readouts stay in
+// sight. Button15 stays pressed while it is open.
 void TForm1::ShowAnalysis(const TFormState& state)
 {
     const bool open = state.AnalysisVisible && !state.Ended;
@@ -151,7 +152,11 @@ void TForm1::PlaceAnalysis()
     const TAnalysisPlacement placement =
         ChooseAnalysisPlacement(room.width() - 2 * decoration.width(), room.height() - decoration.height());
     QWidget* focused = QApplication::focusWidget();
-    if (placement.Place == TAnalysisPlace::OverDiagram) {
+    // Over the diagram, or beside the program inside this window where it is wide enough (a
+    // window manager may have maximised it): a panel of this window, no window manager involved.
+    const bool inside = placement.Place == TAnalysisPlace::OverDiagram ||
+                        (width() >= placement.ExtentWidth && height() >= placement.ExtentHeight);
+    if (inside) {
         if (AnalysisWindow->parentWidget() != this)
             AnalysisWindow->setParent(this);
         AnalysisWindow->move(placement.Left, placement.Top);
@@ -161,7 +166,7 @@ void TForm1::PlaceAnalysis()
         if (AnalysisWindow->parentWidget() != nullptr)
             AnalysisWindow->setParent(nullptr, Qt::Window);
         const QRect main = frame->frameGeometry();
-        const int left = std::max(room.left(), std::min(main.left() + frame->width() + decoration.width() + AnalysisGap,
+        const int left = std::max(room.left(), std::min(main.right() + 1 + AnalysisGap,
                                                         room.right() + 1 - AnalysisWindow->width() - decoration.width()));
         AnalysisWindow->move(left, main.top());
         AnalysisWindow->show();

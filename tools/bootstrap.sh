@@ -12,7 +12,7 @@ mode="${1:-run}"
 # keeps Qt's own menus German.
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libjpeg-dev libstb-dev
                 libgtest-dev libgmock-dev libbenchmark-dev)
-test_packages=(xvfb xauth xdotool xclip x11-apps imagemagick locales
+test_packages=(xvfb xauth xdotool xclip x11-apps x11-utils imagemagick locales openbox
                dpkg-dev appstream desktop-file-utils)
 # Debian's emscripten brings its system libraries prebuilt, so it works offline; emcc's JavaScript
 # optimizer needs acorn from node-acorn.

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -166,6 +168,7 @@ public:
     ~TXvfbSession()
     {
         Program.reset();
+        Manager.reset();
         Server.reset();
     }
     TXvfbSession(const TXvfbSession&) = delete;
@@ -202,6 +205,48 @@ public:
     }
 
     bool Started() const { return !Window.empty(); }
+
+    // An ordinary window manager on the display (Debian's openbox), before the program starts:
+    // it frames the windows and keeps the screen's free area, as on a pupil's desktop.
+    bool StartWindowManager(const std::string& command)
+    {
+        using namespace std::chrono_literals;
+        if (!ServerUp)
+            return false;
+        setenv("DISPLAY", Display.c_str(), 1);
+        Manager = std::make_unique<TChild>(std::vector<std::string>{command});
+        std::this_thread::sleep_for(800ms);
+        return Manager->Started();
+    }
+
+    // The screen position and size of the first visible window whose name matches `pattern`
+    // (the program's own when empty); an empty rectangle when there is none.
+    QRect WindowGeometry(const std::string& pattern = "") const
+    {
+        std::string id = Window;
+        if (!pattern.empty()) {
+            id = Output("timeout 10 xdotool search --sync --onlyvisible --name " + Quoted(pattern) + " 2>/dev/null | head -n 1");
+            while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+                id.pop_back();
+        }
+        if (id.empty())
+            return {};
+        // xwininfo's absolute corner; xdotool's counts a reparenting manager's frame twice.
+        const std::string info = Output("xwininfo -display " + Display + " -id " + id);
+        const auto value = [&info](const std::string& key) {
+            const std::size_t at = info.find(key);
+            return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + key.size());
+        };
+        return {value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"), value("Height:")};
+    }
+
+    // The whole screen; also kept as `name`.png.
+    QImage ScreenShot(const std::string& name) const
+    {
+        const std::filesystem::path file = PictureDir / std::string(name).append(".png");
+        EXPECT_TRUE(Shell(std::string("xwd -silent -root -display ").append(Display).append(" | convert xwd:- png:").append(Quoted(file.string()))));
+        return QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
+    }
 
     // Waits up to `limit` for the program to end; its exit code, or -1.
     int WaitForProgramExit(std::chrono::milliseconds limit) { return Program ? Program->WaitForExit(limit) : -1; }
@@ -252,6 +297,7 @@ private:
     bool ServerUp = false;
     std::unique_ptr<TChild> Server;
     std::unique_ptr<TChild> Program;
+    std::unique_ptr<TChild> Manager;
 };
 
 } // namespace rvfit::testsupport

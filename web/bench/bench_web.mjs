@@ -1,6 +1,7 @@
 // The web edition's speed in Debian's chromium, beside the desktop core's numbers: the worst
 // scroll-bar change to the painted canvas, the longest delay from a thumb's pointer move to its
-// frame, the time from the first request to a usable page, and the site's size. Prints numbers
+// frame (each with "Auswertung" closed and open), the time from the first request to a usable
+// page, and the site's size. Prints numbers
 // and goals; never fails on time. Usage: node web/bench/bench_web.mjs [bench_form executable]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -56,12 +57,15 @@ async function startupMs(url, runs) {
 // HD 85512 b with the period bar alternating between its maximum and one step below. A key
 // moves the bar at once: from the key event to the canvas updated (core and drawing), and to the
 // next animation frame with the key pressed at a random moment of the frame, as a pupil does.
-async function worstChangeMs(page, layout, runs) {
+async function chooseWorstCase(page, layout) {
   await page.click('#Button12');
   await page.click(`#${layout.planetRadioButtons[hd85512b]}`);
   await page.focus('#ScrollBar3');
   await page.keyboard.press('End');
   await page.evaluate(() => window.rvfit.settled());
+}
+
+async function worstChangeMs(page, runs) {
   return page.evaluate(async (count) => {
     const bar = document.getElementById('ScrollBar3');
     const handled = [];
@@ -125,8 +129,14 @@ try {
   const startup = await startupMs(server.url, 3);
   const { browser, page } = await openPage(server.url);
   const layout = await page.evaluate(() => window.rvfit.layout());
-  const change = await worstChangeMs(page, layout, 41);
+  await chooseWorstCase(page, layout);
+  const change = await worstChangeMs(page, 41);
   const drag = await dragDelays(page);
+  // The same with "Auswertung" open on its first page (beside the program or over the diagram).
+  await page.click('#Button15');
+  await page.evaluate(() => window.rvfit.settled());
+  const openChange = await worstChangeMs(page, 41);
+  const openDrag = await dragDelays(page);
   await browser.close();
   const desktop = desktopNumbers(benchForm);
   const rows = [
@@ -137,6 +147,14 @@ try {
     ['worst scroll-bar change, key at a random moment to the next frame (median, max)',
       `${change.toFrame.toFixed(1)} ms, ${change.toFrameMax.toFixed(1)} ms`, '', ''],
     ['thumb drag: longest pointer-move-to-frame delay', `${drag.maxDelay.toFixed(1)} ms (median ${drag.medianDelay.toFixed(1)})`, '≤ 50 ms', ''],
+    ['with Auswertung open: worst scroll-bar change, key to canvas updated (median, max)',
+      `${openChange.handled.toFixed(1)} ms, ${openChange.handledMax.toFixed(1)} ms`,
+      `≤ 1.5 × closed (${(openChange.handled / change.handled).toFixed(2)} ×)`, ''],
+    ['with Auswertung open: key at a random moment to the next frame (median, max)',
+      `${openChange.toFrame.toFixed(1)} ms, ${openChange.toFrameMax.toFixed(1)} ms`,
+      `≤ 1.5 × closed (${(openChange.toFrame / change.toFrame).toFixed(2)} ×)`, ''],
+    ['with Auswertung open: thumb drag, longest pointer-move-to-frame delay',
+      `${openDrag.maxDelay.toFixed(1)} ms (median ${openDrag.medianDelay.toFixed(1)})`, '≤ 50 ms', ''],
     ['thumb drag: longest long task', drag.longestTask ? `${drag.longestTask.toFixed(0)} ms` : 'none ≥ 50 ms', '≤ 50 ms', ''],
     ['first request to usable page (median of 3, nothing cached)',
       `${startup.ready.toFixed(0)} ms (wasm in at ${startup.wasm.toFixed(0)} ms)`, '≤ 1000 ms', ''],

@@ -90,7 +90,7 @@ for (const screen of screens) {
 test('below full size every canvas is filtered smoothly', { timeout: 180_000 }, async (t) => {
   const { page, errors } = await openSite(t, { contextOptions: { viewport: { width: 1280, height: 620 } } });
   await page.click('#Button12');
-  await page.click('#RadioButton1');
+  await page.click('#RadioButton12');
   await page.click('#Button7');
   await page.click('#Button15');
   await settle(page);
