@@ -14,7 +14,7 @@ namespace {
 using namespace rvfit;
 
 struct TWorstCase {
-    std::unique_ptr<TValleyScan> Scan = std::make_unique<TValleyScan>(",");
+    std::unique_ptr<TValleyScan> Scan = std::make_unique<TValleyScan>();
     TCatalogue Catalogue;
     TScrollBarPositions Positions = FitSuggestions(pidHD85512b).Positions();
 

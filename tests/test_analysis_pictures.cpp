@@ -20,7 +20,7 @@ namespace {
 
 struct TFittedScan {
     std::unique_ptr<TOrbitModel> Model = std::make_unique<TOrbitModel>(",");
-    std::unique_ptr<TValleyScan> Scan = std::make_unique<TValleyScan>(",");
+    std::unique_ptr<TValleyScan> Scan = std::make_unique<TValleyScan>();
     TCatalogue Catalogue;
     TPlanetId Planet;
 
