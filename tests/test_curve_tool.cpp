@@ -117,7 +117,7 @@ TEST(CurveToolCsv, WritesTheTableAndPrintsTheSameLines)
     const std::string csv = ReadFile(path);
     EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFName;Wert\r\nPlanet;Gliese 581 c\r\n")) << csv.substr(0, 40);
     EXPECT_THAT(csv, HasSubstr("\r\nχ² (Summe der Abweichungsquadrate);"));
-    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 11 + 1 + 49); // summary, header, 49 measurements
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 11 + 15 + 1 + 49); // summary, N, chi-squared, star, ranges, header, 49 measurements
 }
 
 TEST(CurveToolCsv, WorksWithSuggest)
