@@ -10,6 +10,7 @@ namespace {
 constexpr double SecondsPerDay = 86400;
 constexpr double FullCircle = 3600; // angle units
 constexpr double LambdaLimit = 1e12;
+constexpr int RunEvaluations = 24;
 constexpr double Settled = 1e-10; // relative chi-squared gain below which a fit has converged
 
 std::size_t Index(int i) { return static_cast<std::size_t>(i); }
@@ -167,6 +168,7 @@ bool TKeplerFit::Iterate()
         TCurvature trialA;
         TPositionVector trialB;
         const double chi = Normal(trial, trialA, trialB);
+        ++Evaluations;
         if (chi < BestChiSquare) {
             const double gain = BestChiSquare - chi;
             Best = trial;
@@ -183,10 +185,12 @@ bool TKeplerFit::Iterate()
     return false;
 }
 
+// Bounded by chi-squared sums as well as by steps, so that one run stays within a few milliseconds.
 void TKeplerFit::Run(const TPositionVector& start, const TParameterMask& free, int maxIterations)
 {
     Begin(start, free);
-    for (int i = 0; i < maxIterations && Iterate(); ++i) {
+    Evaluations = 0;
+    for (int i = 0; i < maxIterations && Evaluations < RunEvaluations && Iterate(); ++i) {
     }
 }
 

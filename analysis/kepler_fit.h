@@ -52,6 +52,7 @@ private:
     TCurvature A{};
     TPositionVector B{};
     double Lambda = 1e-3;
+    int Evaluations = 0;
     bool Converged = true;
 };
 
