@@ -65,9 +65,9 @@ void AddSummary(std::string& text, TPlanetId planet, const TScrollBarPositions& 
     for (TParameter parameter : AllParameters)
         AddLine(text, {ParameterCaption(parameter, planet),
                        FormatParameter(parameter, PositionOf(positions, parameter), planet, separator)});
-    AddLine(text, {"χ² (Summe der Abweichungsquadrate)", readouts.Edit7});
-    AddLine(text, {"Große Halbachse (AE)", readouts.Curve.Edit6});
-    AddLine(text, {"Amplitude (m/s)", readouts.Curve.Edit5});
+    AddLine(text, {"χ² (Summe der Abweichungsquadrate)", readouts.FitSum});
+    AddLine(text, {"Große Halbachse (AE)", readouts.Curve.SemiMajorAxis});
+    AddLine(text, {"Amplitude (m/s)", readouts.Curve.Amplitude});
 }
 
 void AddMeasurements(std::string& text, TPlanetId planet, const TResidualTable& residuals, std::string_view separator)

@@ -19,11 +19,11 @@ struct TParameterInfo {
 };
 
 const std::array<TParameterInfo, ParameterCount> Infos = {{
-    {"Umlaufzeit", "Tage", 3, ScrollBar3Range, &TScrollBarPositions::ScrollBar3},
-    {"Masse", "", 3, ScrollBar4Range, &TScrollBarPositions::ScrollBar4},
-    {"Exzentrizität", "", 3, ScrollBar1Range, &TScrollBarPositions::ScrollBar1},
-    {"Periastronwinkel", "°", 1, ScrollBar2Range, &TScrollBarPositions::ScrollBar2},
-    {"Zeitlicher Offset", "Tage", 4, ScrollBar5Range, &TScrollBarPositions::ScrollBar5},
+    {"Umlaufzeit", "Tage", 3, PeriodRange, &TScrollBarPositions::Period},
+    {"Masse", "", 3, MassRange, &TScrollBarPositions::Mass},
+    {"Exzentrizität", "", 3, EccentricityRange, &TScrollBarPositions::Eccentricity},
+    {"Periastronwinkel", "°", 1, AngleRange, &TScrollBarPositions::Angle},
+    {"Zeitlicher Offset", "Tage", 4, OffsetRange, &TScrollBarPositions::Offset},
 }};
 
 const TParameterInfo& Info(TParameter parameter) { return Infos[static_cast<std::size_t>(parameter)]; }
@@ -112,7 +112,7 @@ std::string ValueText(TParameter parameter, long double position, TPlanetId plan
                       std::string_view separator)
 {
     if (parameter == TParameter::Angle) {
-        const long double range = ScrollBar2Range.Max;
+        const long double range = AngleRange.Max;
         position = fmodl(position, range);
         if (position < 0)
             position += range;

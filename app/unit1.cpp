@@ -185,11 +185,11 @@ void TForm1::ShowScreens(const TFormState& state)
 
 void TForm1::ShowPositions(const TFormState& state)
 {
-    SetPosition(ScrollBar1, state.Positions.ScrollBar1);
-    SetPosition(ScrollBar2, state.Positions.ScrollBar2);
-    SetPosition(ScrollBar3, state.Positions.ScrollBar3);
-    SetPosition(ScrollBar4, state.Positions.ScrollBar4);
-    SetPosition(ScrollBar5, state.Positions.ScrollBar5);
+    SetPosition(ScrollBar1, state.Positions.Eccentricity);
+    SetPosition(ScrollBar2, state.Positions.Angle);
+    SetPosition(ScrollBar3, state.Positions.Period);
+    SetPosition(ScrollBar4, state.Positions.Mass);
+    SetPosition(ScrollBar5, state.Positions.Offset);
     QRadioButton* checked = PlanetButtons[state.Checked];
     if (!checked->isChecked()) {
         const QSignalBlocker quiet(checked);

@@ -49,8 +49,8 @@ void SetAccessibleTexts(QWidget* control, const TLayoutEntry& entry)
 // that position maps to the value beside it.
 QWidget* MakeScrollBar(QWidget* parent, const TLayoutEntry& entry)
 {
-    static constexpr std::array<TScrollBarRange, 5> Ranges = {ScrollBar1Range, ScrollBar2Range, ScrollBar3Range,
-                                                             ScrollBar4Range, ScrollBar5Range};
+    static constexpr std::array<TScrollBarRange, 5> Ranges = {EccentricityRange, AngleRange, PeriodRange,
+                                                             MassRange, OffsetRange};
     const TScrollBarRange& range = Ranges[static_cast<std::size_t>(std::string_view(entry.Name).back() - '1')];
     auto* bar = new TScrollBar(Qt::Horizontal, parent);
     SetAccessibleTexts(bar, entry);

@@ -24,7 +24,7 @@ struct TWorstCase {
     {
         TOrbitState state;
         Catalogue.SelectPlanet(pidHD85512b, state);
-        Positions.ScrollBar3 = ScrollBar3Range.Max;
+        Positions.Period = PeriodRange.Max;
     }
     void Start() { Scan->Start(Positions, pidHD85512b, Catalogue.ValidMeasurements()); }
 

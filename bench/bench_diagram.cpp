@@ -28,7 +28,7 @@ void DrawCurveWorstCase(benchmark::State& state)
     TNoTable table;
     ShowSelection(pidCorot9b, *catalogue, model->OrbitState, *diagram, table, ",");
     TScrollBarPositions positions = FitSuggestions(pidCorot9b).Positions();
-    positions.ScrollBar3 = ScrollBar3Range.Max;
+    positions.Period = PeriodRange.Max;
     model->Recompute(positions, pidCorot9b, catalogue->ValidMeasurements());
     state.counters["points"] = model->CurvePointCount;
     for (auto _ : state) {

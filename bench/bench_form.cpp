@@ -18,7 +18,7 @@ void BM_CoreScrollBar3Change_HD85512b_Max(benchmark::State& state)
     form->FormCreate();
     form->Button12Click();
     form->RadioButton12Click();
-    const std::int32_t top = ScrollBar3Range.Max;
+    const std::int32_t top = PeriodRange.Max;
     std::int32_t position = top;
     for (auto _ : state) {
         position = position == top ? top - 1 : top;

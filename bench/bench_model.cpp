@@ -28,7 +28,7 @@ struct TBenchState {
 TScrollBarPositions LongestPeriod()
 {
     TScrollBarPositions positions;
-    positions.ScrollBar3 = ScrollBar3Range.Max;
+    positions.Period = PeriodRange.Max;
     return positions;
 }
 
@@ -77,12 +77,12 @@ void BM_Recompute_HD85512b(benchmark::State& state)
 {
     TBenchState bench(pidHD85512b, FitSuggestions(pidHD85512b).Positions());
     auto positions = FitSuggestions(pidHD85512b).Positions();
-    positions.ScrollBar3 = static_cast<std::int32_t>(state.range(0));
+    positions.Period = static_cast<std::int32_t>(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(
             bench.Model->Recompute(positions, pidHD85512b, bench.Catalogue.ValidMeasurements()));
 }
-BENCHMARK(BM_Recompute_HD85512b)->Arg(58430)->Arg(ScrollBar3Range.Max)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recompute_HD85512b)->Arg(58430)->Arg(PeriodRange.Max)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

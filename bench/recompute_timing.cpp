@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     const struct {
         const char* Name;
         TScrollBarPositions Positions;
-    } cases[] = {{"circular", {0, 0, ScrollBar3Range.Max, 1000, 0}}, {"e = 0.5", {500, 900, ScrollBar3Range.Max, 1000, 0}}};
+    } cases[] = {{"circular", {0, 0, PeriodRange.Max, 1000, 0}}, {"e = 0.5", {500, 900, PeriodRange.Max, 1000, 0}}};
     for (const auto& c : cases)
         for (const auto& m : methods) {
             const TTiming t = Milliseconds(m.Method, c.Positions, runs);

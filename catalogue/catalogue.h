@@ -56,8 +56,8 @@ TTransitLines TransitLines(TPlanetId planet);
 
 // A suggested fit, in scroll-bar positions, in the order period, mass, e, omega, offset.
 struct TFitSuggestion {
-    std::int32_t ScrollBar3, ScrollBar4, ScrollBar1, ScrollBar2, ScrollBar5;
-    TScrollBarPositions Positions() const { return {ScrollBar1, ScrollBar2, ScrollBar3, ScrollBar4, ScrollBar5}; }
+    std::int32_t Period, Mass, Eccentricity, Angle, Offset;
+    TScrollBarPositions Positions() const { return {Period, Mass, Eccentricity, Angle, Offset}; }
 };
 const TFitSuggestion& FitSuggestions(TPlanetId planet);
 

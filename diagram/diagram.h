@@ -1,8 +1,8 @@
 #pragma once
 // The radial-velocity diagram: the empty picture, the per-planet axes, the measurements with
 // their error bars and table rows, and the model curve drawn over a copy of the picture.
-// Off-screen rasters only, pure C++; the window shows Image1 and CurveCanvas and implements the
-// table.
+// Off-screen rasters only, pure C++; the program core composes Image1 and CurveCanvas into what
+// the views show and keeps the table.
 
 #include "measurement_table.h"
 #include "raster.h"

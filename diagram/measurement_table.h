@@ -1,6 +1,6 @@
 #pragma once
-// The measurement table as the diagram fills it: the window's grid implements it, tests use a
-// fake. Row 0 is the header row, which the diagram never touches; column 0 is the row number.
+// The measurement table as the diagram fills it: the program core's table state (TTableState)
+// implements it, tests use a fake. Row 0 is the header row, which the diagram never touches; column 0 is the row number.
 
 #include <string>
 

@@ -178,7 +178,7 @@ std::string TAnalysisCore::ValleySentence() const
 {
     if (Planet == pidNone)
         return "Ohne Messwerte gibt es keine χ²-Täler.";
-    return ScanStale ? ValleysWaitText : ValleyReadingSentence(Scan, Readouts.Edit7, Separator);
+    return ScanStale ? ValleysWaitText : ValleyReadingSentence(Scan, Readouts.FitSum, Separator);
 }
 
 std::string TAnalysisCore::ResidualDescription() const { return DescribeResidualPicture(Table, Separator); }

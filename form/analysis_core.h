@@ -94,7 +94,7 @@ public:
     const TOrbitCursor& CursorReading() const { return CursorAt; }
     // The table of the measurements and the fit for spreadsheets (UTF-8 with BOM, ';').
     std::vector<std::uint8_t> Csv() const;
-    // A file name for saving, from the planet: "rvfit-kepler-5b".
+    // A file name for saving, from the planet: "rvfit-kepler5b".
     std::string FileStem() const;
 
     // Counts every change of the pictures or texts, so that a view repaints only then.

@@ -7,8 +7,6 @@ namespace rvfit {
 
 namespace {
 
-// The fit-sum readout right after "keine Daten" is chosen: ten blanks.
-constexpr const char* NoDataScore = "          ";
 // Label9's height as laid out; its width follows the title.
 constexpr int TitleHeight = 16;
 // The export's corner label stands in for the axis title, which lies left of the export.
@@ -27,13 +25,13 @@ std::string SliderValueText(const TFormState& state, int bar)
         return readout.empty() ? std::to_string(position) : readout + unit;
     };
     switch (bar) {
-    case 1: return withUnit(state.Edit1, at.ScrollBar1, "");
-    case 2: return withUnit(state.Edit2, at.ScrollBar2, " Grad");
-    case 3: return withUnit(state.Edit3, at.ScrollBar3, " Tage");
+    case 1: return withUnit(state.Edit1, at.Eccentricity, "");
+    case 2: return withUnit(state.Edit2, at.Angle, " Grad");
+    case 3: return withUnit(state.Edit3, at.Period, " Tage");
     case 4:
-        return withUnit(state.Edit4, at.ScrollBar4,
+        return withUnit(state.Edit4, at.Mass,
                         state.Label4Colour == clCaptionYellow ? " Erdmassen" : " Jupitermassen");
-    default: return "Stellung " + std::to_string(at.ScrollBar5);
+    default: return "Stellung " + std::to_string(at.Offset);
     }
 }
 
@@ -114,46 +112,46 @@ bool TFormCore::MovePosition(std::int32_t& position, std::int32_t value, const T
 
 void TFormCore::ScrollBar1Change(std::int32_t position)
 {
-    if (MovePosition(Form.Positions.ScrollBar1, position, ScrollBar1Range))
+    if (MovePosition(Form.Positions.Eccentricity, position, EccentricityRange))
         RecomputeAndDraw();
 }
 
 void TFormCore::ScrollBar2Change(std::int32_t position)
 {
-    if (MovePosition(Form.Positions.ScrollBar2, position, ScrollBar2Range))
+    if (MovePosition(Form.Positions.Angle, position, AngleRange))
         RecomputeAndDraw();
 }
 
 void TFormCore::ScrollBar3Change(std::int32_t position)
 {
-    if (MovePosition(Form.Positions.ScrollBar3, position, ScrollBar3Range))
+    if (MovePosition(Form.Positions.Period, position, PeriodRange))
         RecomputeAndDraw();
 }
 
 void TFormCore::ScrollBar4Change(std::int32_t position)
 {
-    if (MovePosition(Form.Positions.ScrollBar4, position, ScrollBar4Range))
+    if (MovePosition(Form.Positions.Mass, position, MassRange))
         RecomputeAndDraw();
 }
 
 void TFormCore::ScrollBar5Change(std::int32_t position)
 {
-    if (!MovePosition(Form.Positions.ScrollBar5, position, ScrollBar5Range))
+    if (!MovePosition(Form.Positions.Offset, position, OffsetRange))
         return;
-    Form.Edit8 = std::to_string(Form.Positions.ScrollBar5);
+    Form.Edit8 = std::to_string(Form.Positions.Offset);
     RecomputeAndDraw();
 }
 
 void TFormCore::RecomputeAndDraw()
 {
     const TReadouts readouts = OrbitModel->Recompute(Form.Positions, Form.Checked, PlanetData.ValidMeasurements());
-    Form.Edit1 = readouts.Parameters.Edit1;
-    Form.Edit2 = readouts.Parameters.Edit2;
-    Form.Edit3 = readouts.Parameters.Edit3;
-    Form.Edit4 = readouts.Parameters.Edit4;
-    Form.Edit5 = readouts.Curve.Edit5;
-    Form.Edit6 = readouts.Curve.Edit6;
-    Form.Edit7 = readouts.Edit7;
+    Form.Edit1 = readouts.Parameters.Eccentricity;
+    Form.Edit2 = readouts.Parameters.Angle;
+    Form.Edit3 = readouts.Parameters.Period;
+    Form.Edit4 = readouts.Parameters.Mass;
+    Form.Edit5 = readouts.Curve.Amplitude;
+    Form.Edit6 = readouts.Curve.SemiMajorAxis;
+    Form.Edit7 = readouts.FitSum;
     ++Form.Recomputes;
     Form.CurvePlanet = Form.Checked;
     DrawCurve();
@@ -264,7 +262,7 @@ void TFormCore::SelectNoData()
     SetMassCaption("Planetenmasse", clCaptionWhite);
     Form.Panel1Visible = false;
     Form.Panel3Visible = false;
-    Form.Edit7 = NoDataScore;
+    Form.Edit7 = NoDataSelectedScoreText;
     Form.Button6Enabled = false;
     StorePlanetValues(pidNone);
     ShowDataset(pidNone);
@@ -335,22 +333,22 @@ void TFormCore::Button11Click()
 void TFormCore::Button7Click()
 {
     const TFitSuggestion& suggestion = FitSuggestions(Form.Checked);
-    ScrollBar3Change(suggestion.ScrollBar3);
-    ScrollBar4Change(suggestion.ScrollBar4);
-    ScrollBar1Change(suggestion.ScrollBar1);
-    ScrollBar2Change(suggestion.ScrollBar2);
-    ScrollBar5Change(suggestion.ScrollBar5);
+    ScrollBar3Change(suggestion.Period);
+    ScrollBar4Change(suggestion.Mass);
+    ScrollBar1Change(suggestion.Eccentricity);
+    ScrollBar2Change(suggestion.Angle);
+    ScrollBar5Change(suggestion.Offset);
 }
 
 void TFormCore::ShowFit(TPlanetId planet, const TScrollBarPositions& positions)
 {
     Form.Panel3Visible = false;
     CheckPlanet(planet);
-    ScrollBar3Change(positions.ScrollBar3);
-    ScrollBar4Change(positions.ScrollBar4);
-    ScrollBar1Change(positions.ScrollBar1);
-    ScrollBar2Change(positions.ScrollBar2);
-    ScrollBar5Change(positions.ScrollBar5);
+    ScrollBar3Change(positions.Period);
+    ScrollBar4Change(positions.Mass);
+    ScrollBar1Change(positions.Eccentricity);
+    ScrollBar2Change(positions.Angle);
+    ScrollBar5Change(positions.Offset);
     if (!Form.CurveOnView)
         RecomputeAndDraw();
 }

@@ -375,20 +375,20 @@ TOrbitModel::TOrbitModel(std::string decimalSeparator)
 TParameterReadouts TOrbitModel::ReadParameters(const TScrollBarPositions& positions, TPlanetId planet)
 {
     TOrbitState& s = OrbitState;
-    const TExtended eccentricity = TExtended(positions.ScrollBar1) / 1000;
-    const TExtended angle = (positions.ScrollBar2 * Pi) / 1800;
-    const TExtended period = positions.ScrollBar3 * SecondsPerThousandthDay;
-    const TExtended massFactor = positions.ScrollBar4 * Thousandth;
+    const TExtended eccentricity = TExtended(positions.Eccentricity) / 1000;
+    const TExtended angle = (positions.Angle * Pi) / 1800;
+    const TExtended period = positions.Period * SecondsPerThousandthDay;
+    const TExtended massFactor = positions.Mass * Thousandth;
     s.Eccentricity = static_cast<long double>(eccentricity);
     s.PeriastronAngle = static_cast<long double>(angle);
     s.Period = static_cast<long double>(period);
     s.PlanetMass = static_cast<long double>(massFactor * MassUnit(planet));
-    s.TimeShift = positions.ScrollBar5 * TimeShiftFactor(planet) - Round(s.Period);
+    s.TimeShift = positions.Offset * TimeShiftFactor(planet) - Round(s.Period);
 
     return {
         FormatFixed(s.Eccentricity, 6, 3, Separator),
         FormatFixed(static_cast<long double>((angle * 180) / Pi), 6, 1, Separator),
-        FormatFixed(static_cast<long double>(TExtended(positions.ScrollBar3) / 1000), 6, 3, Separator),
+        FormatFixed(static_cast<long double>(TExtended(positions.Period) / 1000), 6, 3, Separator),
         FormatFixed(static_cast<long double>(massFactor), 7, 3, Separator),
     };
 }
@@ -414,12 +414,12 @@ TCurveReadouts TOrbitModel::ComputeCurve(TPlanetId planet, CosineMethod cosine)
     s.SemiMajorAxis = static_cast<long double>(a);
 
     TCurveReadouts readouts;
-    readouts.Edit6 = FormatFixed(static_cast<long double>(a / AstronomicalUnit), 6, 4, Separator);
+    readouts.SemiMajorAxis = FormatFixed(static_cast<long double>(a / AstronomicalUnit), 6, 4, Separator);
 
     const TExtended root = ExtendedSqrt(1 - e * e);
     const TExtended rateFactor = (TwoPi / T) / (root * root * root);
     const TExtended amplitude = (ExtendedSin(s.Inclination) * (TwoPi * m) * a) / (ExtendedSqrt(1 - e * e) * ((M + m) * T));
-    readouts.Edit5 = FormatFixed(static_cast<long double>(amplitude), 8, 2, Separator);
+    readouts.Amplitude = FormatFixed(static_cast<long double>(amplitude), 8, 2, Separator);
 
     const long double scale = VerticalScale(planet);
     IntegrateWith(cosine, static_cast<long double>(rateFactor), static_cast<long double>(amplitude), scale);
@@ -546,7 +546,7 @@ TReadouts TOrbitModel::Recompute(const TScrollBarPositions& positions, TPlanetId
     readouts.Parameters = ReadParameters(positions, planet);
     ResetIntegration();
     readouts.Curve = ComputeCurve(planet);
-    readouts.Edit7 = ScoreText(planet, measurements);
+    readouts.FitSum = ScoreText(planet, measurements);
     return readouts;
 }
 

@@ -15,24 +15,25 @@
 
 namespace rvfit {
 
-// Positions of the five scroll bars, in their own scaled integer units.
+// The five fit parameters as the scroll bars hold them, in their own scaled integer units, in the
+// order of the fit suggestions (which control shows which one is the form's business).
 struct TScrollBarPositions {
-    std::int32_t ScrollBar1 = 0;    // eccentricity, thousandths (0..950)
-    std::int32_t ScrollBar2 = 0;    // periastron angle, tenths of a degree (0..3600)
-    std::int32_t ScrollBar3 = 4000; // period, thousandths of a day (100..120000)
-    std::int32_t ScrollBar4 = 1000; // planet mass, thousandths of the mass unit (100..15000)
-    std::int32_t ScrollBar5 = 0;    // time offset, seconds or tens of seconds (-900000..600000)
+    std::int32_t Period = 4000;     // thousandths of a day (100..120000)
+    std::int32_t Mass = 1000;       // thousandths of the planet's mass unit (100..15000)
+    std::int32_t Eccentricity = 0;  // thousandths (0..950)
+    std::int32_t Angle = 0;         // periastron angle, tenths of a degree (0..3600)
+    std::int32_t Offset = 0;        // time offset, seconds or tens of seconds (-900000..600000)
     bool operator==(const TScrollBarPositions&) const = default;
 };
 
 struct TScrollBarRange {
     std::int32_t Min, Max, Start, SmallChange, LargeChange;
 };
-inline constexpr TScrollBarRange ScrollBar1Range{0, 950, 0, 1, 10};
-inline constexpr TScrollBarRange ScrollBar2Range{0, 3600, 0, 1, 10};
-inline constexpr TScrollBarRange ScrollBar3Range{100, 120000, 4000, 1, 100};
-inline constexpr TScrollBarRange ScrollBar4Range{100, 15000, 1000, 1, 10};
-inline constexpr TScrollBarRange ScrollBar5Range{-900000, 600000, 0, 200, 1000};
+inline constexpr TScrollBarRange EccentricityRange{0, 950, 0, 1, 10};
+inline constexpr TScrollBarRange AngleRange{0, 3600, 0, 1, 10};
+inline constexpr TScrollBarRange PeriodRange{100, 120000, 4000, 1, 100};
+inline constexpr TScrollBarRange MassRange{100, 15000, 1000, 1, 10};
+inline constexpr TScrollBarRange OffsetRange{-900000, 600000, 0, 200, 1000};
 
 // The single record of the orbit model. Every field is zero until the first planet selection.
 struct TOrbitState {
@@ -69,30 +70,33 @@ struct TFitTerm {
     long double Term = 0;
 };
 
+// The texts of the readouts, each with the locale's decimal separator.
 struct TParameterReadouts {
-    std::string Edit1; // eccentricity
-    std::string Edit2; // periastron angle in degrees
-    std::string Edit3; // period in days
-    std::string Edit4; // planet mass in mass units
+    std::string Eccentricity;
+    std::string Angle;  // periastron angle in degrees
+    std::string Period; // days
+    std::string Mass;   // planet mass in mass units
 };
 
 struct TCurveReadouts {
-    std::string Edit5; // velocity amplitude in m/s
-    std::string Edit6; // semi-major axis in AU
+    std::string Amplitude;     // velocity amplitude in m/s
+    std::string SemiMajorAxis; // AU
 };
 
 struct TReadouts {
     TParameterReadouts Parameters;
     TCurveReadouts Curve;
-    std::string Edit7; // fit score, or eleven blanks without data
+    std::string FitSum; // chi-squared, or eleven blanks without data
 };
 
-// Text of the score readout when no data set is selected.
+// The fit sum's readout without data. Two texts, as the program has always shown them: a curve
+// computed with "keine Daten" writes eleven blanks, choosing "keine Daten" writes ten at once.
 inline constexpr const char* NoScoreText = "           ";
+inline constexpr const char* NoDataSelectedScoreText = "          ";
 
 // Per-planet model constants.
 long double MassUnit(TPlanetId planet);        // kg: Earth mass for the four Earth-like planets, else Jupiter mass
-std::int32_t TimeShiftFactor(TPlanetId planet); // seconds per ScrollBar5 step: 10 for three planets, else 1
+std::int32_t TimeShiftFactor(TPlanetId planet); // seconds per step of the offset: 10 for three planets, else 1
 long double VerticalScale(TPlanetId planet);   // pixels per m/s of the diagram
 
 // How the integration runs. Fast is the x87 FSINCOS instruction where long double is the x87
@@ -116,20 +120,20 @@ public:
     double FitSum = 0;
     std::int32_t ExactFallbackCount = 0; // curves that Double handed to the long double loop
 
-    // Converts the positions into OrbitState's parameters and returns Edit1..Edit4.
+    // Converts the positions into OrbitState's parameters and returns their readouts.
     TParameterReadouts ReadParameters(const TScrollBarPositions& positions, TPlanetId planet);
     // IntegrationTime := 0 and Phi := 0; ComputeCurve requires it.
     void ResetIntegration();
-    // Semi-major axis, amplitude and the three-orbit curve; returns Edit5 and Edit6.
+    // Semi-major axis, amplitude and the three-orbit curve; returns their readouts.
     TCurveReadouts ComputeCurve(TPlanetId planet, CosineMethod cosine = CosineMethod::Fast);
     // Number k (1..CurvePointCount) of the curve point at a diagram time given in steps of
     // 1000 s; a time beyond either end of the curve gives that end. Needs a computed curve.
     std::int32_t CurvePointAt(long double diagramSteps) const;
     // The fit sum's view of one measurement; the sum is made of exactly these terms.
     TFitTerm FitTerm(TPlanetId planet, const TMeasurement& measurement) const;
-    // Chi-squared of the measurements against the current curve; returns Edit7.
+    // Chi-squared of the measurements against the current curve; returns its readout.
     std::string ComputeFitSum(TPlanetId planet, std::span<const TMeasurement> measurements);
-    // Edit7 after a curve: the score, or blanks for "keine Daten".
+    // The fit sum's readout after a curve: the score, or blanks for "keine Daten".
     std::string ScoreText(TPlanetId planet, std::span<const TMeasurement> measurements);
 
     // The computing steps of a recompute: read, reset, curve, score.

@@ -58,7 +58,7 @@ double DirectModelled(const TFitted& fit, const TMeasurement& m)
 
 TScrollBarPositions WithOffset(TScrollBarPositions positions, std::int32_t offset)
 {
-    positions.ScrollBar5 = offset;
+    positions.Offset = offset;
     return positions;
 }
 
@@ -71,7 +71,7 @@ struct TResidualCase {
     TPlanetId Planet;
     std::int32_t Offset; // ScrollBar5; the suggestion's own where it is kMaxOffset + 1
 };
-constexpr std::int32_t SuggestedOffset = ScrollBar5Range.Max + 1;
+constexpr std::int32_t SuggestedOffset = OffsetRange.Max + 1;
 
 class ResidualsTest : public testing::TestWithParam<TResidualCase> {
 protected:
@@ -100,7 +100,7 @@ TEST_P(ResidualsTest, SharesAreTheDirectTermsAndAddUpToTheScore)
     }
     EXPECT_NEAR(sum, fit.Model->FitSum, 1e-12 * fit.Model->FitSum);
     EXPECT_EQ(table.ChiSquare, fit.Model->FitSum);
-    EXPECT_EQ(FormatFixed(sum, 6, 2, ","), fit.Readouts.Edit7);
+    EXPECT_EQ(FormatFixed(sum, 6, 2, ","), fit.Readouts.FitSum);
 }
 
 TEST_P(ResidualsTest, NamesTheThreeLargestShares)
@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Fits, ResidualsTest,
                          testing::Values(TResidualCase{"Kepler5bSuggested", pidKepler5b, SuggestedOffset},
                                          TResidualCase{"Gliese581cSuggested", pidGliese581c, SuggestedOffset},
                                          TResidualCase{"HD80606bSuggested", pidHD80606b, SuggestedOffset},
-                                         TResidualCase{"Kepler5bCurveAfterTheData", pidKepler5b, ScrollBar5Range.Max},
-                                         TResidualCase{"Kepler5bCurveBeforeTheData", pidKepler5b, ScrollBar5Range.Min}),
+                                         TResidualCase{"Kepler5bCurveAfterTheData", pidKepler5b, OffsetRange.Max},
+                                         TResidualCase{"Kepler5bCurveBeforeTheData", pidKepler5b, OffsetRange.Min}),
                          [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 TEST(Residuals, FewerThanThreeMeasurementsLeaveTheOtherRanksEmpty)

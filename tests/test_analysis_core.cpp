@@ -90,15 +90,15 @@ TEST_F(AnalysisCoreTest, ValleysWaitForRestRunInSlicesAndMapClicks)
     ASSERT_TRUE(floor);
     // The floor lies on no worse fit of the exact model than the current position, by a fresh sum.
     TScrollBarPositions at = Form->State().Positions;
-    at.ScrollBar4 = *floor;
+    at.Mass = *floor;
     const TKeplerSystem system = KeplerSystem(pidKepler5b);
     const auto data = Form->Catalogue().ValidMeasurements();
     EXPECT_LE(ExactChiSquare(system, PositionVector(at), data),
               ExactChiSquare(system, PositionVector(Form->State().Positions), data) + 1e-9);
     const auto clicked = Analysis->ValleyClick(TParameter::Mass, 0);
     ASSERT_TRUE(clicked);
-    EXPECT_GE(*clicked, ScrollBar4Range.Min);
-    EXPECT_LT(*clicked, Form->State().Positions.ScrollBar4) << "the left edge means a smaller mass";
+    EXPECT_GE(*clicked, MassRange.Min);
+    EXPECT_LT(*clicked, Form->State().Positions.Mass) << "the left edge means a smaller mass";
 
     Form->ScrollBar4Change(*floor);
     Analysis->Follow(*Form);

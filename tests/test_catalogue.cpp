@@ -224,9 +224,9 @@ TEST(FitSuggestions, EveryPositionInsideItsScrollBar)
     for (TPlanetId planet : AllPlanetIds) {
         const TScrollBarPositions p = FitSuggestions(planet).Positions();
         const auto inside = [](std::int32_t v, const TScrollBarRange& r) { return v >= r.Min && v <= r.Max; };
-        EXPECT_TRUE(inside(p.ScrollBar1, ScrollBar1Range) && inside(p.ScrollBar2, ScrollBar2Range) &&
-                    inside(p.ScrollBar3, ScrollBar3Range) && inside(p.ScrollBar4, ScrollBar4Range) &&
-                    inside(p.ScrollBar5, ScrollBar5Range))
+        EXPECT_TRUE(inside(p.Eccentricity, EccentricityRange) && inside(p.Angle, AngleRange) &&
+                    inside(p.Period, PeriodRange) && inside(p.Mass, MassRange) &&
+                    inside(p.Offset, OffsetRange))
             << PlanetIdName(planet);
     }
     EXPECT_EQ(FitSuggestions(pidNone).Positions(), TScrollBarPositions{});

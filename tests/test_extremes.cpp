@@ -19,8 +19,8 @@ using namespace rvfit;
 
 namespace {
 
-constexpr std::array<TScrollBarRange, 5> Ranges = {ScrollBar1Range, ScrollBar2Range, ScrollBar3Range,
-                                                   ScrollBar4Range, ScrollBar5Range};
+constexpr std::array<TScrollBarRange, 5> Ranges = {EccentricityRange, AngleRange, PeriodRange,
+                                                   MassRange, OffsetRange};
 constexpr int CornerCount = 3 * 3 * 3 * 3 * 3;
 
 // Combination `index` read as five base-3 digits, one per scroll bar: 0 Min, 1 Max, 2 Start.
@@ -32,7 +32,7 @@ TScrollBarPositions Corner(int index)
         const int choice = index % 3;
         values[bar] = choice == 0 ? range.Min : choice == 1 ? range.Max : range.Start;
     }
-    return {values[0], values[1], values[2], values[3], values[4]};
+    return {.Period = values[2], .Mass = values[3], .Eccentricity = values[0], .Angle = values[1], .Offset = values[4]};
 }
 
 // What a readout may hold: digits, the separator, a sign and the exponent of the scientific form.
@@ -64,9 +64,9 @@ TEST_P(ScrollBarExtremes, EveryCombinationOfMinMaxAndStart)
 
     for (int index = 0; index < CornerCount; ++index) {
         const TScrollBarPositions positions = Corner(index);
-        SCOPED_TRACE(testing::Message() << "positions " << positions.ScrollBar1 << ' ' << positions.ScrollBar2 << ' '
-                                        << positions.ScrollBar3 << ' ' << positions.ScrollBar4 << ' '
-                                        << positions.ScrollBar5);
+        SCOPED_TRACE(testing::Message() << "positions " << positions.Eccentricity << ' ' << positions.Angle << ' '
+                                        << positions.Period << ' ' << positions.Mass << ' '
+                                        << positions.Offset);
         model->CurvePoints.fill(Untouched);
         const TReadouts readouts = model->Recompute(positions, planet, catalogue.ValidMeasurements());
 
@@ -80,15 +80,15 @@ TEST_P(ScrollBarExtremes, EveryCombinationOfMinMaxAndStart)
         for (std::size_t k = 1; k < curve.size(); ++k)
             ASSERT_LE(curve[k - 1].X, curve[k].X) << "X runs backwards (or wrapped) at point " << k + 1;
 
-        for (const std::string* text : {&readouts.Parameters.Edit1, &readouts.Parameters.Edit2,
-                                        &readouts.Parameters.Edit3, &readouts.Parameters.Edit4,
-                                        &readouts.Curve.Edit5, &readouts.Curve.Edit6})
+        for (const std::string* text : {&readouts.Parameters.Eccentricity, &readouts.Parameters.Angle,
+                                        &readouts.Parameters.Period, &readouts.Parameters.Mass,
+                                        &readouts.Curve.Amplitude, &readouts.Curve.SemiMajorAxis})
             EXPECT_TRUE(IsNumberText(*text, ",")) << '"' << *text << '"';
         if (planet == pidNone) {
-            EXPECT_EQ(readouts.Edit7, NoScoreText);
+            EXPECT_EQ(readouts.FitSum, NoScoreText);
         } else {
             EXPECT_TRUE(std::isfinite(model->FitSum)) << model->FitSum;
-            EXPECT_TRUE(IsNumberText(readouts.Edit7, ",")) << '"' << readouts.Edit7 << '"';
+            EXPECT_TRUE(IsNumberText(readouts.FitSum, ",")) << '"' << readouts.FitSum << '"';
         }
     }
 }

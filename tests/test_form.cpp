@@ -214,7 +214,7 @@ TEST_F(FormCoreTest, AScrollBarChangeRecomputesOnlyWhenThePositionMoves)
     Form->ScrollBar5Change(-1200);
     EXPECT_EQ(State().Edit8, "-1200") << "the offset's hidden field follows its bar";
     Form->ScrollBar3Change(999999);
-    EXPECT_EQ(State().Positions.ScrollBar3, ScrollBar3Range.Max) << "positions stay in the bar's range";
+    EXPECT_EQ(State().Positions.Period, PeriodRange.Max) << "positions stay in the bar's range";
 }
 
 TEST_F(FormCoreTest, SuggestionNeedsTheUnlockAndGivesTheKnownFit)

@@ -39,11 +39,11 @@ struct TBar {
     TPositionHandler Handler;
     const TScrollBarRange& Range;
 };
-const std::array<TBar, 5> Bars = {{{&TFormCore::ScrollBar1Change, ScrollBar1Range},
-                                   {&TFormCore::ScrollBar2Change, ScrollBar2Range},
-                                   {&TFormCore::ScrollBar3Change, ScrollBar3Range},
-                                   {&TFormCore::ScrollBar4Change, ScrollBar4Range},
-                                   {&TFormCore::ScrollBar5Change, ScrollBar5Range}}};
+const std::array<TBar, 5> Bars = {{{&TFormCore::ScrollBar1Change, EccentricityRange},
+                                   {&TFormCore::ScrollBar2Change, AngleRange},
+                                   {&TFormCore::ScrollBar3Change, PeriodRange},
+                                   {&TFormCore::ScrollBar4Change, MassRange},
+                                   {&TFormCore::ScrollBar5Change, OffsetRange}}};
 
 class CoreMonkey : public testing::Test {
 protected:
@@ -59,7 +59,7 @@ protected:
     {
         Expected.Recomputed = true;
         Expected.RecomputedWith = Expected.Selected;
-        Expected.Edit7 = OracleReadouts().Edit7;
+        Expected.Edit7 = OracleReadouts().FitSum;
         Expected.CurveShown = true;
     }
 
@@ -183,8 +183,8 @@ protected:
         else if (Expected.Recomputed) {
             const TReadouts& r = OracleReadouts();
             const std::array<std::pair<const std::string*, const std::string*>, 6> edits = {{
-                {&s.Edit1, &r.Parameters.Edit1}, {&s.Edit2, &r.Parameters.Edit2}, {&s.Edit3, &r.Parameters.Edit3},
-                {&s.Edit4, &r.Parameters.Edit4}, {&s.Edit5, &r.Curve.Edit5},     {&s.Edit6, &r.Curve.Edit6},
+                {&s.Edit1, &r.Parameters.Eccentricity}, {&s.Edit2, &r.Parameters.Angle}, {&s.Edit3, &r.Parameters.Period},
+                {&s.Edit4, &r.Parameters.Mass}, {&s.Edit5, &r.Curve.Amplitude},     {&s.Edit6, &r.Curve.SemiMajorAxis},
             }};
             for (std::size_t i = 0; i < edits.size(); ++i)
                 if (*edits[i].first != *edits[i].second) {

@@ -54,12 +54,12 @@ TEST_P(KeplerAgainstCurve, AgreesWithTheIntegratedCurveWithinItsRows)
     std::mt19937 random(19);
     for (int i = 0; i < 4; ++i) {
         TScrollBarPositions p;
-        p.ScrollBar1 = std::uniform_int_distribution(0, 600)(random);
-        p.ScrollBar2 = std::uniform_int_distribution(0, 3600)(random);
-        p.ScrollBar3 = std::uniform_int_distribution(1000, 20000)(random);
-        p.ScrollBar4 = std::uniform_int_distribution(100, 15000)(random);
-        p.ScrollBar5 = std::uniform_int_distribution(-90000, 60000)(random);
-        EXPECT_LT(LargestRowDistance(planet, p), 1.5) << p.ScrollBar1 << ' ' << p.ScrollBar2 << ' ' << p.ScrollBar3;
+        p.Eccentricity = std::uniform_int_distribution(0, 600)(random);
+        p.Angle = std::uniform_int_distribution(0, 3600)(random);
+        p.Period = std::uniform_int_distribution(1000, 20000)(random);
+        p.Mass = std::uniform_int_distribution(100, 15000)(random);
+        p.Offset = std::uniform_int_distribution(-90000, 60000)(random);
+        EXPECT_LT(LargestRowDistance(planet, p), 1.5) << p.Eccentricity << ' ' << p.Angle << ' ' << p.Period;
     }
 }
 
@@ -94,12 +94,8 @@ TEST(Kepler, GradientMatchesDifferences)
 TEST(Kepler, CircularOrbitRangesMatchTheAnalyticWidths)
 {
     const TPlanetId planet = pidGliese581c; // sin i = 1, offset in seconds
-    TScrollBarPositions positions;
-    positions.ScrollBar1 = 0;
-    positions.ScrollBar2 = 0;
-    positions.ScrollBar3 = 10000; // 10 days
-    positions.ScrollBar4 = 5000;
-    positions.ScrollBar5 = 0;
+    const TScrollBarPositions positions{.Period = 10000 /* 10 days */, .Mass = 5000, .Eccentricity = 0, .Angle = 0,
+                                        .Offset = 0};
     const TKeplerSystem system = KeplerSystem(planet);
     // K from the textbook form (2 pi G / P)^(1/3) m / (M + m)^(2/3), written here on its own.
     const double P = 10 * 86400.0, m = 5 * 5.97e24, M = system.StarMass;

@@ -99,7 +99,7 @@ TEST_P(SliderValueTexts, CarryTheReadoutWithItsUnit)
 {
     const SliderTextCase& c = GetParam();
     TFormState state;
-    state.Positions.ScrollBar5 = -139430;
+    state.Positions.Offset = -139430;
     state.Edit1 = "0,120";
     state.Edit2 = "12,5";
     state.Edit3 = "3,546";

@@ -43,8 +43,8 @@ struct TSelectedModel {
 TScrollBarPositions WithPeriodAndEccentricity(std::int32_t period, std::int32_t eccentricity)
 {
     TScrollBarPositions positions;
-    positions.ScrollBar3 = period;
-    positions.ScrollBar1 = eccentricity;
+    positions.Period = period;
+    positions.Eccentricity = eccentricity;
     return positions;
 }
 
@@ -151,10 +151,10 @@ TEST(ReadParameters, StartPositionsUnderGermanSettings)
 {
     auto model = NewModel();
     const TParameterReadouts r = model->ReadParameters(TScrollBarPositions{}, pidNone);
-    EXPECT_EQ(r.Edit1, "0,000");
-    EXPECT_EQ(r.Edit2, "0,0");
-    EXPECT_EQ(r.Edit3, "4,000");
-    EXPECT_EQ(r.Edit4, "1,000");
+    EXPECT_EQ(r.Eccentricity, "0,000");
+    EXPECT_EQ(r.Angle, "0,0");
+    EXPECT_EQ(r.Period, "4,000");
+    EXPECT_EQ(r.Mass, "1,000");
     EXPECT_EQ(model->OrbitState.Period, 345600.0L);
     EXPECT_EQ(model->OrbitState.TimeShift, -345600);
 }
@@ -162,17 +162,17 @@ TEST(ReadParameters, StartPositionsUnderGermanSettings)
 TEST(ReadParameters, ScrollBarExtremes)
 {
     auto model = NewModel();
-    TScrollBarPositions positions{950, 3600, 100, 15000, 0};
+    TScrollBarPositions positions{.Period = 100, .Mass = 15000, .Eccentricity = 950, .Angle = 3600, .Offset = 0};
     TParameterReadouts r = model->ReadParameters(positions, pidGliese581c);
-    EXPECT_EQ(r.Edit1, "0,950");
-    EXPECT_EQ(r.Edit2, "360,0");
-    EXPECT_EQ(r.Edit3, "0,100");
-    EXPECT_EQ(r.Edit4, "15,000");
+    EXPECT_EQ(r.Eccentricity, "0,950");
+    EXPECT_EQ(r.Angle, "360,0");
+    EXPECT_EQ(r.Period, "0,100");
+    EXPECT_EQ(r.Mass, "15,000");
     EXPECT_NEAR(static_cast<double>(model->OrbitState.Period), 8640.0, 1e-9);
     EXPECT_NEAR(static_cast<double>(model->OrbitState.PlanetMass), 8.955e25, 1e12);
 
     r = model->ReadParameters(positions, pidKepler5b);
-    EXPECT_EQ(r.Edit4, "15,000") << "the readout shows the position whatever the mass unit";
+    EXPECT_EQ(r.Mass, "15,000") << "the readout shows the position whatever the mass unit";
     EXPECT_NEAR(static_cast<double>(model->OrbitState.PlanetMass), 2.8485e28, 1e15);
 }
 
@@ -191,8 +191,8 @@ TEST_P(TimeShiftTest, OffsetTimesFactorMinusRoundedPeriod)
     const TShiftCase& c = GetParam();
     auto model = NewModel();
     TScrollBarPositions positions;
-    positions.ScrollBar5 = c.Offset;
-    positions.ScrollBar3 = c.Period;
+    positions.Offset = c.Offset;
+    positions.Period = c.Period;
     model->ReadParameters(positions, c.Planet);
     EXPECT_EQ(model->OrbitState.TimeShift, c.TimeShift);
 }
@@ -209,9 +209,9 @@ TEST(ComputeCurve, StartUpState)
 {
     TSelectedModel s(pidNone);
     const TReadouts r = s.Recompute(TScrollBarPositions{});
-    EXPECT_EQ(r.Curve.Edit6, "0,0549");
-    EXPECT_EQ(r.Curve.Edit5, "103,26");
-    EXPECT_EQ(r.Edit7, "           ");
+    EXPECT_EQ(r.Curve.SemiMajorAxis, "0,0549");
+    EXPECT_EQ(r.Curve.Amplitude, "103,26");
+    EXPECT_EQ(r.FitSum, "           ");
     ASSERT_EQ(s.Model->CurvePointCount, 1037);
     EXPECT_EQ(s.Model->CurvePoints[0], (TCurvePoint{-558, 185}));
     EXPECT_EQ(s.Model->CurvePoints[1036], (TCurvePoint{1120, 185}));
@@ -219,8 +219,8 @@ TEST(ComputeCurve, StartUpState)
 
 struct TSuggestedReadouts {
     TPlanetId Planet;
-    const char* Edit5;
-    const char* Edit6;
+    const char* Amplitude;
+    const char* SemiMajorAxis;
 };
 
 class SuggestedCurveTest : public testing::TestWithParam<TSuggestedReadouts> {};
@@ -229,8 +229,8 @@ TEST_P(SuggestedCurveTest, AmplitudeAndSemiMajorAxis)
 {
     TSelectedModel s(GetParam().Planet);
     const TReadouts r = s.Recompute(FitSuggestions(GetParam().Planet).Positions());
-    EXPECT_EQ(r.Curve.Edit5, GetParam().Edit5);
-    EXPECT_EQ(r.Curve.Edit6, GetParam().Edit6);
+    EXPECT_EQ(r.Curve.Amplitude, GetParam().Amplitude);
+    EXPECT_EQ(r.Curve.SemiMajorAxis, GetParam().SemiMajorAxis);
 }
 
 INSTANTIATE_TEST_SUITE_P(Planets, SuggestedCurveTest,
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Planets, SuggestedCurveTest,
 TEST(ComputeCurve, ShortPeriodWithLargeEccentricityIsOnePoint)
 {
     TSelectedModel s(pidNone);
-    s.Recompute(WithPeriodAndEccentricity(ScrollBar3Range.Min, ScrollBar1Range.Max));
+    s.Recompute(WithPeriodAndEccentricity(PeriodRange.Min, EccentricityRange.Max));
     EXPECT_EQ(s.Model->CurvePointCount, 1);
     EXPECT_GT(s.Model->OrbitState.Phi, 18.849555921538759432L);
 }
@@ -257,7 +257,7 @@ TEST(ComputeCurve, CircularOrbitAdvancesEvenlyAndSwingsSymmetrically)
         top = std::min(top, p.Y);
         bottom = std::max(bottom, p.Y);
     }
-    std::string amplitude = r.Curve.Edit5;
+    std::string amplitude = r.Curve.Amplitude;
     std::replace(amplitude.begin(), amplitude.end(), ',', '.');
     const int swing = Round(std::stold(amplitude) * 0.625L);
     EXPECT_EQ(250 - top, swing);
@@ -267,8 +267,8 @@ TEST(ComputeCurve, CircularOrbitAdvancesEvenlyAndSwingsSymmetrically)
 TEST(ComputeCurve, LongestPeriodGives31104Or31105PointsForEveryEccentricity)
 {
     TSelectedModel s(pidHD80606b);
-    for (std::int32_t e = ScrollBar1Range.Min; e <= ScrollBar1Range.Max; e += 25) {
-        s.Recompute(WithPeriodAndEccentricity(ScrollBar3Range.Max, e));
+    for (std::int32_t e = EccentricityRange.Min; e <= EccentricityRange.Max; e += 25) {
+        s.Recompute(WithPeriodAndEccentricity(PeriodRange.Max, e));
         EXPECT_TRUE(s.Model->CurvePointCount == 31104 || s.Model->CurvePointCount == 31105)
             << "e position " << e << ": " << s.Model->CurvePointCount;
     }
@@ -291,7 +291,7 @@ TEST(ComputeCurve, PointCountStaysWithinThreeOrbitsAndXNeverDecreases)
 TEST(ComputeCurve, LongSpanPutsAboutFifteenPointsInEachColumn)
 {
     TSelectedModel s(pidHD80606b);
-    s.Recompute(WithPeriodAndEccentricity(ScrollBar3Range.Max, 0));
+    s.Recompute(WithPeriodAndEccentricity(PeriodRange.Max, 0));
     const auto curve = s.Model->Curve();
     const int columns = curve.back().X - curve.front().X + 1;
     EXPECT_NEAR(static_cast<double>(curve.size()) / columns, 14.8, 0.1);
@@ -315,8 +315,8 @@ TEST(ComputeCurve, ReadoutsDoNotChangeWithTheSelectionAlone)
     s.Catalogue.SelectPlanet(pidGliese686b, s.Model->OrbitState);
     const TReadouts after = s.Model->Recompute(FitSuggestions(pidKepler5b).Positions(), pidGliese686b,
                                                s.Catalogue.ValidMeasurements());
-    EXPECT_NE(before.Curve.Edit5, after.Curve.Edit5) << "the next recompute uses the new star and mass unit";
-    EXPECT_EQ(before.Parameters.Edit4, after.Parameters.Edit4);
+    EXPECT_NE(before.Curve.Amplitude, after.Curve.Amplitude) << "the next recompute uses the new star and mass unit";
+    EXPECT_EQ(before.Parameters.Mass, after.Parameters.Mass);
 }
 
 namespace {
@@ -360,10 +360,14 @@ TEST_P(IntegrationMethod, GivesTheLibraryCurveOverARandomCorpus)
     };
     for (int run = 0; run < 600; ++run) {
         const TPlanetId planet = AllPlanetIds[static_cast<std::size_t>(run % PlanetIdCount)];
-        TScrollBarPositions positions{uniform(ScrollBar1Range), uniform(ScrollBar2Range), uniform(ScrollBar3Range),
-                                      uniform(ScrollBar4Range), uniform(ScrollBar5Range)};
+        TScrollBarPositions positions;
+        positions.Eccentricity = uniform(EccentricityRange);
+        positions.Angle = uniform(AngleRange);
+        positions.Period = uniform(PeriodRange);
+        positions.Mass = uniform(MassRange);
+        positions.Offset = uniform(OffsetRange);
         if (run % 5 == 0)
-            positions.ScrollBar3 = std::uniform_int_distribution<std::int32_t>(100, 6000)(random);
+            positions.Period = std::uniform_int_distribution<std::int32_t>(100, 6000)(random);
         ASSERT_TRUE(SameCurve(*CurveBy(GetParam(), planet, positions), *CurveBy(CosineMethod::Library, planet, positions)))
             << "run " << run << ", planet " << PlanetIdName(planet);
     }
@@ -392,16 +396,20 @@ TEST_P(DoublePathWithoutFallback, GivesTheLibraryCurve)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DoublePathWithoutFallback,
-    testing::Values(TDoubleCase{"CircularLongestPeriod_HD85512b", pidHD85512b, {0, 0, 120000, 1000, 0}},
-                    TDoubleCase{"CircularShortPeriodEndingOnSixPi", pidKepler5b, {0, 900, 625, 15000, -1000}},
-                    TDoubleCase{"EccentricLongestPeriod_HD85512b", pidHD85512b, {110, 1620, 120000, 3480, 155866}},
-                    TDoubleCase{"MostEccentricLongestPeriod_HD80606b", pidHD80606b, {950, 3000, 120000, 4000, 0}}),
+    testing::Values(TDoubleCase{"CircularLongestPeriod_HD85512b", pidHD85512b,
+                                {.Period = 120000, .Mass = 1000, .Eccentricity = 0, .Angle = 0, .Offset = 0}},
+                    TDoubleCase{"CircularShortPeriodEndingOnSixPi", pidKepler5b,
+                                {.Period = 625, .Mass = 15000, .Eccentricity = 0, .Angle = 900, .Offset = -1000}},
+                    TDoubleCase{"EccentricLongestPeriod_HD85512b", pidHD85512b,
+                                {.Period = 120000, .Mass = 3480, .Eccentricity = 110, .Angle = 1620, .Offset = 155866}},
+                    TDoubleCase{"MostEccentricLongestPeriod_HD80606b", pidHD80606b,
+                                {.Period = 120000, .Mass = 4000, .Eccentricity = 950, .Angle = 3000, .Offset = 0}}),
     [](const auto& c) { return std::string(c.param.Name); });
 
 TEST(DoublePath, HandsACurveNearARoundingBoundaryToTheLongDoubleLoop)
 {
     // Found by rvfit-corpus: a pixel row of this curve lies within the margin of a half.
-    const TScrollBarPositions positions{3, 1534, 73750, 1765, -741019};
+    const TScrollBarPositions positions{.Period = 73750, .Mass = 1765, .Eccentricity = 3, .Angle = 1534, .Offset = -741019};
     const auto model = CurveBy(CosineMethod::Double, pidCorot9b, positions);
     EXPECT_EQ(model->ExactFallbackCount, 1);
     EXPECT_TRUE(SameCurve(*model, *CurveBy(CosineMethod::Library, pidCorot9b, positions)));
@@ -443,14 +451,14 @@ TEST(ExtendedRounding, EveryOperationRoundsLikeTheX87)
 TEST(ComputeFitSum, NoDataGivesBlanks)
 {
     TSelectedModel s(pidNone);
-    EXPECT_EQ(s.Recompute(FitSuggestions(pidKepler5b).Positions()).Edit7, "           ");
+    EXPECT_EQ(s.Recompute(FitSuggestions(pidKepler5b).Positions()).FitSum, "           ");
 }
 
 TEST(ComputeFitSum, ScoresThePixelRowsOfTheNearestPoints)
 {
     TSelectedModel s(pidKepler5b);
     const TReadouts r = s.Recompute(FitSuggestions(pidKepler5b).Positions());
-    EXPECT_EQ(r.Edit7, "36,47");
+    EXPECT_EQ(r.FitSum, "36,47");
     EXPECT_DOUBLE_EQ(s.Model->FitSum, 36.465327195551254);
 }
 

@@ -144,8 +144,9 @@ protected:
 
     TScrollBarPositions Positions() const
     {
-        return {Form->ScrollBar1->value(), Form->ScrollBar2->value(), Form->ScrollBar3->value(),
-                Form->ScrollBar4->value(), Form->ScrollBar5->value()};
+        return {.Period = Form->ScrollBar3->value(), .Mass = Form->ScrollBar4->value(),
+                .Eccentricity = Form->ScrollBar1->value(), .Angle = Form->ScrollBar2->value(),
+                .Offset = Form->ScrollBar5->value()};
     }
 
     static int RowsOf(TPlanetId planet) { return PlanetCatalogue(planet).MeasurementCount + 1; }
@@ -154,7 +155,7 @@ protected:
     {
         Expected.Recomputed = true;
         Expected.RecomputedWith = Expected.Selected;
-        Expected.Edit7 = ExpectedReadouts().Edit7;
+        Expected.Edit7 = ExpectedReadouts().FitSum;
         Expected.CurveShown = true;
     }
 
@@ -168,8 +169,8 @@ protected:
     {
         if (Positions() == before)
             return;
-        if (Positions().ScrollBar5 != before.ScrollBar5)
-            Expected.Edit8 = std::to_string(Positions().ScrollBar5);
+        if (Positions().Offset != before.Offset)
+            Expected.Edit8 = std::to_string(Positions().Offset);
         Recomputed();
     }
 
@@ -285,8 +286,8 @@ protected:
         std::array<std::string, 7> texts;
         if (Expected.Recomputed) {
             const TReadouts& r = ExpectedReadouts();
-            texts = {r.Parameters.Edit1, r.Parameters.Edit2, r.Parameters.Edit3, r.Parameters.Edit4,
-                     r.Curve.Edit5,      r.Curve.Edit6,      Expected.Edit7};
+            texts = {r.Parameters.Eccentricity, r.Parameters.Angle, r.Parameters.Period, r.Parameters.Mass,
+                     r.Curve.Amplitude,      r.Curve.SemiMajorAxis,      Expected.Edit7};
         } else {
             texts[6] = Expected.Edit7;
         }

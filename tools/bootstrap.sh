@@ -69,8 +69,8 @@ configure_web() {
   emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DRVFIT_WERROR="$werror" >/dev/null
 }
 
-# The web build: model, catalogue and their tests compiled by em++ (the tests run by Node), and
-# the site in build-web/site.
+# The web build: every pure C++ library (model, catalogue, diagram, analysis, form) and their tests
+# compiled by em++ (the tests run by Node), and the site in build-web/site.
 configure_and_build_web() {
   configure_web
   cmake --build build-web -j "$(nproc)"

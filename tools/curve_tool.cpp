@@ -43,11 +43,11 @@ struct TPositionArgument {
 
 // In the column order of the fit suggestions: period, mass, eccentricity, angle, offset.
 const std::array<TPositionArgument, 5> PositionArguments = {{
-    {"PERIOD", ScrollBar3Range, &TScrollBarPositions::ScrollBar3},
-    {"MASS", ScrollBar4Range, &TScrollBarPositions::ScrollBar4},
-    {"ECCENTRICITY", ScrollBar1Range, &TScrollBarPositions::ScrollBar1},
-    {"ANGLE", ScrollBar2Range, &TScrollBarPositions::ScrollBar2},
-    {"OFFSET", ScrollBar5Range, &TScrollBarPositions::ScrollBar5},
+    {"PERIOD", PeriodRange, &TScrollBarPositions::Period},
+    {"MASS", MassRange, &TScrollBarPositions::Mass},
+    {"ECCENTRICITY", EccentricityRange, &TScrollBarPositions::Eccentricity},
+    {"ANGLE", AngleRange, &TScrollBarPositions::Angle},
+    {"OFFSET", OffsetRange, &TScrollBarPositions::Offset},
 }};
 
 constexpr std::string_view Usage =
@@ -231,13 +231,13 @@ void PrintValleys(const TValleyScan& scan, TPlanetId planet, std::ostream& out)
 void PrintResult(const TCurveRequest& request, const TOrbitModel& model, const TReadouts& readouts,
                  std::ostream& out)
 {
-    out << "Edit1=" << readouts.Parameters.Edit1 << '\n'
-        << "Edit2=" << readouts.Parameters.Edit2 << '\n'
-        << "Edit3=" << readouts.Parameters.Edit3 << '\n'
-        << "Edit4=" << readouts.Parameters.Edit4 << '\n'
-        << "Edit5=" << readouts.Curve.Edit5 << '\n'
-        << "Edit6=" << readouts.Curve.Edit6 << '\n'
-        << "Edit7=" << readouts.Edit7 << '\n'
+    out << "Edit1=" << readouts.Parameters.Eccentricity << '\n'
+        << "Edit2=" << readouts.Parameters.Angle << '\n'
+        << "Edit3=" << readouts.Parameters.Period << '\n'
+        << "Edit4=" << readouts.Parameters.Mass << '\n'
+        << "Edit5=" << readouts.Curve.Amplitude << '\n'
+        << "Edit6=" << readouts.Curve.SemiMajorAxis << '\n'
+        << "Edit7=" << readouts.FitSum << '\n'
         << "TimeShift=" << model.OrbitState.TimeShift << '\n'
         << "CurvePointCount=" << model.CurvePointCount << '\n'
         << "FitSum=" << ShortestDouble(request.Planet == pidNone ? 0.0 : model.FitSum) << '\n';

@@ -58,7 +58,7 @@ val CopiedBytes(const std::vector<std::uint8_t>& bytes)
 val PositionsArray(const TScrollBarPositions& at)
 {
     val positions = val::array();
-    for (const std::int32_t position : {at.ScrollBar1, at.ScrollBar2, at.ScrollBar3, at.ScrollBar4, at.ScrollBar5})
+    for (const std::int32_t position : {at.Eccentricity, at.Angle, at.Period, at.Mass, at.Offset})
         positions.call<void>("push", position);
     return positions;
 }
@@ -141,8 +141,8 @@ int ScrollBarOf(TParameter parameter)
 {
     TScrollBarPositions positions;
     const std::int32_t* field = &PositionOf(positions, parameter);
-    const std::array<const std::int32_t*, 5> bars = {&positions.ScrollBar1, &positions.ScrollBar2, &positions.ScrollBar3,
-                                                     &positions.ScrollBar4, &positions.ScrollBar5};
+    const std::array<const std::int32_t*, 5> bars = {&positions.Eccentricity, &positions.Angle, &positions.Period,
+                                                     &positions.Mass, &positions.Offset};
     return static_cast<int>(std::find(bars.begin(), bars.end(), field) - bars.begin()) + 1;
 }
 
@@ -184,7 +184,7 @@ std::string LayoutJson()
         if (const char* name = StarCardControl(number))
             json.Member(std::to_string(number), name);
     json.EndObject().Key("scrollBarRanges").BeginArray();
-    for (const TScrollBarRange& range : {ScrollBar1Range, ScrollBar2Range, ScrollBar3Range, ScrollBar4Range, ScrollBar5Range})
+    for (const TScrollBarRange& range : {EccentricityRange, AngleRange, PeriodRange, MassRange, OffsetRange})
         WriteRange(json, range);
     json.EndArray().Key("gridColumnWidths").BeginArray();
     for (const int width : GridColumnWidths)

@@ -42,11 +42,11 @@ private:
     std::uint64_t State;
 };
 
-constexpr std::array<const TScrollBarRange*, 5> Ranges = {&ScrollBar1Range, &ScrollBar2Range, &ScrollBar3Range,
-                                                          &ScrollBar4Range, &ScrollBar5Range};
+constexpr std::array<const TScrollBarRange*, 5> Ranges = {&EccentricityRange, &AngleRange, &PeriodRange,
+                                                          &MassRange, &OffsetRange};
 constexpr std::array<std::int32_t TScrollBarPositions::*, 5> Fields = {
-    &TScrollBarPositions::ScrollBar1, &TScrollBarPositions::ScrollBar2, &TScrollBarPositions::ScrollBar3,
-    &TScrollBarPositions::ScrollBar4, &TScrollBarPositions::ScrollBar5};
+    &TScrollBarPositions::Eccentricity, &TScrollBarPositions::Angle, &TScrollBarPositions::Period,
+    &TScrollBarPositions::Mass, &TScrollBarPositions::Offset};
 
 std::string HexBits(double value)
 {
@@ -60,10 +60,10 @@ std::string HexBits(double value)
 void PrintCase(const TCorpusCase& c, const TOrbitModel& model, const TReadouts& r, std::ostream& out)
 {
     const TScrollBarPositions& p = c.Positions;
-    out << PlanetIdName(c.Planet) << " positions=" << p.ScrollBar1 << ',' << p.ScrollBar2 << ',' << p.ScrollBar3
-        << ',' << p.ScrollBar4 << ',' << p.ScrollBar5 << " Edit1=\"" << r.Parameters.Edit1 << "\" Edit2=\""
-        << r.Parameters.Edit2 << "\" Edit3=\"" << r.Parameters.Edit3 << "\" Edit4=\"" << r.Parameters.Edit4
-        << "\" Edit5=\"" << r.Curve.Edit5 << "\" Edit6=\"" << r.Curve.Edit6 << "\" Edit7=\"" << r.Edit7
+    out << PlanetIdName(c.Planet) << " positions=" << p.Eccentricity << ',' << p.Angle << ',' << p.Period
+        << ',' << p.Mass << ',' << p.Offset << " Edit1=\"" << r.Parameters.Eccentricity << "\" Edit2=\""
+        << r.Parameters.Angle << "\" Edit3=\"" << r.Parameters.Period << "\" Edit4=\"" << r.Parameters.Mass
+        << "\" Edit5=\"" << r.Curve.Amplitude << "\" Edit6=\"" << r.Curve.SemiMajorAxis << "\" Edit7=\"" << r.FitSum
         << "\" TimeShift=" << model.OrbitState.TimeShift << " Points=" << model.CurvePointCount
         << " Hash=" << std::hex << std::setw(16) << std::setfill('0') << CurveHash(model.Curve()) << std::dec
         << " FitSum=" << HexBits(c.Planet == pidNone ? 0.0 : model.FitSum) << '\n';
@@ -83,7 +83,7 @@ struct TRunner {
         readouts.Parameters = Model->ReadParameters(c.Positions, c.Planet);
         Model->ResetIntegration();
         readouts.Curve = Model->ComputeCurve(c.Planet, Method);
-        readouts.Edit7 = Model->ScoreText(c.Planet, Catalogue->ValidMeasurements());
+        readouts.FitSum = Model->ScoreText(c.Planet, Catalogue->ValidMeasurements());
         return readouts;
     }
 };
@@ -129,7 +129,7 @@ TCorpusCase CorpusCase(TPlanetId planet, int index, std::uint64_t seed)
         return c;
     }
     if (index == CornerCases) {
-        c.Positions.ScrollBar3 = ScrollBar3Range.Max;
+        c.Positions.Period = PeriodRange.Max;
         return c;
     }
     TCaseRandom random(Mix(seed ^ Mix(static_cast<std::uint64_t>(planet) << 32 | static_cast<std::uint32_t>(index))));
@@ -137,7 +137,7 @@ TCorpusCase CorpusCase(TPlanetId planet, int index, std::uint64_t seed)
         c.Positions.*Fields[bar] = random.Between(Ranges[bar]->Min, Ranges[bar]->Max);
     // One case in five with a short period, where few points make every pixel count.
     if (index % 5 == 0)
-        c.Positions.ScrollBar3 = random.Between(ScrollBar3Range.Min, 6000);
+        c.Positions.Period = random.Between(PeriodRange.Min, 6000);
     return c;
 }
 

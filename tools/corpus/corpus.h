@@ -8,7 +8,8 @@
 //                                                build does (CosineMethod::Double)
 //   rvfit-corpus --points PLANET S1 S2 S3 S4 S5  one case with all its curve points
 //
-// A line holds the planet, the five positions (ScrollBar1..5), Edit1..Edit7, TimeShift, the point
+// A line holds the planet, the five positions (in the scroll bars' order: eccentricity, angle,
+// period, mass, offset), Edit1..Edit7, TimeShift, the point
 // count, a 64-bit FNV-1a hash of all curve points and the fit sum's bits in hex.
 
 #include "orbit_model.h"
