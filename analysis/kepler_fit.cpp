@@ -9,9 +9,23 @@ namespace {
 
 constexpr double SecondsPerDay = 86400;
 constexpr double FullCircle = 3600; // angle units
-constexpr double LambdaLimit = 1e12;
-constexpr int RunEvaluations = 24;
-constexpr double Settled = 1e-10; // relative chi-squared gain below which a fit has converged
+// A fit has converged when a step gains less than this share of chi-squared, or when a full step
+// (not cut short by the trust region) gains less than SettledGain: the next would gain far less.
+constexpr double Settled = 1e-10;
+constexpr double SettledGain = 1e-4;
+// The damping only steadies a step along a direction the data do not fix (the angle and the offset
+// of a circular orbit); the trust region decides how far a step goes.
+constexpr double InitialLambda = 1e-3;
+constexpr double MinimumLambda = 1e-7;
+constexpr double MaximumLambda = 1e6;
+// Trust radius in half-widths (the step's length with each parameter divided by its conditional
+// half-width at the start): it doubles after a step the quadratic model foresaw well and shrinks
+// fourfold after one it did not.
+constexpr double InitialRadius = 3;
+constexpr double MaximumRadius = 1e4;
+constexpr double SmallestRadius = 1e-6;
+constexpr double WellPredicted = 0.25;
+constexpr double VeryWellPredicted = 0.75;
 
 std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 
@@ -114,8 +128,16 @@ void TKeplerFit::Begin(const TPositionVector& start, const TParameterMask& free)
 {
     Free = free;
     Best = start;
-    Lambda = 1e-3;
+    Lambda = InitialLambda;
+    Radius = InitialRadius;
+    Iterations = 0;
     BestChiSquare = Normal(Best, A, B);
+    // Each parameter's scale is its conditional half-width here; one the data do not feel gets a
+    // hundredth of its scroll bar.
+    for (std::size_t i = 0; i < ParameterCount; ++i) {
+        const TScrollBarRange& range = ParameterRange(static_cast<TParameter>(i));
+        Scale[i] = A[i][i] > 0 ? std::sqrt(A[i][i]) : 100.0 / (range.Max - range.Min);
+    }
     Converged = std::none_of(Free.begin(), Free.end(), [](bool f) { return f; });
 }
 
@@ -123,74 +145,93 @@ bool TKeplerFit::Iterate()
 {
     if (Converged)
         return false;
-    while (Lambda < LambdaLimit) {
-        // The free parameters packed into the leading block; one that sits at its scroll bar's end
-        // and would step beyond it is held for this step, so that the others still move.
-        TParameterMask moving = Free;
-        std::array<int, ParameterCount> which{};
-        int n = 0;
-        TPositionVector step{};
-        for (int round = 0; round <= ParameterCount; ++round) {
-            n = 0;
-            for (int i = 0; i < ParameterCount; ++i)
-                if (moving[Index(i)])
-                    which[Index(n++)] = i;
-            TCurvature m{};
-            TPositionVector y{};
-            for (int i = 0; i < n; ++i) {
-                for (int j = 0; j < n; ++j)
-                    m[Index(i)][Index(j)] = A[Index(which[Index(i)])][Index(which[Index(j)])];
-                const double diagonal = A[Index(which[Index(i)])][Index(which[Index(i)])];
-                m[Index(i)][Index(i)] += Lambda * (diagonal > 0 ? diagonal : 1);
-                y[Index(i)] = B[Index(which[Index(i)])];
-            }
-            step = Solve(m, y, n);
-            bool pinned = false;
-            for (int i = 0; i < n; ++i) {
-                const int k = which[Index(i)];
-                const double next = Best[Index(k)] + step[Index(i)];
-                if (ClampPosition(static_cast<TParameter>(k), next) != next && k != static_cast<int>(TParameter::Angle) &&
-                    ClampPosition(static_cast<TParameter>(k), Best[Index(k)]) == Best[Index(k)] &&
-                    (Best[Index(k)] == ParameterRange(static_cast<TParameter>(k)).Min ||
-                     Best[Index(k)] == ParameterRange(static_cast<TParameter>(k)).Max)) {
-                    moving[Index(k)] = false;
-                    pinned = true;
-                }
-            }
-            if (!pinned)
-                break;
-        }
-        TPositionVector trial = Best;
+    ++Iterations;
+    // The free parameters packed into the leading block; one that sits at its scroll bar's end and
+    // would step beyond it is held for this step, so that the others still move.
+    TParameterMask moving = Free;
+    std::array<int, ParameterCount> which{};
+    int n = 0;
+    TPositionVector step{};
+    for (int round = 0; round <= ParameterCount; ++round) {
+        n = 0;
+        for (int i = 0; i < ParameterCount; ++i)
+            if (moving[Index(i)])
+                which[Index(n++)] = i;
+        TCurvature m{};
+        TPositionVector y{};
         for (int i = 0; i < n; ++i) {
-            const auto parameter = static_cast<TParameter>(which[Index(i)]);
-            trial[Index(which[Index(i)])] = ClampPosition(parameter, Best[Index(which[Index(i)])] + step[Index(i)]);
+            for (int j = 0; j < n; ++j)
+                m[Index(i)][Index(j)] = A[Index(which[Index(i)])][Index(which[Index(j)])];
+            const double diagonal = A[Index(which[Index(i)])][Index(which[Index(i)])];
+            m[Index(i)][Index(i)] += Lambda * (diagonal > 0 ? diagonal : 1);
+            y[Index(i)] = B[Index(which[Index(i)])];
         }
-        TCurvature trialA;
-        TPositionVector trialB;
-        const double chi = Normal(trial, trialA, trialB);
-        ++Evaluations;
-        if (chi < BestChiSquare) {
-            const double gain = BestChiSquare - chi;
-            Best = trial;
-            BestChiSquare = chi;
-            A = trialA;
-            B = trialB;
-            Lambda = std::max(Lambda / 10, 1e-9);
-            Converged = gain <= Settled * std::max(chi, 1.0);
-            return !Converged;
+        step = Solve(m, y, n);
+        bool pinned = false;
+        for (int i = 0; i < n; ++i) {
+            const int k = which[Index(i)];
+            const auto parameter = static_cast<TParameter>(k);
+            const TScrollBarRange& range = ParameterRange(parameter);
+            const double next = Best[Index(k)] + step[Index(i)];
+            if (parameter != TParameter::Angle && ClampPosition(parameter, next) != next &&
+                (Best[Index(k)] == range.Min || Best[Index(k)] == range.Max)) {
+                moving[Index(k)] = false;
+                pinned = true;
+            }
         }
-        Lambda *= 10;
+        if (!pinned)
+            break;
     }
-    Converged = true;
-    return false;
+    // The trust region: a step longer than Radius half-widths is shortened to it.
+    double length = 0;
+    for (int i = 0; i < n; ++i) {
+        const double scaled = step[Index(i)] * Scale[Index(which[Index(i)])];
+        length += scaled * scaled;
+    }
+    length = std::sqrt(length);
+    const double shorten = length > Radius ? Radius / length : 1;
+    TPositionVector trial = Best;
+    TPositionVector d{};
+    for (int i = 0; i < n; ++i) {
+        const std::size_t k = Index(which[Index(i)]);
+        trial[k] = ClampPosition(static_cast<TParameter>(k), Best[k] + step[Index(i)] * shorten);
+        d[k] = step[Index(i)] * shorten;
+    }
+    // The drop the local quadratic model promises: 2 d.b - d.A.d.
+    double predicted = 0;
+    for (std::size_t i = 0; i < ParameterCount; ++i) {
+        predicted += 2 * d[i] * B[i];
+        for (std::size_t j = 0; j < ParameterCount; ++j)
+            predicted -= d[i] * A[i][j] * d[j];
+    }
+    TCurvature trialA;
+    TPositionVector trialB;
+    const double chi = Normal(trial, trialA, trialB);
+    const double gain = BestChiSquare - chi;
+    // Taken only where the model foresaw the drop fairly well: a step that lands in another valley
+    // by luck is refused, and the region shrinks until the model holds again.
+    if (gain > 0 && predicted > 0 && gain >= WellPredicted * predicted) {
+        Best = trial;
+        BestChiSquare = chi;
+        A = trialA;
+        B = trialB;
+        Lambda = std::max(Lambda / 10, MinimumLambda);
+        if (gain >= VeryWellPredicted * predicted && shorten < 1)
+            Radius = std::min(2 * Radius, MaximumRadius);
+        Converged = gain <= Settled * std::max(chi, 1.0) || (shorten == 1 && gain <= SettledGain);
+    } else {
+        Radius = std::min(Radius, length) / 4;
+        Lambda = std::min(Lambda * 10, MaximumLambda);
+        Converged = Radius < SmallestRadius;
+    }
+    return !Converged;
 }
 
-// Bounded by chi-squared sums as well as by steps, so that one run stays within a few milliseconds.
+// Bounded by iterations, each one chi-squared sum with its derivatives.
 void TKeplerFit::Run(const TPositionVector& start, const TParameterMask& free, int maxIterations)
 {
     Begin(start, free);
-    Evaluations = 0;
-    for (int i = 0; i < maxIterations && Evaluations < RunEvaluations && Iterate(); ++i) {
+    while (Iterations < maxIterations && Iterate()) {
     }
 }
 

@@ -28,8 +28,11 @@ public:
 
     // Starts at `start` with the masked parameters free.
     void Begin(const TPositionVector& start, const TParameterMask& free);
-    // One Levenberg-Marquardt step (one or a few chi-squared evaluations); false once converged.
+    // One step: one chi-squared sum with its derivatives; false once converged. Steps stay within a
+    // trust region and are taken only where the local quadratic model foresaw their drop, so that
+    // a fit follows its own valley down and never leaps into a distant one.
     bool Iterate();
+    int IterationCount() const { return Iterations; }
     // Begin, then Iterate up to `maxIterations` times.
     void Run(const TPositionVector& start, const TParameterMask& free, int maxIterations = 40);
 
@@ -51,8 +54,10 @@ private:
     double BestChiSquare = 0;
     TCurvature A{};
     TPositionVector B{};
-    double Lambda = 1e-3;
-    int Evaluations = 0;
+    TPositionVector Scale{}; // 1 / conditional half-width at the start
+    double Lambda = 0;
+    double Radius = 0;
+    int Iterations = 0;
     bool Converged = true;
 };
 

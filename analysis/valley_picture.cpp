@@ -40,7 +40,7 @@ int RiseRow(double rise, double highest)
 
 double Highest(const TValley& valley, const std::array<double, ValleyCapacity>& chi, double floor)
 {
-    return *std::max_element(chi.begin(), chi.begin() + std::max(valley.Done, 1)) - floor;
+    return *std::max_element(chi.begin() + valley.First, chi.begin() + std::max(valley.End(), valley.First + 1)) - floor;
 }
 
 void DrawCurve(TRaster& picture, const TValley& valley, const std::array<double, ValleyCapacity>& chi, double floor,
@@ -48,10 +48,10 @@ void DrawCurve(TRaster& picture, const TValley& valley, const std::array<double,
 {
     const double highest = Highest(valley, chi, floor);
     picture.SetPen(colour, 2);
-    for (std::int32_t i = 0; i < valley.Done; ++i) {
+    for (std::int32_t i = valley.First; i < valley.End(); ++i) {
         const int x = columns.Pixel(valley.Positions[At(i)]);
         const int y = RiseRow(chi[At(i)] - floor, highest);
-        if (i == 0)
+        if (i == valley.First)
             picture.MoveTo(x, y);
         else
             picture.LineTo(x, y);
@@ -155,7 +155,8 @@ void DrawValleyPicture(TRaster& picture, const TValley& valley, TPlanetId planet
     DashedLine(picture, ValleyLeft + 1, ZoomRow, ValleyRight - 1, ZoomRow, clGridGrey);
     if (valley.Done > 0) {
         const double profileFloor = std::min(valley.Refitted.Floor,
-                                             *std::min_element(valley.Profile.begin(), valley.Profile.begin() + valley.Done));
+                                             *std::min_element(valley.Profile.begin() + valley.First,
+                                                               valley.Profile.begin() + valley.End()));
         const double conditionalFloor = std::min(valley.Conditional.Floor, valley.ChiSquare[At(valley.LowestIndex())]);
         DrawCurve(picture, valley, valley.Profile, profileFloor, columns, clProfileGreen);
         DrawCurve(picture, valley, valley.ChiSquare, conditionalFloor, columns, clCurveRed);
@@ -202,14 +203,14 @@ std::string DescribeValleyPicture(const TValley& valley, TPlanetId planet, std::
                 ValueWithUnit(valley.Parameter, valley.Refitted.Best, planet, digits, separator) + ", " +
                 RangeText(valley.Parameter, valley.Refitted, planet, separator);
     text += valley.Done > 0 ? "; Punkte (Wert: χ² fest, χ² angepasst):" : ".";
-    for (std::int32_t i = 0; i < valley.Done; ++i)
+    for (std::int32_t i = valley.First; i < valley.End(); ++i)
         text.append(" ")
             .append(ValueText(valley.Parameter, valley.Positions[At(i)], planet, digits, separator))
             .append(": ")
             .append(ChiText(valley.ChiSquare[At(i)], separator))
             .append(", ")
             .append(ChiText(valley.Profile[At(i)], separator))
-            .append(i + 1 < valley.Done ? ";" : ".");
+            .append(i + 1 < valley.End() ? ";" : ".");
     return text;
 }
 

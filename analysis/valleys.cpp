@@ -9,19 +9,26 @@ namespace {
 
 constexpr double HalfCircle = 1800; // angle units
 constexpr double FullCircle = 3600;
-constexpr int GlobalFitIterations = 60;
-constexpr int ProfileFitIterations = 30;
+// Steps of the fits: of all five from the current positions, of one parameter alone, and of the
+// other four at each point of a valley, started from the neighbouring point's result.
+constexpr int FloorFitIterations = 200;
+constexpr int ConditionalFitIterations = 60;
+constexpr int ProfileFitIterations = 40;
 constexpr int SearchSteps = 60;
-constexpr int MaxRestarts = 3;
-constexpr double Deeper = 1e-6;
+// A refit deeper than the floor by this much starts the ranges again from there (once or twice);
+// less moves a bound by under a fortieth of its half-width.
+constexpr int MaxRestarts = 2;
+constexpr double Deeper = 0.05;
 // The bounds are found to a fiftieth of their distance from the floor: well within the tenth the
 // view needs, also where the valley is not a parabola.
 constexpr double BoundPrecision = 0.02;
 // The first step is a little under the expected half-width, so that the second usually brackets.
 constexpr double FirstStepShare = 0.7;
-// Units of work a whole scan takes about: the fit of all five, then per valley its conditional
-// range, two searches of a few fits each and the drawn points.
-constexpr double ExpectedUnits = 10 + ParameterCount * (1 + 2 * 8 + ValleyCapacity);
+// Shares of the work, for the progress shown while it runs: the fit of all five of the whole, the
+// conditional range and the profile's searches of each valley's.
+constexpr double FloorShare = 0.05;
+constexpr double ConditionalShare = 0.1;
+constexpr double ProfileShare = 0.3;
 
 std::size_t At(TParameter parameter) { return static_cast<std::size_t>(parameter); }
 
@@ -42,18 +49,6 @@ double SearchStep(TParameter parameter, double halfWidth)
     return halfWidth > 0 && std::isfinite(halfWidth) ? std::min(FirstStepShare * halfWidth, fallback * 25) : fallback;
 }
 
-TValleyRange FinishRange(double best, double floor, const TCrossingSearch& lower, const TCrossingSearch& upper)
-{
-    TValleyRange range;
-    range.Best = best;
-    range.Floor = floor;
-    range.HasLower = lower.Found();
-    range.HasUpper = upper.Found();
-    range.Lower = lower.Found() ? lower.Crossing() : best;
-    range.Upper = upper.Found() ? upper.Crossing() : best;
-    return range;
-}
-
 // The side's end of the window: the bound, or the scroll bar's end where there is none.
 double RangeEnd(TParameter parameter, const TValleyRange& range, int direction)
 {
@@ -68,7 +63,8 @@ std::int32_t TValley::LowestIndex() const
 {
     if (Done == 0)
         return -1;
-    return static_cast<std::int32_t>(std::min_element(ChiSquare.begin(), ChiSquare.begin() + Done) - ChiSquare.begin());
+    return static_cast<std::int32_t>(std::min_element(ChiSquare.begin() + First, ChiSquare.begin() + End()) -
+                                     ChiSquare.begin());
 }
 
 // --- Crossing search ------------------------------------------------------------------------------
@@ -139,22 +135,20 @@ void TValleyScan::Start(const TScrollBarPositions& positions, TPlanetId planet,
     Catalogue.MeasurementCount = static_cast<std::int32_t>(count);
     Current = positions;
     Selected = planet;
-    for (TParameter parameter : AllParameters)
-    {
+    for (TParameter parameter : AllParameters) {
         Valleys[At(parameter)] = TValley{};
         Valleys[At(parameter)].Parameter = parameter;
         Valleys[At(parameter)].Current = PositionOf(positions, parameter);
     }
-    Units = 0;
     Active = planet != pidNone && count > 0; // "keine Daten" has no score to scan
     Finished = !Active;
+    ValleyIndex = 0;
     if (!Active)
         return;
     System = KeplerSystem(planet);
     Fit = TKeplerFit(System, ScanMeasurements());
     Here = PositionVector(positions);
-    Stage = TStage::GlobalFit;
-    FitIterations = -1;
+    Stage = TStage::Here;
     Restarts = 0;
 }
 
@@ -165,17 +159,25 @@ double TValleyScan::ConditionalAt(TParameter parameter, double position) const
     return ExactChiSquare(System, positions, ScanMeasurements());
 }
 
-double TValleyScan::ProfileAt(TParameter parameter, double position, TPositionVector& warm)
+// A refit of the other four with `parameter` held at `position`, started from the last refit
+// nearby, so that the profile follows its valley from the floor outward.
+void TValleyScan::BeginProbe(TParameter parameter, double position)
 {
-    TPositionVector start = warm;
+    TPositionVector start = Warm;
     start[At(parameter)] = position;
-    Fit.Run(start, AllBut(parameter), ProfileFitIterations);
-    warm = Fit.Positions();
+    Fit.Begin(start, AllBut(parameter));
+}
+
+bool TValleyScan::ProbeDone()
+{
+    if (Fit.Iterate() && Fit.IterationCount() < ProfileFitIterations)
+        return false;
+    Warm = Fit.Positions();
     if (Fit.ChiSquare() < LowestChiSquare) {
         LowestChiSquare = Fit.ChiSquare();
         LowestPositions = Fit.Positions();
     }
-    return Fit.ChiSquare();
+    return true;
 }
 
 TCrossingSearch TValleyScan::ProfileSearch(const TValley& valley, int direction) const
@@ -186,35 +188,34 @@ TCrossingSearch TValleyScan::ProfileSearch(const TValley& valley, int direction)
     return {origin, valley.Refitted.Floor + 1, direction, step, SearchLimit(parameter, origin, direction), BoundPrecision};
 }
 
-// The conditional range at once: a fit of this parameter alone for the floor, then both searches.
+// The conditional floor: this parameter alone fitted from the current positions.
 void TValleyScan::BeginValley()
 {
-    TValley& valley = Valleys[static_cast<std::size_t>(ValleyIndex)];
-    const TParameter parameter = valley.Parameter;
     TParameterMask alone{};
-    alone[At(parameter)] = true;
-    Fit.Run(Here, alone, GlobalFitIterations);
-    const double best = Fit.Positions()[At(parameter)];
-    const double floor = Fit.ChiSquare();
-    const double step = SearchStep(parameter, ConditionalHalfWidth(Fit.Curvature(Fit.Positions()), parameter));
-    std::array<TCrossingSearch, 2> searches;
-    for (int side = 0; side < 2; ++side) {
-        const int direction = side == 0 ? -1 : 1;
-        TCrossingSearch& search = searches[static_cast<std::size_t>(side)];
-        search = {best, floor + 1, direction, step, SearchLimit(parameter, best, direction), BoundPrecision};
-        while (!search.Done())
-            search.Feed(ConditionalAt(parameter, search.Next()));
+    alone[At(ThisValley().Parameter)] = true;
+    Fit.Begin(Here, alone);
+    Stage = TStage::ConditionalFit;
+}
+
+void TValleyScan::FinishValley()
+{
+    // A refit that found a deeper floor nearby than the fit of all five: the ranges start again from there.
+    if (LowestChiSquare < GlobalChiSquare - Deeper && Restarts < MaxRestarts) {
+        ++Restarts;
+        AdoptBest(LowestPositions, LowestChiSquare);
+        return;
     }
-    valley.Conditional = FinishRange(best, floor, searches[0], searches[1]);
-    valley.HasConditional = true;
-    valley.Refitted.Best = Global[At(parameter)];
-    valley.Refitted.Floor = GlobalChiSquare;
-    Search = ProfileSearch(valley, -1);
-    Warm = Global;
+    if (++ValleyIndex < ParameterCount) {
+        BeginValley();
+        return;
+    }
+    Stage = TStage::Finished;
+    Finished = true;
 }
 
 // The window holds the current position and both kinds of range, with a quarter of its width to
-// spare on either side, within the scroll bar (the angle at most once round the circle).
+// spare on either side, within the scroll bar (the angle at most once round the circle). Its points
+// are computed from the one nearest the refitted floor outward: up to the window's end, then down.
 void TValleyScan::LayOutGrid(TValley& valley)
 {
     const TParameter parameter = valley.Parameter;
@@ -239,10 +240,42 @@ void TValleyScan::LayOutGrid(TValley& valley)
         high = std::min(high, static_cast<double>(range.Max));
     }
     valley.Count = ValleyCapacity;
-    valley.Done = 0;
     for (int i = 0; i < ValleyCapacity; ++i)
         valley.Positions[static_cast<std::size_t>(i)] = low + (high - low) * i / (ValleyCapacity - 1);
+    double best = valley.Refitted.Best;
+    if (parameter == TParameter::Angle) // the floor's turn of the circle that lies in the window
+        best += FullCircle * std::round(((low + high) / 2 - best) / FullCircle);
+    const double share = high > low ? (best - low) / (high - low) : 0;
+    Centre = static_cast<std::int32_t>(std::clamp(std::lround(share * (ValleyCapacity - 1)), 0L,
+                                                  static_cast<long>(ValleyCapacity - 1)));
+    valley.First = Centre;
+    valley.Done = 0;
+    GridDown = false;
     Warm = Global;
+    BeginProbe(parameter, valley.Positions[static_cast<std::size_t>(Centre)]);
+}
+
+void TValleyScan::NextGridPoint()
+{
+    TValley& valley = ThisValley();
+    const std::int32_t i = GridDown ? valley.First - 1 : valley.End();
+    const auto at = static_cast<std::size_t>(i);
+    valley.ChiSquare[at] = ConditionalAt(valley.Parameter, valley.Positions[at]);
+    valley.Profile[at] = Fit.ChiSquare();
+    if (GridDown)
+        valley.First = i;
+    ++valley.Done;
+    if (i == Centre)
+        CentreWarm = Warm;
+    if (!GridDown && valley.End() == valley.Count) {
+        GridDown = true;
+        Warm = CentreWarm;
+    }
+    if (valley.Complete()) {
+        FinishValley();
+        return;
+    }
+    BeginProbe(valley.Parameter, valley.Positions[static_cast<std::size_t>(GridDown ? valley.First - 1 : valley.End())]);
 }
 
 void TValleyScan::AdoptBest(const TPositionVector& positions, double chiSquare)
@@ -254,76 +287,104 @@ void TValleyScan::AdoptBest(const TPositionVector& positions, double chiSquare)
     GlobalCurvature = Fit.Curvature(Global);
     for (TValley& valley : Valleys) {
         valley.Count = 0;
+        valley.First = 0;
         valley.Done = 0;
         valley.HasConditional = false;
         valley.HasProfile = false;
     }
     ValleyIndex = 0;
-    Stage = TStage::Conditional;
+    BeginValley();
 }
 
+// One unit: one chi-squared sum, with the derivatives where a fit steps.
 void TValleyScan::Work()
 {
-    ++Units;
     switch (Stage) {
-    case TStage::GlobalFit:
-        if (FitIterations < 0) {
-            HereChiSquare = ExactChiSquare(System, Here, ScanMeasurements());
-            Fit.Begin(Here, AllFree);
-            FitIterations = 0;
-            return;
-        }
-        if (Fit.Iterate() && ++FitIterations < GlobalFitIterations)
+    case TStage::Here:
+        HereChiSquare = ExactChiSquare(System, Here, ScanMeasurements());
+        Fit.Begin(Here, AllFree);
+        Stage = TStage::FloorFit;
+        return;
+    case TStage::FloorFit:
+        if (Fit.Iterate() && Fit.IterationCount() < FloorFitIterations)
             return;
         AdoptBest(Fit.Positions(), Fit.ChiSquare());
         return;
-    case TStage::Conditional:
-        BeginValley();
-        Stage = TStage::ProfileLower;
+    case TStage::ConditionalFit: {
+        if (Fit.Iterate() && Fit.IterationCount() < ConditionalFitIterations)
+            return;
+        TValley& valley = ThisValley();
+        const TParameter parameter = valley.Parameter;
+        valley.Conditional.Best = Fit.Positions()[At(parameter)];
+        valley.Conditional.Floor = Fit.ChiSquare();
+        const double step = SearchStep(parameter, ConditionalHalfWidth(GlobalCurvature, parameter));
+        const double best = valley.Conditional.Best;
+        Search = {best, Fit.ChiSquare() + 1, -1, step, SearchLimit(parameter, best, -1), BoundPrecision};
+        Stage = TStage::ConditionalLower;
         return;
-    case TStage::ProfileLower:
-    case TStage::ProfileUpper: {
-        TValley& valley = Valleys[static_cast<std::size_t>(ValleyIndex)];
+    }
+    case TStage::ConditionalLower:
+    case TStage::ConditionalUpper: {
+        TValley& valley = ThisValley();
         if (!Search.Done())
-            Search.Feed(ProfileAt(valley.Parameter, Search.Next(), Warm));
+            Search.Feed(ConditionalAt(valley.Parameter, Search.Next()));
         if (!Search.Done())
             return;
+        const TParameter parameter = valley.Parameter;
+        TValleyRange& range = valley.Conditional;
+        if (Stage == TStage::ConditionalLower) {
+            range.HasLower = Search.Found();
+            range.Lower = Search.Found() ? Search.Crossing() : range.Best;
+            const double step = SearchStep(parameter, ConditionalHalfWidth(GlobalCurvature, parameter));
+            Search = {range.Best, range.Floor + 1, 1, step, SearchLimit(parameter, range.Best, 1), BoundPrecision};
+            Stage = TStage::ConditionalUpper;
+            return;
+        }
+        range.HasUpper = Search.Found();
+        range.Upper = Search.Found() ? Search.Crossing() : range.Best;
+        valley.HasConditional = true;
+        valley.Refitted.Best = Global[At(parameter)];
+        valley.Refitted.Floor = GlobalChiSquare;
+        Search = ProfileSearch(valley, -1);
+        Warm = Global;
+        Stage = TStage::ProfileLower;
+        if (!Search.Done())
+            BeginProbe(parameter, Search.Next());
+        return;
+    }
+    case TStage::ProfileLower:
+    case TStage::ProfileUpper: {
+        TValley& valley = ThisValley();
+        if (!Search.Done()) {
+            if (!ProbeDone())
+                return;
+            Search.Feed(Fit.ChiSquare());
+            if (!Search.Done()) {
+                BeginProbe(valley.Parameter, Search.Next());
+                return;
+            }
+        }
         if (Stage == TStage::ProfileLower) {
             valley.Refitted.HasLower = Search.Found();
             valley.Refitted.Lower = Search.Found() ? Search.Crossing() : valley.Refitted.Best;
             Search = ProfileSearch(valley, 1);
             Warm = Global;
             Stage = TStage::ProfileUpper;
-        } else {
-            valley.Refitted.HasUpper = Search.Found();
-            valley.Refitted.Upper = Search.Found() ? Search.Crossing() : valley.Refitted.Best;
-            valley.HasProfile = true;
-            LayOutGrid(valley);
-            Stage = TStage::Grid;
+            if (!Search.Done())
+                BeginProbe(valley.Parameter, Search.Next());
+            return;
         }
+        valley.Refitted.HasUpper = Search.Found();
+        valley.Refitted.Upper = Search.Found() ? Search.Crossing() : valley.Refitted.Best;
+        valley.HasProfile = true;
+        LayOutGrid(valley);
+        Stage = TStage::Grid;
         return;
     }
-    case TStage::Grid: {
-        TValley& valley = Valleys[static_cast<std::size_t>(ValleyIndex)];
-        const auto i = static_cast<std::size_t>(valley.Done);
-        valley.ChiSquare[i] = ConditionalAt(valley.Parameter, valley.Positions[i]);
-        valley.Profile[i] = ProfileAt(valley.Parameter, valley.Positions[i], Warm);
-        if (++valley.Done < valley.Count)
-            return;
-        // A refit that found a deeper floor than the fit of all five: the ranges start again from there.
-        if (LowestChiSquare < GlobalChiSquare - Deeper && Restarts < MaxRestarts) {
-            ++Restarts;
-            AdoptBest(LowestPositions, LowestChiSquare);
-            return;
-        }
-        if (++ValleyIndex < ParameterCount) {
-            Stage = TStage::Conditional;
-            return;
-        }
-        Stage = TStage::Finished;
-        Finished = true;
+    case TStage::Grid:
+        if (ProbeDone())
+            NextGridPoint();
         return;
-    }
     case TStage::Finished: Finished = true; return;
     }
 }
@@ -341,7 +402,23 @@ double TValleyScan::Progress() const
 {
     if (Finished)
         return Selected == pidNone ? 0.0 : 1.0;
-    return std::min(Units / ExpectedUnits, 0.99);
+    double within = 0;
+    switch (Stage) {
+    case TStage::Here: return 0;
+    case TStage::FloorFit: return FloorShare * (1 + Fit.IterationCount()) / (1 + FloorFitIterations);
+    case TStage::ConditionalFit: break;
+    case TStage::ConditionalLower:
+    case TStage::ConditionalUpper: within = ConditionalShare / 2; break;
+    case TStage::ProfileLower: within = ConditionalShare; break;
+    case TStage::ProfileUpper: within = ConditionalShare + ProfileShare / 2; break;
+    case TStage::Grid: {
+        const TValley& valley = Valleys[static_cast<std::size_t>(ValleyIndex)];
+        within = ConditionalShare + ProfileShare + (1 - ConditionalShare - ProfileShare) * valley.Done / ValleyCapacity;
+        break;
+    }
+    case TStage::Finished: within = 1; break;
+    }
+    return std::min(FloorShare + (1 - FloorShare) * (ValleyIndex + within) / ParameterCount, 0.99);
 }
 
 } // namespace rvfit

@@ -43,13 +43,15 @@ struct TValley {
     std::array<double, ValleyCapacity> ChiSquare{};  // conditional
     std::array<double, ValleyCapacity> Profile{};    // the other four refitted
     std::int32_t Count = 0;                          // points laid out (0 until both ranges are found)
-    std::int32_t Done = 0;                           // points computed so far, from the first
+    std::int32_t First = 0;                          // the computed points are First .. First + Done - 1
+    std::int32_t Done = 0;                           // how many: computed outward from the refitted floor
     bool HasConditional = false;
     bool HasProfile = false;
     TValleyRange Conditional;
     TValleyRange Refitted;
 
     bool Complete() const { return Count > 0 && Done == Count; }
+    std::int32_t End() const { return First + Done; }
     // Index of the lowest conditional chi-squared among those computed (the first on a tie); -1 before any.
     std::int32_t LowestIndex() const;
 };
@@ -91,8 +93,8 @@ public:
     // Forgets any earlier scan and sets up a new one at `positions` (no work yet). The
     // measurements are copied (at most MaxMeasurements).
     void Start(const TScrollBarPositions& positions, TPlanetId planet, std::span<const TMeasurement> measurements);
-    // Does up to `budget` (>= 1) units of work, each a fit or a few chi-squared sums (at most a
-    // few milliseconds); true while work remains.
+    // Does up to `budget` (>= 1) units of work, each one or two chi-squared sums (with their
+    // derivatives where a fit needs them); true while work remains.
     bool Step(int budget);
     void Cancel();
 
@@ -111,15 +113,21 @@ public:
     const TPositionVector& BestPositions() const { return Global; }
 
 private:
-    enum class TStage { GlobalFit, Conditional, ProfileLower, ProfileUpper, Grid, Finished };
+    enum class TStage {
+        Here, FloorFit, ConditionalFit, ConditionalLower, ConditionalUpper, ProfileLower, ProfileUpper, Grid, Finished
+    };
     void Work();
     void AdoptBest(const TPositionVector& positions, double chiSquare);
     void BeginValley();
+    void FinishValley();
     void LayOutGrid(TValley& valley);
+    void BeginProbe(TParameter parameter, double position);
+    bool ProbeDone(); // one more step of the probe's refit; true when it has settled
+    void NextGridPoint();
     double ConditionalAt(TParameter parameter, double position) const;
-    double ProfileAt(TParameter parameter, double position, TPositionVector& warm);
     TCrossingSearch ProfileSearch(const TValley& valley, int direction) const;
     std::span<const TMeasurement> ScanMeasurements() const { return Catalogue.ValidMeasurements(); }
+    TValley& ThisValley() { return Valleys[static_cast<std::size_t>(ValleyIndex)]; }
 
     TCatalogue Catalogue; // holds the copied measurements
     TKeplerSystem System;
@@ -137,10 +145,11 @@ private:
     TPlanetId Selected = pidNone;
     TStage Stage = TStage::Finished;
     int ValleyIndex = 0;
-    int FitIterations = 0;
     TCrossingSearch Search;
-    TPositionVector Warm{};
-    std::int32_t Units = 0;
+    TPositionVector Warm{};       // where the next refit starts: the last one's result nearby
+    TPositionVector CentreWarm{}; // the refit at the grid's first point, for the way down
+    std::int32_t Centre = 0;      // the grid's first point, nearest the refitted floor
+    bool GridDown = false;
     bool Active = false;
     bool Finished = true;
 };

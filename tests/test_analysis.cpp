@@ -162,8 +162,9 @@ TEST_P(ValleyScanTest, EveryPointIsTheExactChiSquare)
             EXPECT_NEAR(valley.ChiSquare[static_cast<std::size_t>(i)],
                         ExactChiSquare(system, positions, fit.Catalogue.ValidMeasurements()), 1e-9)
                 << ParameterName(parameter) << " at " << valley.Positions[static_cast<std::size_t>(i)];
-            // A refit can only lower chi-squared below the best of all five by rounding.
-            EXPECT_GE(valley.Profile[static_cast<std::size_t>(i)], scan.BestChiSquare() - 1e-6);
+            // A refit lies below the best of all five by less than the depth that starts the ranges
+            // again (0.05, which moves a bound by under a fortieth of its half-width).
+            EXPECT_GE(valley.Profile[static_cast<std::size_t>(i)], scan.BestChiSquare() - 0.05);
         }
     }
 }
