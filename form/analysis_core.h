@@ -26,10 +26,10 @@ namespace rvfit {
 // so one sweep over the 700 columns takes some 8 seconds.
 inline constexpr int CursorColumnsPerTick = 3;
 // Where a view waits after the last change before the valleys are computed, and how long one slice
-// of that work may run; a step of the scan takes a few milliseconds at most, so that no event waits
-// longer than 16 ms.
+// of that work may run; a step of the scan is one chi-squared sum (well under a millisecond here,
+// a few in the browser at the worst), so that no event waits longer than 16 ms.
 inline constexpr int ValleyQuietMilliseconds = 150;
-inline constexpr int ValleySliceMilliseconds = 10;
+inline constexpr int ValleySliceMilliseconds = 8;
 // The cursor's animation interval: about 30 ticks a second.
 inline constexpr int CursorTickMilliseconds = 33;
 

@@ -1,5 +1,6 @@
 // The exact Keplerian model against the program's integrated curve, its derivatives against
-// differences, and a circular orbit's ranges against the analytic Delta chi-squared = 1 widths.
+// differences, a circular orbit's ranges against the analytic Delta chi-squared = 1 widths, and a
+// strongly correlated pair whose profile is wider than its held range.
 
 #include "catalogue.h"
 #include "kepler_fit.h"
@@ -126,4 +127,147 @@ TEST(Kepler, CircularOrbitRangesMatchTheAnalyticWidths)
     // offset range is wider than the held one.
     const TValleyRange& refitted = scan.Valley(TParameter::Offset).Refitted;
     EXPECT_GT((refitted.HasUpper ? refitted.Upper : 1e9) - refitted.Best, 5 * d);
+}
+
+namespace {
+
+// A circular orbit of 10 days seen for three days, a hundred days after the periastron reference:
+// a longer period shifts the phase at the data by as much as a later offset takes back, so period
+// and offset trade off strongly.
+struct TCorrelatedPair {
+    static constexpr TPlanetId Planet = pidGliese581c; // sin i = 1, offset in seconds
+    static constexpr double Period = 10 * 86400.0;    // s
+    static constexpr double Sigma = 0.05;             // m/s
+    TScrollBarPositions Positions{.Period = 10000, .Mass = 5000, .Eccentricity = 0, .Angle = 0, .Offset = 0};
+    double K = 0;
+    std::vector<TMeasurement> Data;
+
+    TCorrelatedPair()
+    {
+        const double m = 5 * 5.97e24, M = KeplerSystem(Planet).StarMass;
+        K = std::cbrt(2 * M_PI * 6.6738e-11 / Period) * m / std::pow(M + m, 2.0 / 3.0);
+        for (int j = 0; j < 30; ++j) {
+            const double t = (100 + 3.0 * j / 29) * 86400; // periastron at offset - P = -P
+            Data.push_back({t / 86400, K * std::cos(2 * M_PI * (t + Period) / Period), Sigma});
+        }
+    }
+
+    // Chi-squared along the period with the rest held: the orbit written out on its own.
+    double Held(double periodDays) const
+    {
+        const double P = periodDays * 86400;
+        const double Km = K * std::cbrt(Period / P); // K goes as P^(-1/3)
+        double sum = 0;
+        for (const TMeasurement& d : Data) {
+            const double r = (d.Velocity - Km * std::cos(2 * M_PI * (d.Time * 86400 + P) / P)) / d.Error;
+            sum += r * r;
+        }
+        return sum;
+    }
+
+    // With the amplitude and the phase refitted (the orbit kept circular): linear least squares in
+    // a cos(2 pi t / P) + b sin(2 pi t / P).
+    double Refitted(double periodDays) const
+    {
+        const double w = 2 * M_PI / (periodDays * 86400);
+        double cc = 0, cs = 0, ss = 0, vc = 0, vs = 0, vv = 0;
+        for (const TMeasurement& d : Data) {
+            const double c = std::cos(w * d.Time * 86400) / d.Error, s = std::sin(w * d.Time * 86400) / d.Error;
+            const double v = d.Velocity / d.Error;
+            cc += c * c, cs += c * s, ss += s * s, vc += v * c, vs += v * s, vv += v * v;
+        }
+        const double det = cc * ss - cs * cs;
+        const double a = (vc * ss - vs * cs) / det, b = (vs * cc - vc * cs) / det;
+        return vv - a * vc - b * vs;
+    }
+
+    // Where `chi` (0 at 10 days) first reaches 1 going from 10 days in `direction`, by a fine scan.
+    template <typename F>
+    static double Crossing(F chi, int direction, double step)
+    {
+        double x = 10;
+        while (chi(x + direction * step) < 1)
+            x += direction * step;
+        const double a = chi(x), b = chi(x + direction * step);
+        return x + direction * step * (1 - a) / (b - a);
+    }
+};
+
+} // namespace
+
+// The profile must be much wider than the held range; both against the sums written out here.
+TEST(Kepler, CorrelatedPairProfileIsWiderThanTheHeldRange)
+{
+    const TCorrelatedPair pair;
+    TValleyScan scan;
+    scan.Start(pair.Positions, TCorrelatedPair::Planet, pair.Data);
+    while (scan.Step(50)) { }
+    ASSERT_TRUE(scan.Complete());
+    EXPECT_NEAR(scan.ChiSquareHere(), 0, 1e-9);
+    const TValley& valley = scan.Valley(TParameter::Period);
+
+    const auto held = [&](double days) { return pair.Held(days); };
+    const double heldLow = TCorrelatedPair::Crossing(held, -1, 1e-7), heldHigh = TCorrelatedPair::Crossing(held, 1, 1e-7);
+    const double heldHalf = (heldHigh - heldLow) / 2;
+    ASSERT_TRUE(valley.Conditional.HasLower && valley.Conditional.HasUpper);
+    EXPECT_NEAR(valley.Conditional.Lower / 1000, heldLow, 0.1 * heldHalf);
+    EXPECT_NEAR(valley.Conditional.Upper / 1000, heldHigh, 0.1 * heldHalf);
+
+    const auto refitted = [&](double days) { return pair.Refitted(days); };
+    const double low = TCorrelatedPair::Crossing(refitted, -1, 1e-5), high = TCorrelatedPair::Crossing(refitted, 1, 1e-5);
+    const double half = (high - low) / 2;
+    ASSERT_GT(half, 5 * heldHalf) << "the fixture trades period against phase";
+    // The scan also frees the eccentricity, which can only widen the circular orbit's profile.
+    ASSERT_TRUE(valley.Refitted.HasLower && valley.Refitted.HasUpper);
+    EXPECT_NEAR(valley.Refitted.Best / 1000, 10, 0.1 * half);
+    EXPECT_LT(valley.Refitted.Lower / 1000, low + 0.1 * half);
+    EXPECT_GT(valley.Refitted.Upper / 1000, high - 0.1 * half);
+    EXPECT_GT(valley.Refitted.Lower / 1000, 5) << "still a range within the orbit's own scale, not the bar";
+    EXPECT_LT(valley.Refitted.Upper / 1000, 15);
+}
+
+// Twenty orbits of 10 days: chi-squared along the period has side valleys half a day apart. A pupil
+// in the side valley next to the true period sees the ranges of that valley: every refit walks
+// down from where the pupil stands and never leaps to the deeper one. The side valley's walls come
+// from the circular orbit's refitted sums written out here.
+TEST(Kepler, RefitsStayInTheValleyOfTheCurrentPosition)
+{
+    TCorrelatedPair pair;
+    pair.Data.clear();
+    for (int j = 0; j < 40; ++j) {
+        const double t = (200.0 * j / 39 + 0.4 * std::sin(3.7 * j)) * 86400;
+        pair.Data.push_back({t / 86400, pair.K * std::cos(2 * M_PI * (t + TCorrelatedPair::Period) / TCorrelatedPair::Period),
+                             TCorrelatedPair::Sigma});
+    }
+    // The side valley's floor and the ridges either side of it, by a fine scan from 10.5 days.
+    const auto profile = [&](double days) { return pair.Refitted(days); };
+    const double step = 1e-4;
+    double floor = 10.5;
+    while (profile(floor - step) < profile(floor))
+        floor -= step;
+    while (profile(floor + step) < profile(floor))
+        floor += step;
+    double lowRidge = floor, highRidge = floor;
+    while (profile(lowRidge - step) > profile(lowRidge))
+        lowRidge -= step;
+    while (profile(highRidge + step) > profile(highRidge))
+        highRidge += step;
+    ASSERT_GT(profile(floor), 100) << "a side valley, well above the true one's 0";
+    ASSERT_LT(highRidge - lowRidge, 1) << "narrow enough to leave by one careless step";
+
+    TScrollBarPositions start = pair.Positions;
+    start.Period = static_cast<std::int32_t>(std::lround(floor * 1000));
+    TValleyScan scan;
+    scan.Start(start, TCorrelatedPair::Planet, pair.Data);
+    while (scan.Step(50)) { }
+    ASSERT_TRUE(scan.Complete());
+    EXPECT_GT(scan.BestChiSquare(), profile(floor) - 50) << "no leap to the true valley's 0";
+    const TValleyRange& refitted = scan.Valley(TParameter::Period).Refitted;
+    EXPECT_GT(refitted.Best / 1000, lowRidge);
+    EXPECT_LT(refitted.Best / 1000, highRidge);
+    ASSERT_TRUE(refitted.HasLower && refitted.HasUpper);
+    EXPECT_GT(refitted.Lower / 1000, lowRidge);
+    EXPECT_LT(refitted.Upper / 1000, highRidge);
+    EXPECT_LT(refitted.Lower / 1000, floor + 0.1);
+    EXPECT_GT(refitted.Upper / 1000, floor - 0.1);
 }
