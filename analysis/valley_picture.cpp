@@ -192,7 +192,7 @@ std::string DescribeValleyPicture(const TValley& valley, TPlanetId planet, std::
     std::string text = "χ²-Tal für " + ParameterObject(valley.Parameter, planet) +
                        (unit.empty() ? "" : " in " + std::string(unit)) + ", " + std::to_string(valley.Done) + " von " +
                        std::to_string(valley.Count) + " Punkten berechnet";
-    text += "; aktueller Wert " + ValueWithUnit(valley.Parameter, valley.Current, planet, digits, separator);
+    text += "; der Regler steht bei " + ValueWithUnit(valley.Parameter, valley.Current, planet, digits, separator);
     if (valley.HasConditional)
         text += "; rot, bei festen anderen Werten: tiefster Punkt χ² = " + ChiText(valley.Conditional.Floor, separator) +
                 " bei " + ValueWithUnit(valley.Parameter, valley.Conditional.Best, planet, digits, separator) + ", " +
