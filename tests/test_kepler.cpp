@@ -52,14 +52,19 @@ TEST_P(KeplerAgainstCurve, AgreesWithTheIntegratedCurveWithinItsRows)
 {
     const TPlanetId planet = GetParam();
     EXPECT_LT(LargestRowDistance(planet, FitSuggestions(planet).Positions()), 1.5) << "suggestion";
+    // The engine's numbers are the same in every standard library, a distribution's are not: the
+    // draws are mapped by hand so that the web build checks the same orbits.
     std::mt19937 random(19);
+    const auto draw = [&](std::int32_t low, std::int32_t high) {
+        return low + static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(high - low + 1));
+    };
     for (int i = 0; i < 4; ++i) {
         TScrollBarPositions p;
-        p.Eccentricity = std::uniform_int_distribution(0, 600)(random);
-        p.Angle = std::uniform_int_distribution(0, 3600)(random);
-        p.Period = std::uniform_int_distribution(1000, 20000)(random);
-        p.Mass = std::uniform_int_distribution(100, 15000)(random);
-        p.Offset = std::uniform_int_distribution(-90000, 60000)(random);
+        p.Eccentricity = draw(0, 600);
+        p.Angle = draw(0, 3600);
+        p.Period = draw(1000, 20000);
+        p.Mass = draw(100, 15000);
+        p.Offset = draw(-90000, 60000);
         EXPECT_LT(LargestRowDistance(planet, p), 1.5) << p.Eccentricity << ' ' << p.Angle << ' ' << p.Period;
     }
 }
