@@ -2,6 +2,7 @@
 // control's name, placed in pixels inside its parent as in the desktop window. Creation order
 // is stacking order, as there.
 import { createScrollBar } from './slider.js';
+import { assetUrl } from './assets.js';
 
 const STAR_CARD_FILES = { 9: 'image09.jpg' };
 
@@ -97,8 +98,8 @@ function image(entry, starCards) {
   const number = Object.keys(starCards).find((key) => starCards[key] === entry.name);
   if (number !== undefined || entry.name === 'Image7') {
     const picture = document.createElement('img');
-    picture.src = entry.name === 'Image7' ? 'pictures/introduction.jpg'
-      : `pictures/${STAR_CARD_FILES[number] ?? `image${String(number).padStart(2, '0')}.png`}`;
+    picture.src = assetUrl(entry.name === 'Image7' ? 'pictures/introduction.jpg'
+      : `pictures/${STAR_CARD_FILES[number] ?? `image${String(number).padStart(2, '0')}.png`}`);
     picture.alt = entry.accessibleName;
     picture.draggable = false;
     return picture;
