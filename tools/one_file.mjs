@@ -78,7 +78,9 @@ async function main() {
   const moduleScript = inline(await bundleScripts(), 'script');
   const style = inline(styles(), 'style');
   const policy = ["default-src 'none'", `script-src ${hash(startScript)} ${hash(moduleScript)} 'wasm-unsafe-eval'`,
-    `style-src ${hash(style)}`, 'img-src data: blob:', 'media-src blob:', 'font-src data:'].join('; ');
+    `style-src ${hash(style)}`, 'img-src data: blob:', 'media-src blob:', 'font-src data:',
+    // The core's loader reads its inlined wasm through fetch where it can.
+    'connect-src data:'].join('; ');
 
   let page = fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8');
   // The site's own file links go: preloads, manifest, offline copy, the files now inlined.
