@@ -40,6 +40,7 @@ export async function startServer(root, { prefix = '/', contentType = null } = {
       const body = await fs.readFile(file);
       response.writeHead(200, {
         'Content-Type': contentType ?? contentTypes[path.extname(file)] ?? 'application/octet-stream',
+        'Content-Length': body.length,
         'Cache-Control': 'no-cache',
       });
       response.end(body);
