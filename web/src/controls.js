@@ -82,6 +82,9 @@ function groupBox(entry) {
   labelled(box, entry);
   box.innerHTML = '<div class="etch"></div><span class="caption"></span>';
   box.querySelector('.caption').textContent = entry.caption;
+  // A browser moves a finger's touch to the nearest control that takes clicks: the frame takes
+  // them (and does nothing), so that a swipe beside a slider stays the page's, not the slider's.
+  box.querySelector('.etch').addEventListener('click', () => {});
   return box;
 }
 

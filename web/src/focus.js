@@ -35,7 +35,8 @@ export class FocusKeeper {
       (now ? opened : closed).push(name);
       if (now) this.openedFrom.set(name, this.focused);
     }
-    if (!this.form.contains(this.focused) || usable(document.activeElement)) return;
+    const now = document.activeElement;
+    if (!this.form.contains(this.focused) || (now !== document.body && usable(now))) return;
     const target = opened.map((name) => this.firstControl(this.controls.get(name))).find(Boolean)
       ?? closed.map((name) => this.openedFrom.get(name)).find(usable)
       ?? this.firstControl(this.form);

@@ -9,12 +9,13 @@ import { decodePng } from './lib/png.mjs';
 
 const screenshots = process.env.RVFIT_SCREENSHOTS;
 
-// The caption's colour and the count of dark pixels (all channels below 0x50) of the control.
+// The caption's colour and the count of black caption pixels (all channels below 0x38; the
+// window's grey in the rounded corners is 0x41) of the control.
 async function look(page, id) {
   const picture = decodePng(await page.locator(`#${id}`).screenshot());
   let dark = 0;
   for (let at = 0; at < picture.rgba.length; at += 4) {
-    if (picture.rgba[at] < 0x50 && picture.rgba[at + 1] < 0x50 && picture.rgba[at + 2] < 0x50) ++dark;
+    if (picture.rgba[at] < 0x38 && picture.rgba[at + 1] < 0x38 && picture.rgba[at + 2] < 0x38) ++dark;
   }
   const colour = await page.$eval(`#${id}`, (element) => getComputedStyle(element).color);
   const disabled = await page.$eval(`#${id}`, (element) => element.disabled);
@@ -31,7 +32,7 @@ const cases = [
 
 for (const { id, name, disable, enable } of cases) {
   test(`disabled looks disabled: ${name}`, { timeout: 120_000 }, async (t) => {
-    const { page, errors } = await openSite(t, { contextOptions: { viewport: { width: 1024, height: 768 } } });
+    const { page, errors } = await openSite(t, { contextOptions: { viewport: { width: 1024, height: 768 }, serviceWorkers: 'block' } });
     await page.click('#Button12');
     for (const selector of disable) await page.click(selector);
     const off = await look(page, id);

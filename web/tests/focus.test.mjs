@@ -10,7 +10,8 @@ import { decodePng } from './lib/png.mjs';
 
 const screenshots = process.env.RVFIT_SCREENSHOTS;
 // At 1024 x 768 the stage stands at scale 1: a CSS pixel is a layout pixel.
-const ipadLandscape = { viewport: { width: 1024, height: 768 } };
+// No offline copy: its note would lie over the controls being measured.
+const ipadLandscape = { viewport: { width: 1024, height: 768 }, serviceWorkers: 'block' };
 
 const focused = (page) => page.evaluate(() => {
   const element = document.activeElement;
@@ -71,11 +72,14 @@ function contrast(a, b, at) {
 // The pixels around `id` that change by 3:1 or more when it takes the focus, against the area
 // of a 2 px thick perimeter of the control.
 async function focusMark(page, id) {
+  // In the middle of the window, so that the whole mark is on the screenshot.
+  await page.evaluate((name) => document.getElementById(name).scrollIntoView({ block: 'center' }), id);
   const box = await page.locator(`#${id}`).boundingBox();
   const margin = 8;
   const clip = { x: Math.floor(box.x) - margin, y: Math.floor(box.y) - margin,
     width: Math.ceil(box.width) + 2 * margin, height: Math.ceil(box.height) + 2 * margin };
   await page.evaluate(() => document.activeElement?.blur());
+  await page.keyboard.press('Shift'); // the last input a key's: the focus is shown
   const before = decodePng(await page.screenshot({ clip }));
   await page.evaluate((name) => document.getElementById(name).focus(), id);
   const visible = await page.evaluate(() => document.activeElement.matches(':focus-visible'));
@@ -103,11 +107,19 @@ test('every control shows a focus mark of 2 px with 3:1 contrast', { timeout: 30
   await page.click('#RadioButton1');
   await page.click('#Button14'); // "!!": the suggestion is offered
   const layout = await page.evaluate(() => window.rvfit.layout());
-  const shown = await page.evaluate((names) => names.filter((name) => {
+  // Shown, enabled and not under another control (the information card covers four planets).
+  const uncovered = (names) => page.evaluate((list) => list.filter((name) => {
     const element = document.getElementById(name);
-    return element.getClientRects().length > 0 && !element.disabled;
-  }), layout.tabOrder);
-  await check([...shown, ...layout.planetRadioButtons.slice(1)]);
+    const box = element.getBoundingClientRect();
+    return box.width > 0 && !element.disabled
+      && element.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
+  }), names);
+  const first = await uncovered(layout.tabOrder);
+  assert.ok(first.includes('Button13') && !first.includes('RadioButton10'), first.join(' '));
+  await check(first);
+  // The planets under the information card, once it is closed.
+  await page.click('#Button13');
+  await check(layout.planetRadioButtons.filter((name) => !first.includes(name)));
   await page.click('#Button6');
   await check(['StringGrid1', 'Button8', 'Button10']);
   await page.click('#Button8');
