@@ -85,7 +85,7 @@ async function main() {
   let page = fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8');
   // The site's own file links go: preloads, manifest, offline copy, the files now inlined.
   page = page.replace(/^<link rel="(?:preload|modulepreload|manifest|stylesheet)"[^>]*>\n/gm, '')
-    .replace(/^<!--[^]*?-->\n/m, '')
+    .replace(/^<!--[^]*?-->\n/gm, '')
     .replace(/^<script src="offline\.js"[^>]*><\/script>\n/m, '')
     .replace(/^<script type="module" src="src\/main\.js"><\/script>\n/m, '');
   const replacements = [
