@@ -2,7 +2,7 @@
 // refused, and uploaded to a learning platform that serves it from a sub-path as plain HTML.
 // Walked like the site: the suggested fit's readouts (against the native rvfit-curve), "Diagramm"
 // (through the clipboard, and where the browser refuses it through the download fallback, both
-// against the tool's PNG), "Auswertung" and "Speichern" (the same bytes as the site's).
+// against the tool's PNG), "Oberfäche", "Auswertung" and "Speichern" (the same as the site's).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -56,6 +56,11 @@ async function clipboardPng(page) {
     return Array.from(new Uint8Array(await (await item.getType('image/png')).arrayBuffer()));
   });
   return decodePng(Uint8Array.from(bytes));
+}
+
+// What "Oberfäche" puts on the clipboard, decoded.
+async function screenPicture(page) {
+  return decodePng(Uint8Array.from(await page.evaluate(() => Array.from(window.rvfit.screenPng()))));
 }
 
 // The suggested fit of Kepler-5 b; returns the readouts.
@@ -113,6 +118,7 @@ test('rvfit.html from a folder, every request refused, works as the site does', 
   const expected = toolFit();
   const site = await openSite(t, { contextOptions: { acceptDownloads: true } });
   const siteEdits = await fit(site.page);
+  const siteScreen = await screenPicture(site.page);
   const onSite = await analyse(site.page);
 
   const { browser, page, refused, errors } = await refusingEverything(t);
@@ -120,6 +126,8 @@ test('rvfit.html from a folder, every request refused, works as the site does', 
   await page.goto(pathToFileURL(oneFile).href);
   await whenReady(page);
   const edits = await fit(page);
+  assert.deepEqual(comparePictures(await screenPicture(page), siteScreen), { count: 0, first: null },
+    '"Oberfäche" paints the window as on the site, pictures and fonts from the file');
   const toolEdits = Object.fromEntries(Object.keys(expected.edits).map((name) => [name, edits[name]]));
   assert.deepEqual(toolEdits, expected.edits, 'the readouts of the suggested fit as the native tool has them');
   assert.deepEqual(edits, siteEdits, 'every readout as on the site');
