@@ -106,10 +106,10 @@ build_dist() {
   [ -x node_modules/.bin/esbuild ] || npm ci --ignore-scripts --no-audit --no-fund
   configure_and_build build
   configure_web
-  cmake --build build-web -j "$(nproc)" --target rvfit_site rvfit_web_single
+  cmake --build build-web -j "$(nproc)" --target rvfit_site
   rm -rf dist build-web/zip
   mkdir -p dist "build-web/zip/rvfit-web-$version"
-  node tools/one_file.mjs build-web/site build-web/one_file/rvfit_core.mjs dist/rvfit.html
+  node tools/one_file.mjs build-web/site dist/rvfit.html
   cp -r build-web/site/. "build-web/zip/rvfit-web-$version/"
   (cd build-web/zip && cmake -E tar cf "../../dist/rvfit-web-$version.zip" --format=zip "rvfit-web-$version")
   (cd build && cpack -G DEB >/dev/null)

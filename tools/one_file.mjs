@@ -1,18 +1,19 @@
 // Writes rvfit.html: the whole web edition in one file for a USB stick, a download folder, an
 // e-mail attachment or a learning platform. A page opened from a folder may fetch nothing, not
 // even a file beside it, so everything is inside: the modules bundled into one inline script
-// (esbuild), the core with its wasm as base64 (the rvfit_web_single build), the styles with the
-// fonts and the pictures as data: URLs. A Content-Security-Policy with the hashes of the two
-// scripts and the style lets the file load nothing from anywhere.
-// usage: node tools/one_file.mjs SITE_DIR ONE_FILE_CORE OUTPUT_HTML
+// (esbuild), the core's wasm as base64 in a data block that the script decodes (no script has to
+// parse megabytes of string), the styles with the fonts and the pictures as data: URLs. A
+// Content-Security-Policy with the hashes of the two scripts and the style lets the file load
+// nothing from anywhere.
+// usage: node tools/one_file.mjs SITE_DIR OUTPUT_HTML
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import * as esbuild from 'esbuild';
 
-const [siteDir, singleCore, output] = process.argv.slice(2);
+const [siteDir, output] = process.argv.slice(2);
 if (!output) {
-  console.error('usage: node tools/one_file.mjs SITE_DIR ONE_FILE_CORE OUTPUT_HTML');
+  console.error('usage: node tools/one_file.mjs SITE_DIR OUTPUT_HTML');
   process.exit(2);
 }
 
@@ -24,7 +25,10 @@ function dataUrl(file) {
   return `data:${type};base64,${fs.readFileSync(file).toString('base64')}`;
 }
 
-// The page's assets module, holding every picture of the site.
+const WASM_BLOCK = 'rvfit-core-wasm';
+
+// The page's assets module, holding every picture of the site and reading the core's wasm from
+// its data block.
 function assetsModule() {
   const pictures = fs.readdirSync(path.join(siteDir, 'pictures')).sort()
     .map((name) => [`pictures/${name}`, dataUrl(path.join(siteDir, 'pictures', name))]);
@@ -35,15 +39,20 @@ export function assetUrl(name) {
   if (url === undefined) throw new Error(\`\${name} is not in rvfit.html\`);
   return url;
 }
+export function wasmBinary() {
+  const text = atob(document.getElementById('${WASM_BLOCK}').textContent);
+  const bytes = new Uint8Array(text.length);
+  for (let at = 0; at < text.length; ++at) bytes[at] = text.charCodeAt(at);
+  return bytes;
+}
 `;
 }
 
-// The site's modules as one, its core and assets module swapped for the one-file versions.
+// The site's modules as one, its assets module swapped for the one-file version.
 async function bundleScripts() {
   const oneFile = {
     name: 'one-file',
     setup(build) {
-      build.onResolve({ filter: /rvfit_core\.mjs$/ }, () => ({ path: path.resolve(singleCore) }));
       build.onResolve({ filter: /\/assets\.js$/ }, () => ({ path: 'assets', namespace: 'one-file' }));
       build.onLoad({ filter: /.*/, namespace: 'one-file' }, () => ({ contents: assetsModule(), loader: 'js' }));
     },
@@ -77,10 +86,9 @@ async function main() {
   const startScript = inline(fs.readFileSync(path.join(siteDir, 'start.js'), 'utf8'), 'script');
   const moduleScript = inline(await bundleScripts(), 'script');
   const style = inline(styles(), 'style');
+  const wasm = fs.readFileSync(path.join(siteDir, 'rvfit_core.wasm')).toString('base64');
   const policy = ["default-src 'none'", `script-src ${hash(startScript)} ${hash(moduleScript)} 'wasm-unsafe-eval'`,
-    `style-src ${hash(style)}`, 'img-src data: blob:', 'media-src blob:', 'font-src data:',
-    // The core's loader reads its inlined wasm through fetch where it can.
-    'connect-src data:'].join('; ');
+    `style-src ${hash(style)}`, 'img-src data: blob:', 'media-src blob:', 'font-src data:'].join('; ');
 
   let page = fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8');
   // The site's own file links go: preloads, manifest, offline copy, the files now inlined.
@@ -94,8 +102,11 @@ async function main() {
       `<meta http-equiv="Content-Security-Policy" content="${policy}">`],
     [/<link rel="icon" href="pictures\/icon32\.png">/,
       `<link rel="icon" href="${dataUrl(path.join(siteDir, 'pictures/icon32.png'))}">`],
-    [/<script src="start\.js"><\/script>/, () => `<style>${style}</style>\n<script>${startScript}</script>\n`
-      + `<script type="module">${moduleScript}</script>`],
+    [/<script src="start\.js"><\/script>/, () => `<style>${style}</style>\n<script>${startScript}</script>`],
+    // At the end, so that the start screen above it shows while the megabytes of the program
+    // (its core's wasm among them) are still being read.
+    [/<\/body>/, () => `<script type="application/octet-stream" id="${WASM_BLOCK}">${wasm}</script>\n`
+      + `<script type="module">${moduleScript}</script>\n</body>`],
   ];
   for (const [pattern, replacement] of replacements) {
     if (!pattern.test(page)) throw new Error(`index.html: ${pattern} not found`);

@@ -5,3 +5,8 @@ export const inlined = false;
 export function assetUrl(path) {
   return path;
 }
+
+// The core's wasm bytes where the page holds them itself; on a server the core fetches its file.
+export function wasmBinary() {
+  return null;
+}

@@ -1,7 +1,7 @@
 // The core's wasm fetched by the page itself, so that the start screen can show how much has
 // arrived; compiled while it streams in, as the core's own loader would. The one-file edition
-// holds the wasm inside its script and needs neither.
-import { inlined } from './assets.js';
+// hands the core the bytes it holds.
+import { inlined, wasmBinary } from './assets.js';
 
 const WASM = new URL('../rvfit_core.wasm', import.meta.url);
 
@@ -27,7 +27,7 @@ async function instantiate(imports, progress) {
 
 // Options for the core's module factory; `shell` is the start screen (start.js).
 export function coreOptions(shell) {
-  if (inlined) return {};
+  if (inlined) return { wasmBinary: wasmBinary() };
   return {
     instantiateWasm(imports, receive) {
       instantiate(imports, shell.progress).then(
