@@ -68,7 +68,7 @@ test('a finger beside an arrow steps, held it repeats; a swipe beside a slider s
   await page.tap('#Button7');
   await settle(page);
   const bar = 3;
-  const { smallChange } = layout.scrollBarRanges[bar - 1];
+  const { smallChange } = layout.scrollBars[bar - 1];
   const box = await page.locator(`#ScrollBar${bar}`).boundingBox();
   const middle = box.y + box.height / 2;
 
