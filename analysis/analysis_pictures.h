@@ -42,15 +42,20 @@ std::string DescribeSharePicture(const TResidualTable& residuals, std::string_vi
 // description lists every row's share for screen readers).
 std::string LargestSharesSentence(const TResidualTable& residuals, std::string_view separator);
 
-// Chi-squared along one scroll bar: the points computed so far, the current position (blue
-// line), the lowest point (dark red disc) and, once complete, the level floor + 1 and its range.
+// Chi-squared along one scroll bar as the rise above each curve's floor: conditional in red, the
+// other four refitted in green, zoomed so that 0 to 10 fills the lower three quarters (the rest on
+// a logarithmic scale above), the current position (dashed) and, once complete, both ranges as
+// bars at the level floor + 1.
 void DrawValleyPicture(TRaster& picture, const TValley& valley, TPlanetId planet, std::string_view separator);
 // The scroll-bar position a click at column x of a valley picture means: the nearest of the
 // valley's positions (the first or last beyond the plot). Needs Count > 0.
 std::int32_t ValleyPositionAtPixel(const TValley& valley, int x);
 std::string DescribeValleyPicture(const TValley& valley, TPlanetId planet, std::string_view separator);
-// The sentence under the five valleys, with the ranges where each valley stays within 1 of its floor.
-std::string ValleyReadingSentence(const TValleyScan& scan, std::string_view separator);
+// The sentences under the five valleys: which model, N and chi-squared (beside the program's own
+// `programChiSquare`, Edit7), chi-squared / (N - 5), both kinds of range and, where the data
+// scatter more than their errors, the refitted ranges scaled by sqrt(chi-squared / (N - 5)).
+std::string ValleyReadingSentence(const TValleyScan& scan, std::string_view programChiSquare,
+                                  std::string_view separator);
 
 // The orbits seen from above: the planet's ellipse, the star's reflex ellipse to the same scale
 // (and magnified in an inset when it would be too small to see), planet and star at the cursor,

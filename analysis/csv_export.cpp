@@ -1,10 +1,12 @@
 #include "csv_export.h"
 
 #include "catalogue.h"
+#include "diagram.h"
 #include "number_format.h"
 #include "parameters.h"
 
 #include <initializer_list>
+#include <utility>
 #include <string_view>
 
 namespace rvfit {
@@ -26,11 +28,40 @@ void AddLine(std::string& text, std::initializer_list<std::string_view> fields)
     text += LineEnd;
 }
 
+constexpr long double SolarMassKg = 1.998e30L; // as the catalogue's star masses
+constexpr int RangeDigits = 6;
+
+std::string Bound(TParameter parameter, bool has, double position, TPlanetId planet, std::string_view separator)
+{
+    return has ? ValueText(parameter, position, planet, RangeDigits, separator) : std::string();
+}
+
+void AddRanges(std::string& text, TPlanetId planet, const TValleyScan& scan, std::string_view separator)
+{
+    const std::int32_t n = scan.MeasurementCount();
+    AddLine(text, {"Anzahl der Messwerte N", std::to_string(n)});
+    AddLine(text, {"χ² der exakten Kepler-Bahn (nicht auf Pixelzeilen gerundet)",
+                   FormatFixed(scan.ChiSquareHere(), 15, 4, separator)});
+    AddLine(text, {"χ²/(N − 5)",
+                   n > ParameterCount ? FormatFixed(scan.ChiSquareHere() / (n - ParameterCount), 15, 4, separator) : ""});
+    const TPlanetEntry& entry = PlanetCatalogue(planet);
+    AddLine(text, {"Sternmasse (Sonnenmassen)", FormatFixed(entry.StarMass / SolarMassKg, 8, 3, separator)});
+    AddLine(text, {"Bahnneigung (°)", FormatFixed(entry.InclinationDegrees, 6, 2, separator)});
+    for (TParameter parameter : AllParameters) {
+        const TValley& valley = scan.Valley(parameter);
+        const std::string caption = ParameterCaption(parameter, planet);
+        for (const auto& [range, kind] : {std::pair{&valley.Conditional, ": Bereich Δχ² = 1 bei festen anderen Werten"},
+                                          std::pair{&valley.Refitted, ": Bereich Δχ² = 1 mit angepassten anderen Werten"}})
+            AddLine(text, {caption + kind, Bound(parameter, range->HasLower, range->Lower, planet, separator),
+                           Bound(parameter, range->HasUpper, range->Upper, planet, separator)});
+    }
+}
+
 void AddSummary(std::string& text, TPlanetId planet, const TScrollBarPositions& positions, const TReadouts& readouts,
                 std::string_view separator)
 {
     AddLine(text, {"Name", "Wert"});
-    AddLine(text, {"Planet", PlanetCatalogue(planet).RadioCaption});
+    AddLine(text, {"Planet", PlanetFullName(planet)});
     for (TParameter parameter : AllParameters)
         AddLine(text, {ParameterCaption(parameter, planet),
                        FormatParameter(parameter, PositionOf(positions, parameter), planet, separator)});
@@ -39,12 +70,12 @@ void AddSummary(std::string& text, TPlanetId planet, const TScrollBarPositions& 
     AddLine(text, {"Amplitude (m/s)", readouts.Curve.Amplitude});
 }
 
-void AddMeasurements(std::string& text, const TResidualTable& residuals, std::string_view separator)
+void AddMeasurements(std::string& text, TPlanetId planet, const TResidualTable& residuals, std::string_view separator)
 {
     AddLine(text, {"Nr.", "Zeit (Tage)", "Geschwindigkeit (m/s)", "Fehler (m/s)", "Modell (m/s)", "Residuum (m/s)",
                    "Anteil an χ²"});
     for (const TResidual& r : residuals.Residuals())
-        AddLine(text, {std::to_string(r.Row), FormatGeneral(r.Time, separator), FormatGeneral(r.Velocity, separator),
+        AddLine(text, {std::to_string(r.Row), FormatGeneral(r.Time, separator), TableVelocityCell(planet, r.Velocity, separator),
                        FormatGeneral(r.Error, separator), FormatFixed(r.Modelled, 12, 3, separator),
                        FormatFixed(r.Residual, 12, 3, separator), FormatFixed(r.Share, 12, 4, separator)});
 }
@@ -52,12 +83,15 @@ void AddMeasurements(std::string& text, const TResidualTable& residuals, std::st
 } // namespace
 
 std::vector<std::uint8_t> AnalysisCsv(TPlanetId planet, const TScrollBarPositions& positions, const TReadouts& readouts,
-                                      const TResidualTable& residuals, std::string_view separator)
+                                      const TResidualTable& residuals, const TValleyScan& scan,
+                                      std::string_view separator)
 {
     std::string text(ByteOrderMark);
     AddSummary(text, planet, positions, readouts, separator);
+    if (scan.Complete())
+        AddRanges(text, planet, scan, separator);
     text += LineEnd;
-    AddMeasurements(text, residuals, separator);
+    AddMeasurements(text, planet, residuals, separator);
     return {text.begin(), text.end()};
 }
 

@@ -7,6 +7,7 @@
 
 #include "orbit_model.h"
 #include "residuals.h"
+#include "valleys.h"
 
 #include <cstdint>
 #include <string>
@@ -14,9 +15,10 @@
 
 namespace rvfit {
 
-// `readouts` and `residuals` belong to the curve of `positions`.
+// `readouts` and `residuals` belong to the curve of `positions`, `scan` is a complete scan there.
 std::vector<std::uint8_t> AnalysisCsv(TPlanetId planet, const TScrollBarPositions& positions, const TReadouts& readouts,
-                                      const TResidualTable& residuals, std::string_view separator);
+                                      const TResidualTable& residuals, const TValleyScan& scan,
+                                      std::string_view separator);
 
 // Writes the bytes to `path` (atomically); returns an empty string, or the German message the
 // view shows when the file could not be written.

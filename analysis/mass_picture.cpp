@@ -9,7 +9,7 @@ namespace rvfit {
 
 namespace {
 
-constexpr int MassLeft = 44, MassRight = MassPictureWidth - 40, MassTop = 18, MassBottom = MassPictureHeight - 36;
+constexpr int MassLeft = 44, MassRight = MassPictureWidth - 40, MassTop = 30, MassBottom = MassPictureHeight - 44;
 constexpr long double DoublingInclination = 30; // sin 30° = 1/2: twice m sin(i)
 
 // Masses in Earth masses for the Earth-like planets, else in Jupiter masses.
@@ -37,8 +37,9 @@ void DrawAxes(TRaster& picture, const TAxisMap& massRows, std::string_view separ
         Line(picture, x, MassBottom, x, MassBottom + 3, clBlack);
         Label(picture, x, MassBottom + 5, std::to_string(i) + "°", TAlign::Centre);
     }
-    Label(picture, (MassLeft + MassRight) / 2, MassBottom + 19, "Bahnneigung i (90° = Blick genau auf die Kante)",
+    Label(picture, (MassLeft + MassRight) / 2, MassBottom + 17, "Bahnneigung i (90° = Blick genau auf die Kante,",
           TAlign::Centre);
+    Label(picture, (MassLeft + MassRight) / 2, MassBottom + 29, "0° = Blick senkrecht auf die Bahn)", TAlign::Centre);
     const double step = NiceStep(massRows.Value1, 5);
     for (double m = 0; m <= massRows.Value1 * (1 + 1e-9); m += step) {
         Line(picture, MassLeft - 3, massRows.Pixel(m), MassLeft, massRows.Pixel(m), clBlack);
@@ -79,7 +80,8 @@ void DrawMassPicture(TRaster& picture, const TMassReading& mass, std::string_vie
 {
     Clear(picture);
     Label(picture, 2, 1, "wahre Masse (" + std::string(UnitName(mass)) + ")", TAlign::Left, clCurveRed);
-    Label(picture, MassPictureWidth - 2, 1, "P(Neigung > i)", TAlign::Right, clBlue);
+    Label(picture, MassPictureWidth - 2, 14, "Wahrscheinlichkeit, dass die Bahnneigung größer ist", TAlign::Right,
+          clBlue);
     if (!(mass.MinimumMass > 0))
         return;
     const TAxisMap massRows = MassRows(mass);

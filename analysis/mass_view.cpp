@@ -49,11 +49,13 @@ std::string MassSentence(const TMassReading& mass, std::string_view separator)
                "° ist aus dem Transit bekannt, deshalb ist die angepasste Masse von " +
                Mass(mass.FittedMass, false, separator) + " (" + Mass(mass.FittedMass, true, separator) +
                ") die wahre Masse des Planeten.";
+    // Twice the shown value, so that a pupil's own doubling agrees with the sentence.
     const long double percent = 100 * InclinationAboveProbability(TwiceAsHeavyInclination);
-    return "Mit " + FormatFixed(percent, 3, 0, separator) +
-           " % Wahrscheinlichkeit ist die wahre Masse höchstens doppelt so groß wie m·sin(i) = " +
-           Mass(mass.MinimumMass, true, separator) + ", also höchstens " +
-           Mass(TrueMass(mass.MinimumMass, TwiceAsHeavyInclination), true, separator) + ".";
+    const long double shown = std::round(mass.MinimumMass / EarthMassKg * 100) / 100;
+    return "Bei zufällig ausgerichteter Bahn ist die wahre Masse mit " + FormatFixed(percent, 3, 0, separator) +
+           " % Wahrscheinlichkeit höchstens doppelt so groß wie die Mindestmasse m·sin i = " +
+           FormatFixed(shown, 8, 2, separator) + " Erdmassen, also höchstens " +
+           FormatFixed(2 * shown, 8, 2, separator) + " Erdmassen.";
 }
 
 } // namespace rvfit

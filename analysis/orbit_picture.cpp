@@ -106,7 +106,7 @@ void DrawInset(TRaster& picture, const TOrbitState& state, const TOrbitCursor& c
     DrawOrbit(picture, state, view, StarPosition, clBlue);
     DrawCentreOfMass(picture, view);
     Disc(picture, view.X(cursor.Star.X), view.Y(cursor.Star.Y), 3, clBlack, clStarYellow);
-    Label(picture, InsetLeft + 3, InsetTop + 2, "Stern, " + FormatFixed(magnification, 19, 0, "") + "-fach vergrößert");
+    Label(picture, InsetLeft + 3, InsetTop + 2, "Bahn des Sterns, " + FormatFixed(magnification, 19, 0, "") + "-fach vergrößert");
 }
 
 } // namespace
@@ -132,7 +132,7 @@ void DrawOrbitPicture(TRaster& picture, const TOrbitState& state, const TOrbitCu
                       std::string_view separator)
 {
     Clear(picture);
-    Label(picture, 2, 1, "Blick von oben auf die Bahnebene (maßstabsgetreu)");
+    Label(picture, 2, 1, "Blick von oben (Bahnen maßstabsgetreu, Stern und Planet nicht)");
     if (!(state.SemiMajorAxis > 0))
         return;
     const TView view = MainView(state);
@@ -165,7 +165,7 @@ std::string DescribeOrbitPicture(const TOrbitState& state, const TOrbitCursor& c
     if (magnification > 1)
         text += " Die Sternbahn ist zusätzlich " + FormatFixed(magnification, 19, 0, "") + "-fach vergrößert gezeigt.";
     text += " Zum gewählten Zeitpunkt bewegt sich der Stern mit " +
-            FormatFixed(cursor.RadialVelocity, 8, 2, separator) + " m/s " +
+            FormatFixed(std::fabs(cursor.RadialVelocity), 8, 2, separator) + " m/s " +
             (cursor.RadialVelocity >= 0 ? "von der Erde weg" : "auf die Erde zu") +
             "; die Erde liegt in Richtung des Pfeils nach unten.";
     return text;

@@ -2,6 +2,8 @@
 
 #include "number_format.h"
 
+#include <cmath>
+
 namespace rvfit {
 
 namespace {
@@ -71,10 +73,61 @@ std::string FormatParameter(TParameter parameter, long double position, TPlanetI
 std::string ParameterCaption(TParameter parameter, TPlanetId planet)
 {
     const std::string_view unit = ParameterUnit(parameter, planet);
-    std::string caption(ParameterName(parameter));
+    std::string caption(parameter == TParameter::Mass && IsEarthLike(planet) ? "Mindestmasse m·sin i"
+                                                                              : ParameterName(parameter));
     if (!unit.empty())
         caption += " (" + std::string(unit) + ")";
     return caption;
+}
+
+} // namespace rvfit
+
+namespace rvfit {
+
+std::string ParameterObject(TParameter parameter, TPlanetId planet)
+{
+    switch (parameter) {
+    case TParameter::Period: return "die Umlaufzeit";
+    case TParameter::Mass: return IsEarthLike(planet) ? "die Mindestmasse m·sin i" : "die Masse";
+    case TParameter::Eccentricity: return "die Exzentrizität";
+    case TParameter::Angle: return "den Periastronwinkel";
+    case TParameter::Offset: break;
+    }
+    return "den zeitlichen Offset";
+}
+
+std::string_view ParameterUnitDative(TParameter parameter, TPlanetId planet)
+{
+    switch (parameter) {
+    case TParameter::Period:
+    case TParameter::Offset: return "Tagen";
+    case TParameter::Angle: return "Grad";
+    case TParameter::Eccentricity: return "";
+    case TParameter::Mass: break;
+    }
+    return IsEarthLike(planet) ? "Erdmassen" : "Jupitermassen";
+}
+
+std::string ValueText(TParameter parameter, long double position, TPlanetId planet, int digits,
+                      std::string_view separator)
+{
+    if (parameter == TParameter::Angle) {
+        const long double range = AngleRange.Max;
+        position = fmodl(position, range);
+        if (position < 0)
+            position += range;
+    }
+    return FormatFixed(ParameterValue(parameter, position, planet), 15, digits, separator);
+}
+
+std::string ValueWithUnit(TParameter parameter, long double position, TPlanetId planet, int digits,
+                          std::string_view separator)
+{
+    const std::string value = ValueText(parameter, position, planet, digits, separator);
+    if (parameter == TParameter::Angle)
+        return value + "°";
+    const std::string_view unit = ParameterUnitDative(parameter, planet);
+    return unit.empty() ? value : value + " " + std::string(unit);
 }
 
 } // namespace rvfit

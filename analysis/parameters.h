@@ -31,7 +31,19 @@ std::int32_t PositionOf(const TScrollBarPositions& positions, TParameter paramet
 long double ParameterValue(TParameter parameter, long double position, TPlanetId planet);
 // The value with ParameterDigits decimals and `separator`.
 std::string FormatParameter(TParameter parameter, long double position, TPlanetId planet, std::string_view separator);
-// "Umlaufzeit (Tage)", "Exzentrizität": a caption or a CSV name.
+// "Umlaufzeit (Tage)", "Exzentrizität": a caption or a CSV name. For the four Earth-like planets
+// the fit gives only the minimum mass: "Mindestmasse m·sin i (Erdmassen)".
 std::string ParameterCaption(TParameter parameter, TPlanetId planet);
+// The name after "für": "die Umlaufzeit", "den zeitlichen Offset", "die Mindestmasse m·sin i".
+std::string ParameterObject(TParameter parameter, TPlanetId planet);
+// The unit after "in" and after a number: "Tagen", "Grad", "Jupitermassen"; empty for the eccentricity.
+std::string_view ParameterUnitDative(TParameter parameter, TPlanetId planet);
+// A value with its unit as a sentence writes it: "3,545 Tagen", "261,7°", "0,004". `digits`
+// decimals; the angle is taken round the circle.
+std::string ValueWithUnit(TParameter parameter, long double position, TPlanetId planet, int digits,
+                          std::string_view separator);
+// The value alone with `digits` decimals, the angle round the circle (0 to 360 degrees).
+std::string ValueText(TParameter parameter, long double position, TPlanetId planet, int digits,
+                      std::string_view separator);
 
 } // namespace rvfit

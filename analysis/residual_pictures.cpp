@@ -68,10 +68,14 @@ TColor MarkColour(const TResidualTable& residuals, std::int32_t row)
 
 std::string RowList(const TResidualTable& residuals)
 {
-    std::string text;
+    std::array<std::int32_t, LargestShareCount> rows{};
+    std::size_t count = 0;
     for (std::int32_t row : residuals.LargestRows)
         if (row > 0)
-            text += (text.empty() ? "" : ", ") + std::to_string(row);
+            rows[count++] = row;
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += (i == 0 ? "" : i + 1 == count ? " und " : ", ") + std::to_string(rows[i]);
     return text;
 }
 
@@ -117,7 +121,7 @@ void DrawResidualPicture(TRaster& picture, TPlanetId planet, const TResidualTabl
     DrawVelocityAxis(picture, rows, halfRange, separator);
     DrawTimeAxis(picture, planet, ResidualBottom, separator);
     Frame(picture, PlotLeft, ResidualTop, PlotRight, ResidualBottom);
-    Label(picture, 2, 1, "Messwert − Modell (m/s), mit Fehlerbalken; rot: die drei größten Anteile an χ²");
+    Label(picture, 2, 1, "Messwert − Modell (m/s), mit Fehlerbalken; rot: die drei Messwerte mit dem größten Beitrag zu χ²");
     TRowLabels labels;
     for (const TResidual& r : residuals.Residuals()) {
         const int x = MeasurementColumn(planet, r.Time);
@@ -154,7 +158,7 @@ void DrawSharePicture(TRaster& picture, const TResidualTable& residuals, std::st
     }
     Label(picture, 2, 1,
           "Anteil jedes Messwerts an χ² = " + FormatFixed(residuals.ChiSquare, 6, 2, separator) +
-              " (nach Zeilennummer); rot: die drei größten");
+              " (nach Messwert-Nr.); rot: die drei größten");
     const int width = PlotRight - PlotLeft - 1;
     const int count = std::max(residuals.Count, 1);
     const double rowStep = NiceStep(count, 12);
@@ -189,7 +193,7 @@ std::string DescribeSharePicture(const TResidualTable& residuals, std::string_vi
     if (residuals.Count > 0)
         text.back() = '.';
     if (residuals.LargestRows[0] > 0)
-        text += " Die größten Anteile haben die Zeilen " + RowList(residuals) + ".";
+        text += " Die größten Anteile haben die Messwerte Nr. " + RowList(residuals) + ".";
     return text;
 }
 

@@ -10,10 +10,15 @@ namespace rvfit {
 
 namespace {
 
-constexpr int ValleyLeft = 46;
+constexpr int ValleyLeft = 30;
 constexpr int ValleyRight = ValleyPictureWidth - 8;
-constexpr int ValleyTop = 18;
+constexpr int ValleyTop = 16;
 constexpr int ValleyBottom = ValleyPictureHeight - 20;
+// Delta chi-squared from 0 to ZoomTop fills the lower ZoomShare of the plot, linearly, so that the
+// level 1 is plainly above the floor; the rest of the scan goes above it on a logarithmic scale.
+constexpr double ZoomTop = 10;
+constexpr int ZoomRow = ValleyBottom - (ValleyBottom - ValleyTop) * 3 / 4;
+constexpr TColor clProfileGreen = Rgb(0, 128, 0);
 
 std::size_t At(std::int32_t i) { return static_cast<std::size_t>(i); }
 
@@ -24,53 +29,114 @@ TAxisMap Columns(const TValley& valley)
     return {first, last, ValleyLeft, ValleyRight};
 }
 
-// From the floor to the highest point computed, and at least to floor + 2 so that the level
-// floor + 1 shows.
-TAxisMap Rows(const TValley& valley)
+// The row of a rise above the floor: linear to ZoomTop, logarithmic above up to `highest`.
+int RiseRow(double rise, double highest)
 {
-    const double floor = valley.ChiSquare[At(std::max(valley.LowestIndex(), 0))];
-    const double highest =
-        *std::max_element(valley.ChiSquare.begin(), valley.ChiSquare.begin() + std::max(valley.Done, 1));
-    return {floor, std::max(highest, floor + 2), ValleyBottom, ValleyTop};
+    if (rise <= ZoomTop)
+        return TAxisMap{0, ZoomTop, ValleyBottom, ZoomRow}.Pixel(std::max(rise, 0.0));
+    const double top = std::max(highest, ZoomTop * 10);
+    return TAxisMap{std::log(ZoomTop), std::log(top), ZoomRow, ValleyTop}.Pixel(std::log(std::min(rise, top)));
 }
 
-// One decimal below 1000, none above, so that the axis numbers fit the margin.
-std::string ChiSquareText(double value, std::string_view separator)
+double Highest(const TValley& valley, const std::array<double, ValleyCapacity>& chi, double floor)
 {
-    return FormatFixed(value, 9, value < 1000 ? 1 : 0, separator);
+    return *std::max_element(chi.begin() + valley.First, chi.begin() + std::max(valley.End(), valley.First + 1)) - floor;
 }
 
-std::string ValueText(const TValley& valley, long double position, TPlanetId planet, std::string_view separator)
+void DrawCurve(TRaster& picture, const TValley& valley, const std::array<double, ValleyCapacity>& chi, double floor,
+               const TAxisMap& columns, TColor colour)
 {
-    return FormatParameter(valley.Parameter, position, planet, separator);
-}
-
-void DrawRiseByOne(TRaster& picture, const TValley& valley, const TAxisMap& columns, const TAxisMap& rows)
-{
-    const double level = valley.ChiSquare[At(valley.LowestIndex())] + 1;
-    const int y = rows.Pixel(level);
-    DashedLine(picture, ValleyLeft + 1, y, ValleyRight - 1, y, clBlack);
-    const TValleyBounds bounds = RiseByOneBounds(valley);
-    const int x0 = bounds.HasLower ? columns.Pixel(static_cast<double>(bounds.Lower)) : ValleyLeft + 1;
-    const int x1 = bounds.HasUpper ? columns.Pixel(static_cast<double>(bounds.Upper)) : ValleyRight - 1;
-    Line(picture, x0, y, x1, y, clBlue, 3);
-}
-
-void DrawValleyCurve(TRaster& picture, const TValley& valley, const TAxisMap& columns, const TAxisMap& rows)
-{
-    picture.SetPen(clCurveRed, 2);
-    for (std::int32_t i = 0; i < valley.Done; ++i) {
+    const double highest = Highest(valley, chi, floor);
+    picture.SetPen(colour, 2);
+    for (std::int32_t i = valley.First; i < valley.End(); ++i) {
         const int x = columns.Pixel(valley.Positions[At(i)]);
-        const int y = rows.Pixel(valley.ChiSquare[At(i)]);
-        if (i == 0)
+        const int y = RiseRow(chi[At(i)] - floor, highest);
+        if (i == valley.First)
             picture.MoveTo(x, y);
         else
             picture.LineTo(x, y);
     }
-    const std::int32_t lowest = valley.LowestIndex();
-    Disc(picture, columns.Pixel(valley.Positions[At(lowest)]), rows.Pixel(valley.ChiSquare[At(lowest)]), 3, clCurveRed,
-         clCurveRed);
 }
+
+// The range as a bar at the level floor + 1; a side beyond the window's end runs to the frame.
+void DrawRange(TRaster& picture, const TValleyRange& range, const TAxisMap& columns, int y, TColor colour)
+{
+    const int x0 = range.HasLower ? std::max(columns.Pixel(range.Lower), ValleyLeft + 1) : ValleyLeft + 1;
+    const int x1 = range.HasUpper ? std::min(columns.Pixel(range.Upper), ValleyRight - 1) : ValleyRight - 1;
+    Line(picture, x0, y, x1, y, colour, 3);
+    Disc(picture, std::clamp(columns.Pixel(range.Best), ValleyLeft, ValleyRight), y, 3, colour, colour);
+}
+
+// Decimals that resolve a tenth of the range's half-width, at least the parameter's own.
+int RangeDigits(TParameter parameter, const TValleyRange& range, TPlanetId planet)
+{
+    const int digits = ParameterDigits(parameter);
+    const double low = range.HasLower ? range.Lower : range.Best;
+    const double high = range.HasUpper ? range.Upper : range.Best;
+    const double halfWidth =
+        static_cast<double>(ParameterValue(parameter, high, planet) - ParameterValue(parameter, low, planet)) / 2;
+    if (!(halfWidth > 0))
+        return digits;
+    const int needed = static_cast<int>(std::ceil(-std::log10(halfWidth / 10)));
+    return std::clamp(needed, digits, digits + 4);
+}
+
+// The range scaled by `factor` about its floor's position.
+TValleyRange Scaled(const TValleyRange& range, double factor)
+{
+    TValleyRange scaled = range;
+    scaled.Lower = range.Best - (range.Best - range.Lower) * factor;
+    scaled.Upper = range.Best + (range.Upper - range.Best) * factor;
+    return scaled;
+}
+
+std::string RangeText(TParameter parameter, const TValleyRange& range, TPlanetId planet, std::string_view separator)
+{
+    std::string text(ParameterName(parameter));
+    if (parameter == TParameter::Mass && IsEarthLike(planet))
+        text = "Mindestmasse m·sin i";
+    if (!range.HasLower && !range.HasUpper)
+        return text + ": χ² steigt im ganzen Bereich des Reglers nicht um 1";
+    const int digits = RangeDigits(parameter, range, planet);
+    const TScrollBarRange& bar = ParameterRange(parameter);
+    const bool angle = parameter == TParameter::Angle;
+    std::string low;
+    if (range.HasLower)
+        low = ValueText(parameter, range.Lower, planet, digits, separator);
+    else if (parameter == TParameter::Eccentricity)
+        low = "0";
+    else
+        low = ValueText(parameter, bar.Min, planet, ParameterDigits(parameter), separator) + " (Reglerende)";
+    std::string high = range.HasUpper ? ValueText(parameter, range.Upper, planet, digits, separator)
+                                      : ValueText(parameter, bar.Max, planet, ParameterDigits(parameter), separator) +
+                                            " (Reglerende)";
+    const std::string_view unit = ParameterUnitDative(parameter, planet);
+    text.append(" von ").append(low).append(angle ? "° bis " : " bis ").append(high);
+    if (angle)
+        text.append("°");
+    else if (!unit.empty())
+        text.append(" ").append(unit);
+    return text;
+}
+
+std::string RangeList(const TValleyScan& scan, bool profile, double factor, std::string_view separator)
+{
+    std::string text;
+    for (TParameter parameter : AllParameters) {
+        const TValley& valley = scan.Valley(parameter);
+        const TValleyRange& range = profile ? valley.Refitted : valley.Conditional;
+        text += (text.empty() ? " " : "; ") + RangeText(parameter, Scaled(range, factor), scan.Planet(), separator);
+    }
+    return text + ".";
+}
+
+std::string Trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+}
+
+std::string ChiText(double value, std::string_view separator) { return FormatFixed(value, 12, 1, separator); }
 
 } // namespace
 
@@ -81,87 +147,100 @@ void DrawValleyPicture(TRaster& picture, const TValley& valley, TPlanetId planet
     if (valley.Count == 0)
         return;
     const TAxisMap columns = Columns(valley);
-    const int current = columns.Pixel(valley.Positions[At(valley.CurrentIndex)]);
-    Line(picture, current, ValleyTop + 1, current, ValleyBottom - 1, clBlue);
+    const int current = columns.Pixel(valley.Current);
+    if (current > ValleyLeft && current < ValleyRight)
+        DashedLine(picture, current, ValleyTop + 1, current, ValleyBottom - 1, clBlack);
+    const int levelRow = RiseRow(1, ZoomTop);
+    DashedLine(picture, ValleyLeft + 1, levelRow, ValleyRight - 1, levelRow, clGridGrey);
+    DashedLine(picture, ValleyLeft + 1, ZoomRow, ValleyRight - 1, ZoomRow, clGridGrey);
     if (valley.Done > 0) {
-        const TAxisMap rows = Rows(valley);
-        if (valley.Complete())
-            DrawRiseByOne(picture, valley, columns, rows);
-        DrawValleyCurve(picture, valley, columns, rows);
-        Label(picture, ValleyLeft - 3, ValleyBottom - 12, ChiSquareText(rows.Value0, separator), TAlign::Right);
-        Label(picture, ValleyLeft - 3, ValleyTop, ChiSquareText(rows.Value1, separator), TAlign::Right);
+        const double profileFloor = std::min(valley.Refitted.Floor,
+                                             *std::min_element(valley.Profile.begin() + valley.First,
+                                                               valley.Profile.begin() + valley.End()));
+        const double conditionalFloor = std::min(valley.Conditional.Floor, valley.ChiSquare[At(valley.LowestIndex())]);
+        DrawCurve(picture, valley, valley.Profile, profileFloor, columns, clProfileGreen);
+        DrawCurve(picture, valley, valley.ChiSquare, conditionalFloor, columns, clCurveRed);
+    }
+    if (valley.Complete()) {
+        DrawRange(picture, valley.Refitted, columns, levelRow + 3, clProfileGreen);
+        DrawRange(picture, valley.Conditional, columns, levelRow - 3, clCurveRed);
     }
     Frame(picture, ValleyLeft, ValleyTop, ValleyRight, ValleyBottom);
-    Label(picture, ValleyLeft, ValleyBottom + 3, ValueText(valley, valley.Positions[0], planet, separator));
+    LabelMiddle(picture, ValleyLeft - 3, ValleyBottom, "0", TAlign::Right);
+    LabelMiddle(picture, ValleyLeft - 3, levelRow, "1", TAlign::Right);
+    LabelMiddle(picture, ValleyLeft - 3, ZoomRow, "10", TAlign::Right);
+    LabelMiddle(picture, ValleyLeft - 3, ValleyTop + 6, "Δχ²", TAlign::Right);
+    const int digits = ParameterDigits(valley.Parameter);
+    Label(picture, ValleyLeft, ValleyBottom + 3,
+          ValueText(valley.Parameter, valley.Positions[0], planet, digits, separator));
     Label(picture, ValleyRight, ValleyBottom + 3,
-          ValueText(valley, valley.Positions[At(valley.Count - 1)], planet, separator), TAlign::Right);
-    LabelMiddle(picture, ValleyLeft - 3, (ValleyTop + ValleyBottom) / 2, "χ²", TAlign::Right);
+          ValueText(valley.Parameter, valley.Positions[At(valley.Count - 1)], planet, digits, separator), TAlign::Right);
 }
 
 std::int32_t ValleyPositionAtPixel(const TValley& valley, int x)
 {
     const TAxisMap columns = Columns(valley);
-    const double position = columns.Value(x);
-    const double steps = std::nearbyint((position - valley.Positions[0]) / valley.StepSize);
-    const auto index = static_cast<std::int32_t>(std::clamp(steps, 0.0, static_cast<double>(valley.Count - 1)));
-    return valley.Positions[At(index)];
+    const double position = std::clamp(columns.Value(x), std::min(columns.Value0, columns.Value1),
+                                       std::max(columns.Value0, columns.Value1));
+    return static_cast<std::int32_t>(std::lround(ClampPosition(valley.Parameter, position)));
 }
 
 std::string DescribeValleyPicture(const TValley& valley, TPlanetId planet, std::string_view separator)
 {
-    const std::string unit(ParameterUnit(valley.Parameter, planet));
-    std::string text = "χ²-Tal für " + std::string(ParameterName(valley.Parameter)) +
-                       (unit.empty() ? "" : " in " + unit) + ", " + std::to_string(valley.Done) + " von " +
+    const std::string_view unit = ParameterUnitDative(valley.Parameter, planet);
+    const int digits = ParameterDigits(valley.Parameter);
+    std::string text = "χ²-Tal für " + ParameterObject(valley.Parameter, planet) +
+                       (unit.empty() ? "" : " in " + std::string(unit)) + ", " + std::to_string(valley.Done) + " von " +
                        std::to_string(valley.Count) + " Punkten berechnet";
-    if (valley.Count > 0)
-        text += "; aktueller Wert " + ValueText(valley, valley.Positions[At(valley.CurrentIndex)], planet, separator);
-    if (valley.Done > 0) {
-        const std::int32_t lowest = valley.LowestIndex();
-        text += "; tiefster Punkt χ² = " + ChiSquareText(valley.ChiSquare[At(lowest)], separator) + " bei " +
-                ValueText(valley, valley.Positions[At(lowest)], planet, separator);
-    }
-    text += ":";
-    for (std::int32_t i = 0; i < valley.Done; ++i)
+    text += "; der Regler steht bei " + ValueWithUnit(valley.Parameter, valley.Current, planet, digits, separator);
+    if (valley.HasConditional)
+        text += "; rot, bei festen anderen Werten: tiefster Punkt χ² = " + ChiText(valley.Conditional.Floor, separator) +
+                " bei " + ValueWithUnit(valley.Parameter, valley.Conditional.Best, planet, digits, separator) + ", " +
+                RangeText(valley.Parameter, valley.Conditional, planet, separator);
+    if (valley.HasProfile)
+        text += "; grün, mit den anderen vier neu angepasst: tiefster Punkt χ² = " +
+                ChiText(valley.Refitted.Floor, separator) + " bei " +
+                ValueWithUnit(valley.Parameter, valley.Refitted.Best, planet, digits, separator) + ", " +
+                RangeText(valley.Parameter, valley.Refitted, planet, separator);
+    text += valley.Done > 0 ? "; Punkte (Wert: χ² fest, χ² angepasst):" : ".";
+    for (std::int32_t i = valley.First; i < valley.End(); ++i)
         text.append(" ")
-            .append(ValueText(valley, valley.Positions[At(i)], planet, separator))
+            .append(ValueText(valley.Parameter, valley.Positions[At(i)], planet, digits, separator))
             .append(": ")
-            .append(ChiSquareText(valley.ChiSquare[At(i)], separator))
-            .append(";");
-    text.back() = '.';
+            .append(ChiText(valley.ChiSquare[At(i)], separator))
+            .append(", ")
+            .append(ChiText(valley.Profile[At(i)], separator))
+            .append(i + 1 < valley.End() ? ";" : ".");
     return text;
 }
 
-namespace {
-
-std::string RangeText(const TValley& valley, TPlanetId planet, std::string_view separator)
-{
-    const TValleyBounds bounds = RiseByOneBounds(valley);
-    const std::string unit(ParameterUnit(valley.Parameter, planet));
-    std::string text(ParameterName(valley.Parameter));
-    if (bounds.HasLower && bounds.HasUpper)
-        text += " von " + ValueText(valley, bounds.Lower, planet, separator) + " bis " +
-                ValueText(valley, bounds.Upper, planet, separator);
-    else if (bounds.HasLower)
-        text += " ab " + ValueText(valley, bounds.Lower, planet, separator);
-    else if (bounds.HasUpper)
-        text += " bis " + ValueText(valley, bounds.Upper, planet, separator);
-    else
-        return text + " (das Tal steigt im Ausschnitt nicht um 1)";
-    return unit.empty() ? text : text + " " + unit;
-}
-
-} // namespace
-
-std::string ValleyReadingSentence(const TValleyScan& scan, std::string_view separator)
+std::string ValleyReadingSentence(const TValleyScan& scan, std::string_view programChiSquare,
+                                  std::string_view separator)
 {
     if (!scan.Complete())
         return "Die χ²-Täler werden berechnet: " + FormatFixed(100 * scan.Progress(), 3, 0, separator) + " %.";
-    std::string text =
-        "Wo das Tal um 1 über seinen tiefsten Punkt steigt, liegt die Grenze des Bereichs, in dem der Wert "
-        "mit etwa 68 % Wahrscheinlichkeit liegt, wenn die anderen vier Werte stimmen:";
-    for (TParameter parameter : AllParameters)
-        text.append(" ").append(RangeText(scan.Valley(parameter), scan.Planet(), separator)).append(";");
-    text.back() = '.';
+    const std::int32_t n = scan.MeasurementCount();
+    std::string text = "Die Täler rechnen mit der exakten Kepler-Bahn, nicht auf Pixelzeilen gerundet: hier χ² = " +
+                       FormatFixed(scan.ChiSquareHere(), 12, 2, separator) + " bei N = " + std::to_string(n) +
+                       " Messwerten (das Feld χ² im Hauptfenster liest die gezeichnete Kurve ab und zeigt " +
+                       Trimmed(programChiSquare) +
+                       ").";
+    const double reduced = n > ParameterCount ? scan.BestChiSquare() / (n - ParameterCount) : 0;
+    if (n > ParameterCount)
+        text += " Am besten angepasst ist χ² = " + FormatFixed(scan.BestChiSquare(), 12, 2, separator) +
+                ", also χ²/(N − 5) = " + FormatFixed(reduced, 12, 2, separator) + ".";
+    text += " Rot, bei festen anderen Werten (so weit man nur diesen Regler bewegen kann, bis χ² um 1 steigt; das gilt "
+            "nur, wenn die anderen vier Werte stimmen):" +
+            RangeList(scan, false, 1, separator);
+    text += " Grün, mit den anderen vier an jedem Punkt neu angepasst (der ehrliche Bereich, wenn sich Werte "
+            "gegenseitig ausgleichen können):" +
+            RangeList(scan, true, 1, separator);
+    if (reduced > 1)
+        text += " Weil χ²/(N − 5) größer als 1 ist, streuen die Messwerte stärker, als ihre Fehlerbalken sagen; mit "
+                "√(χ²/(N − 5)) = " +
+                FormatFixed(std::sqrt(reduced), 12, 2, separator) +
+                " vergrößert (verlässlich, wenn die zusätzliche Streuung zufällig ist) reichen die grünen Bereiche:" +
+                RangeList(scan, true, std::sqrt(reduced), separator);
     return text;
 }
 

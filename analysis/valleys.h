@@ -1,106 +1,157 @@
 #pragma once
-// Chi-squared valleys: for each of the five parameters, chi-squared at up to 61 scroll-bar
-// positions around the current one with the other four held, computed in small resumable steps
-// so that a view never blocks (the web build has no threads).
-//
-// Window: 30 steps either side of the current position, clipped to the scroll bar's range. The
-// step follows what the data can tell: from the measurements' errors, their number and the
-// curve's amplitude comes the expected standard error of each parameter (other four held), and
-// a step is a third of it, so that the window shows about ten standard errors either side: the
-// floor and both walls, for precise and for noisy data sets alike. A step is never finer than
-// what moves the curve by one integration step (1000 s) or one pixel, since below that chi-squared
-// shows only the curve's own rounding.
+// Chi-squared valleys: for each of the five parameters, chi-squared of the exact Keplerian model
+// (kepler.h, not rounded to pixel rows) along its scroll bar, in two kinds:
+//   conditional: the other four held at their current positions, as a pupil finds by moving one
+//     scroll bar alone;
+//   profile: the other four fitted anew at every point (Levenberg-Marquardt within the scroll
+//     bars' ranges), the honest range where parameters trade off against each other.
+// Each kind's range is where its chi-squared lies within 1 of its floor; the bounds are found to a
+// small fraction of the half-width (between scroll-bar steps, too), searching outward until the
+// chi-squared passes floor + 1 or the scroll bar ends (then that bound is missing). The angle's
+// valley wraps round the circle. The work runs in small resumable steps so that a view never
+// blocks (the web build has no threads).
 
 #include "catalogue.h"
+#include "kepler_fit.h"
 #include "orbit_model.h"
 #include "parameters.h"
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <span>
-#include <string>
 
 namespace rvfit {
 
-inline constexpr int ValleyHalfWidth = 30;
-inline constexpr int ValleyCapacity = 2 * ValleyHalfWidth + 1;
+// Points of each drawn valley.
+inline constexpr int ValleyCapacity = 31;
+
+// A Delta chi-squared = 1 range in (fractional) scroll-bar positions; a missing side lies beyond
+// the scroll bar's end. The angle's bounds may lie below 0 or beyond 3600 (read round the circle).
+struct TValleyRange {
+    bool HasLower = false;
+    bool HasUpper = false;
+    double Lower = 0;
+    double Upper = 0;
+    double Best = 0;  // the floor's position
+    double Floor = 0; // chi-squared there
+};
 
 struct TValley {
     TParameter Parameter = TParameter::Period;
-    std::int32_t StepSize = 1;                            // scroll-bar units between neighbours
-    std::array<std::int32_t, ValleyCapacity> Positions{}; // ascending
-    std::array<double, ValleyCapacity> ChiSquare{};
-    std::int32_t Count = 0;        // positions inside the range
-    std::int32_t Done = 0;         // positions computed so far, from the first
-    std::int32_t CurrentIndex = 0; // the current position's index
+    double Current = 0;                              // the current position
+    std::array<double, ValleyCapacity> Positions{};  // ascending; the angle's may pass 0 or 3600
+    std::array<double, ValleyCapacity> ChiSquare{};  // conditional
+    std::array<double, ValleyCapacity> Profile{};    // the other four refitted
+    std::int32_t Count = 0;                          // points laid out (0 until both ranges are found)
+    std::int32_t First = 0;                          // the computed points are First .. First + Done - 1
+    std::int32_t Done = 0;                           // how many: computed outward from the refitted floor
+    bool HasConditional = false;
+    bool HasProfile = false;
+    TValleyRange Conditional;
+    TValleyRange Refitted;
 
     bool Complete() const { return Count > 0 && Done == Count; }
-    // Index of the lowest chi-squared among those computed (the first on a tie); -1 before any.
+    std::int32_t End() const { return First + Done; }
+    // Index of the lowest conditional chi-squared among those computed (the first on a tie); -1 before any.
     std::int32_t LowestIndex() const;
 };
 
-// What the data set can tell about the curve at the current positions.
-struct TDataPrecision {
-    long double Relative = 1;        // rms error / (amplitude sqrt(N)): relative error of the amplitude
-    long double LeverDays = 1;       // longest time from the curve's offset to a measurement (days)
-    long double AmplitudePixels = 1; // the curve's amplitude in diagram pixels
-};
-// Needs the model's curve at `positions`; the amplitude is read from the curve's highest and
-// lowest point.
-TDataPrecision EstimatePrecision(const TOrbitModel& model, TPlanetId planet, const TScrollBarPositions& positions,
-                                 std::span<const TMeasurement> measurements);
+// Where `chiSquare` (a function of one position) crosses `level` going from `origin` (below the
+// level) in `direction` (+1 or -1), no further than `limit`: first steps of `step` doubling, then
+// bisection to `tolerance`. Resumable: ask Next(), compute, Feed() the value, until Done().
+class TCrossingSearch {
+public:
+    TCrossingSearch() = default;
+    // Stops bisecting once the bracket is narrower than `precision` times the crossing's distance
+    // from the origin.
+    TCrossingSearch(double origin, double level, int direction, double step, double limit, double precision);
+    bool Done() const { return Finished; }
+    double Next() const { return Trial; }
+    void Feed(double chiSquare);
+    bool Found() const { return Crossed; }
+    double Crossing() const { return Result; } // valid when Found()
+    double Lowest() const { return LowestSeen; } // the lowest chi-squared fed
 
-// The window of one parameter around `positions` (nothing computed yet).
-TValley ValleyWindow(TParameter parameter, const TScrollBarPositions& positions, TPlanetId planet,
-                     const TDataPrecision& precision);
-
-// Where a complete valley rises by 1 above its floor, in (fractional) scroll-bar positions: the
-// outermost crossings of floor + 1, interpolated linearly between neighbours, so that the small
-// steps the pixel rounding puts into chi-squared do not cut the range short. A side whose wall
-// stays below floor + 1 inside the window has no bound.
-struct TValleyBounds {
-    bool HasLower = false;
-    bool HasUpper = false;
-    long double Lower = 0;
-    long double Upper = 0;
+private:
+    double Origin = 0, Level = 0, Step = 1, Limit = 0, Precision = 0;
+    int Direction = 1;
+    int Expansions = 0;
+    double Below = 0, BelowValue = 0; // last position below the level
+    double Above = 0, AboveValue = 0; // first position above it
+    double Trial = 0;
+    double Result = 0;
+    double LowestSeen = 0;
+    bool Bisecting = false;
+    bool Crossed = false;
+    bool Finished = true;
 };
-TValleyBounds RiseByOneBounds(const TValley& valley);
 
 class TValleyScan {
 public:
-    // Allocates the scan's own orbit model (its curve buffer) once.
-    explicit TValleyScan(std::string decimalSeparator = ",");
+    TValleyScan();
 
-    // Forgets any earlier scan, computes the curve at `positions` (one integration) and lays out
-    // the five windows from it. The measurements are copied (at most MaxMeasurements).
+    // Forgets any earlier scan and sets up a new one at `positions` (no work yet). The
+    // measurements are copied (at most MaxMeasurements).
     void Start(const TScrollBarPositions& positions, TPlanetId planet, std::span<const TMeasurement> measurements);
-    // Computes up to `budget` (>= 1) further points; true while points remain. One point at the
-    // longest period costs one integration (a few ms natively).
+    // Does up to `budget` (>= 1) units of work, each one or two chi-squared sums (with their
+    // derivatives where a fit needs them); true while work remains.
     bool Step(int budget);
-    // Stops the scan; what was computed stays readable.
     void Cancel();
 
-    bool Running() const { return Active && PointsDone < PointsTotal; }
-    bool Complete() const { return PointsTotal > 0 && PointsDone == PointsTotal; }
+    bool Running() const { return Active && !Finished; }
+    bool Complete() const { return Finished && Selected != pidNone; }
     double Progress() const; // 0..1
     const TValley& Valley(TParameter parameter) const { return Valleys[static_cast<std::size_t>(parameter)]; }
     const TScrollBarPositions& Positions() const { return Current; }
     TPlanetId Planet() const { return Selected; }
 
-private:
-    TValley& NextValley();
-    void ComputePoint(TValley& valley);
-    std::span<const TMeasurement> ScanMeasurements() const;
+    // Chi-squared of the exact model at the current positions, the number of measurements, and the
+    // lowest chi-squared the fit of all five found (valid once the first unit has run).
+    double ChiSquareHere() const { return HereChiSquare; }
+    std::int32_t MeasurementCount() const { return Catalogue.MeasurementCount; }
+    double BestChiSquare() const { return GlobalChiSquare; }
+    const TPositionVector& BestPositions() const { return Global; }
 
-    std::unique_ptr<TOrbitModel> Model;
+private:
+    enum class TStage {
+        Here, FloorFit, ConditionalFit, ConditionalLower, ConditionalUpper, ProfileLower, ProfileUpper, Grid, Finished
+    };
+    void Work();
+    void AdoptBest(const TPositionVector& positions, double chiSquare);
+    void BeginValley();
+    void FinishValley();
+    void LayOutGrid(TValley& valley);
+    void BeginProbe(TParameter parameter, double position);
+    bool ProbeDone(); // one more step of the probe's refit; true when it has settled
+    void NextGridPoint();
+    double ConditionalAt(TParameter parameter, double position) const;
+    TCrossingSearch ProfileSearch(const TValley& valley, int direction) const;
+    std::span<const TMeasurement> ScanMeasurements() const { return Catalogue.ValidMeasurements(); }
+    TValley& ThisValley() { return Valleys[static_cast<std::size_t>(ValleyIndex)]; }
+
     TCatalogue Catalogue; // holds the copied measurements
+    TKeplerSystem System;
+    TKeplerFit Fit{System, {}};
     std::array<TValley, ParameterCount> Valleys{};
     TScrollBarPositions Current;
+    TPositionVector Here{};
+    TPositionVector Global{};
+    TCurvature GlobalCurvature{};
+    double HereChiSquare = 0;
+    double GlobalChiSquare = 0;
+    double LowestChiSquare = 0; // the lowest any refit found, and where
+    TPositionVector LowestPositions{};
+    int Restarts = 0;
     TPlanetId Selected = pidNone;
-    std::int32_t PointsTotal = 0;
-    std::int32_t PointsDone = 0;
+    TStage Stage = TStage::Finished;
+    int ValleyIndex = 0;
+    TCrossingSearch Search;
+    TPositionVector Warm{};       // where the next refit starts: the last one's result nearby
+    TPositionVector CentreWarm{}; // the refit at the grid's first point, for the way down
+    std::int32_t Centre = 0;      // the grid's first point, nearest the refitted floor
+    bool GridDown = false;
     bool Active = false;
+    bool Finished = true;
 };
 
 } // namespace rvfit

@@ -80,12 +80,11 @@ void TForm1::Run(void (TFormCore::*handler)())
 
 void TForm1::ConnectHandlers()
 {
-    for (const TScrollBarControl& control : ScrollBarControls())
-        connect(findChild<QScrollBar*>(QLatin1String(control.Control)), &QScrollBar::valueChanged, this,
-                [this, &control](int position) {
-                    Program->ScrollBarChange(control, position);
-                    ShowState();
-                });
+    for (const auto& [bar, control] : ScrollBarWidgets)
+        connect(bar, &QScrollBar::valueChanged, this, [this, control = control](int position) {
+            Program->ScrollBarChange(*control, position);
+            ShowState();
+        });
     for (const TClickHandler& handler : ClickHandlers()) {
         const QLatin1String name(handler.Control);
         // A radio button's handler runs only when the button becomes checked.
@@ -111,7 +110,6 @@ void TForm1::ShowState()
     ShowPositions(state);
     ShowReadouts(state);
     ShowMassCaption(state);
-    ShowButtons(state);
     ShowPictures();
     ShowTable();
     ShowScreens(state);
@@ -178,11 +176,15 @@ void TForm1::PlaceAnalysis()
     }
 }
 
+// Panels and buttons that the behaviour shows, hides, enables or disables, as its table says.
 void TForm1::ShowScreens(const TFormState& state)
 {
-    Panel1->setVisible(state.Panel1Visible);
-    Panel2->setVisible(state.Panel2Visible);
-    Panel3->setVisible(state.Panel3Visible);
+    for (const auto& [control, flag] : FlagControls) {
+        if (flag->As == TShownAs::Visible)
+            control->setVisible(state.*(flag->Member));
+        else
+            control->setEnabled(state.*(flag->Member));
+    }
     for (std::size_t number = 0; number < StarCards.size(); ++number)
         if (StarCards[number] != nullptr)
             StarCards[number]->setVisible(state.StarCardVisible[number]);
@@ -190,11 +192,8 @@ void TForm1::ShowScreens(const TFormState& state)
 
 void TForm1::ShowPositions(const TFormState& state)
 {
-    SetPosition(ScrollBar1, state.Positions.Eccentricity);
-    SetPosition(ScrollBar2, state.Positions.Angle);
-    SetPosition(ScrollBar3, state.Positions.Period);
-    SetPosition(ScrollBar4, state.Positions.Mass);
-    SetPosition(ScrollBar5, state.Positions.Offset);
+    for (const auto& [bar, control] : ScrollBarWidgets)
+        SetPosition(bar, PositionOf(state.Positions, control->Parameter));
     QRadioButton* checked = PlanetButtons[state.Checked];
     if (!checked->isChecked()) {
         const QSignalBlocker quiet(checked);
@@ -204,24 +203,10 @@ void TForm1::ShowPositions(const TFormState& state)
 
 void TForm1::ShowReadouts(const TFormState& state)
 {
-    SetEditText(Edit1, state.Edit1);
-    SetEditText(Edit2, state.Edit2);
-    SetEditText(Edit3, state.Edit3);
-    SetEditText(Edit4, state.Edit4);
-    SetEditText(Edit5, state.Edit5);
-    SetEditText(Edit6, state.Edit6);
-    SetEditText(Edit7, state.Edit7);
-    SetEditText(Edit8, state.Edit8);
+    for (const auto& [edit, field] : ReadoutControls)
+        SetEditText(edit, state.*(field->Member));
     // The title is part of the diagram's picture; the label carries its text for screen readers.
     Label9->SetText(Text(state.Label9));
-}
-
-void TForm1::ShowButtons(const TFormState& state)
-{
-    Button6->setVisible(state.Button6Visible);
-    Button6->setEnabled(state.Button6Enabled);
-    Button10->setVisible(state.Button10Visible);
-    Button7->setEnabled(state.Button7Enabled);
 }
 
 void TForm1::ShowMassCaption(const TFormState& state)

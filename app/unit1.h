@@ -7,9 +7,11 @@
 #include "catalogue.h"
 #include "controls.h"
 #include "form_core.h"
-#include "program_core.h"
+#include "handlers.h"
 #include "orbit_model.h"
 #include "planet_id.h"
+#include "program_core.h"
+#include "state_fields.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -20,6 +22,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QLineEdit;
 class QPushButton;
@@ -168,7 +172,6 @@ private:
     void ShowScreens(const TFormState& state);
     void ShowPositions(const TFormState& state);
     void ShowReadouts(const TFormState& state);
-    void ShowButtons(const TFormState& state);
     void ShowMassCaption(const TFormState& state);
     void ShowPictures();
     void ShowTable();
@@ -184,6 +187,10 @@ private:
 
     std::array<QRadioButton*, PlanetIdCount> PlanetButtons{};
     std::array<TImage*, 15> StarCards{}; // by picture number
+    // The controls of the core's state tables, found once.
+    std::vector<std::pair<QWidget*, const TControlFlag*>> FlagControls;
+    std::vector<std::pair<QLineEdit*, const TTextField*>> ReadoutControls;
+    std::vector<std::pair<QScrollBar*, const TScrollBarControl*>> ScrollBarWidgets;
 
     std::unique_ptr<TProgramCore> Program;
     TFormCore& FormCore() { return Program->Form(); }

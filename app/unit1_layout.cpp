@@ -237,6 +237,12 @@ void TForm1::FindControls()
         Find(PlanetButtons[planet], planets[planet]);
     for (const int number : StarCardNumbers)
         Find(StarCards[static_cast<std::size_t>(number)], StarCardControl(number));
+    for (const TControlFlag& flag : ControlFlags())
+        FlagControls.emplace_back(findChild<QWidget*>(Utf8(flag.Control)), &flag);
+    for (const TScrollBarControl& control : ScrollBarControls())
+        ScrollBarWidgets.emplace_back(findChild<QScrollBar*>(Utf8(control.Control)), &control);
+    for (const TTextField& field : ReadoutFields())
+        ReadoutControls.emplace_back(findChild<QLineEdit*>(Utf8(field.Key)), &field);
 }
 
 // What the table cannot say: behaviour and look that only this window's widgets need.

@@ -1,12 +1,14 @@
 // The analysis view's chi-squared valleys at the worst case (HD 85512 b at the longest period:
-// 31104 curve points per integration): a whole scan of the five valleys, which should stay under
-// half a second natively, and one step of one point, which the views fit into 50 ms slices.
+// 185 measurements): a whole scan of the five valleys with their refitted ranges, which must stay
+// well under half a second, and the longest single step, which a 16 ms slice must absorb.
 
 #include "catalogue.h"
 #include "valleys.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -14,7 +16,7 @@ namespace {
 using namespace rvfit;
 
 struct TWorstCase {
-    std::unique_ptr<TValleyScan> Scan = std::make_unique<TValleyScan>(",");
+    std::unique_ptr<TValleyScan> Scan = std::make_unique<TValleyScan>();
     TCatalogue Catalogue;
     TScrollBarPositions Positions = FitSuggestions(pidHD85512b).Positions();
 
@@ -25,13 +27,7 @@ struct TWorstCase {
         Positions.Period = PeriodRange.Max;
     }
     void Start() { Scan->Start(Positions, pidHD85512b, Catalogue.ValidMeasurements()); }
-    int Points() const
-    {
-        int points = 0;
-        for (TParameter parameter : AllParameters)
-            points += Scan->Valley(parameter).Count;
-        return points;
-    }
+
 };
 
 void BM_ValleyScan_Full_WorstCase(benchmark::State& state)
@@ -41,25 +37,27 @@ void BM_ValleyScan_Full_WorstCase(benchmark::State& state)
         bench.Start();
         while (bench.Scan->Step(ValleyCapacity)) { }
     }
-    // The period window is clipped at the range's end: 31 of its 61 positions exist.
-    state.counters["points"] = bench.Points();
+
 }
 BENCHMARK(BM_ValleyScan_Full_WorstCase)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One point of the mass valley at the longest period: a whole integration and fit sum.
-void BM_ValleyScan_OneStepOnePoint_WorstCase(benchmark::State& state)
+// The longest single step of a whole scan: what one slice may overrun its time by.
+void BM_ValleyScan_LongestStep_WorstCase(benchmark::State& state)
 {
     TWorstCase bench;
+    double longest = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         bench.Start();
-        // The offset valley (one shared integration) and the period valley (shorter periods) first.
-        bench.Scan->Step(bench.Scan->Valley(TParameter::Offset).Count + bench.Scan->Valley(TParameter::Period).Count);
-        state.ResumeTiming();
-        bench.Scan->Step(1);
+        bool more = true;
+        while (more) {
+            const auto start = std::chrono::steady_clock::now();
+            more = bench.Scan->Step(1);
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
     }
+    state.counters["longest_step_ms"] = longest;
 }
-BENCHMARK(BM_ValleyScan_OneStepOnePoint_WorstCase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValleyScan_LongestStep_WorstCase)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -55,7 +55,8 @@ int main(int argc, char** argv)
     const struct {
         const char* Name;
         TScrollBarPositions Positions;
-    } cases[] = {{"circular", {0, 0, PeriodRange.Max, 1000, 0}}, {"e = 0.5", {500, 900, PeriodRange.Max, 1000, 0}}};
+    } cases[] = {{"circular", {.Period = PeriodRange.Max, .Mass = 1000, .Eccentricity = 0, .Angle = 0, .Offset = 0}},
+                 {"e = 0.5", {.Period = PeriodRange.Max, .Mass = 1000, .Eccentricity = 500, .Angle = 900, .Offset = 0}}};
     for (const auto& c : cases)
         for (const auto& m : methods) {
             const TTiming t = Milliseconds(m.Method, c.Positions, runs);

@@ -84,6 +84,14 @@ const TPlanetEntry& PlanetCatalogue(TPlanetId planet) { return Entries.at(Index(
 
 const TFitSuggestion& FitSuggestions(TPlanetId planet) { return Suggestions.at(Index(planet)); }
 
+std::string_view PlanetFullName(TPlanetId planet)
+{
+    constexpr std::array<std::string_view, PlanetIdCount> Names = {
+        "keine Daten", "Kepler-5 b",         "HD 17156 b",   "XO-3 b",     "CoRoT-10 b",   "HAT-P-14 b", "HAT-P-2 b",
+        "HD 80606 b",  "CoRoT-9 b",          "Proxima Centauri b", "Gliese 581 c", "HD 85512 b", "Gliese 686 b"};
+    return Names[static_cast<std::size_t>(planet)];
+}
+
 long double InclinationRadians(TPlanetId planet)
 {
     return static_cast<long double>(TExtended(PlanetCatalogue(planet).InclinationDegrees) * (Pi / 180));

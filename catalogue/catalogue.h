@@ -42,6 +42,9 @@ struct TPlanetEntry {
 
 const TPlanetEntry& PlanetCatalogue(TPlanetId planet);
 
+// The planet's name as astronomers write it ("HD 80606 b", "Proxima Centauri b"); "keine Daten" for none.
+std::string_view PlanetFullName(TPlanetId planet);
+
 // Inclination in radians, the degrees times pi / 180 in extended precision.
 long double InclinationRadians(TPlanetId planet);
 

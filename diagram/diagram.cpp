@@ -185,6 +185,11 @@ void WriteRow(TMeasurementTable& table, int row, TPlanetId planet, const TMeasur
 
 } // namespace
 
+std::string TableVelocityCell(TPlanetId planet, double velocity, std::string_view separator)
+{
+    return VelocityCell(planet, velocity, separator);
+}
+
 void DrawEmptyDiagram(TRaster& picture)
 {
     picture.Fill(clDiagramGrey);

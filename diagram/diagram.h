@@ -69,6 +69,9 @@ public:
     void DrawCurve(std::span<const TCurvePoint> curve);
 };
 
+// A velocity as the measurement table's cell shows it (two decimals for HD 80606 b's data set).
+std::string TableVelocityCell(TPlanetId planet, double velocity, std::string_view separator);
+
 // A planet selection without a window: stores the planet's values into `state` and the
 // catalogue, restores the empty picture and shows the data set.
 void ShowSelection(TPlanetId planet, TCatalogue& catalogue, TOrbitState& state, TDiagram& diagram,

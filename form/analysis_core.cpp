@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <span>
 #include <utility>
 
@@ -21,12 +22,11 @@ TReadouts ShownReadouts(const TFormState& state)
 
 } // namespace
 
-std::string ValleyPictureName(TParameter parameter) { return "χ²-Tal: " + ParameterCaption(parameter, pidNone); }
+std::string ValleyPictureName(TParameter parameter) { return "χ²-Tal: " + std::string(ParameterName(parameter)); }
 
 TAnalysisCore::TAnalysisCore(std::string decimalSeparator)
     : Separator(std::move(decimalSeparator)),
       Scratch(std::make_unique<TOrbitModel>(Separator)),
-      Scan(Separator),
       Residuals(ResidualPictureWidth, ResidualPictureHeight, clDiagramGrey),
       Shares(SharePictureWidth, SharePictureHeight, clDiagramGrey),
       Valleys{TRaster(ValleyPictureWidth, ValleyPictureHeight, clDiagramGrey),
@@ -74,6 +74,7 @@ void TAnalysisCore::Recompute(const TFormCore& form)
     Stale |= StaleResiduals | StaleShares | StaleMass;
     Scan.Cancel();
     ScanStale = Planet != pidNone;
+    RedrawValleys = true;
     DrawValleys();
     DrawCursorParts();
 }
@@ -87,6 +88,7 @@ void TAnalysisCore::DrawCursorParts()
     ++Changes;
 }
 
+// Only the pictures whose valley moved on are drawn again: a slice runs many small steps.
 void TAnalysisCore::DrawValleys()
 {
     Stale |= StaleValleys;
@@ -133,14 +135,21 @@ void TAnalysisCore::PaintValleys() const
 {
     for (TParameter parameter : AllParameters) {
         TRaster& picture = Valleys[static_cast<std::size_t>(parameter)];
+        const TValley& valley = Scan.Valley(parameter);
+        const std::array<std::int32_t, 4> drawn = {ScanStale || Planet == pidNone ? -1 : valley.Done, valley.Count,
+                                                  valley.HasConditional, valley.HasProfile};
+        if (drawn == DrawnValleys[static_cast<std::size_t>(parameter)] && !RedrawValleys)
+            continue;
+        DrawnValleys[static_cast<std::size_t>(parameter)] = drawn;
         if (ScanStale || Planet == pidNone) {
             Clear(picture);
             Label(picture, 6, 6, ParameterCaption(parameter, Planet));
             Label(picture, 6, ValleyPictureHeight / 2, Planet == pidNone ? "keine Daten" : "wird berechnet …");
         } else {
-            DrawValleyPicture(picture, Scan.Valley(parameter), Planet, Separator);
+            DrawValleyPicture(picture, valley, Planet, Separator);
         }
     }
+    RedrawValleys = false;
 }
 
 bool TAnalysisCore::StepValleys(int points)
@@ -167,9 +176,9 @@ std::optional<std::int32_t> TAnalysisCore::ValleyClick(TParameter parameter, int
 std::optional<std::int32_t> TAnalysisCore::ValleyFloor(TParameter parameter) const
 {
     const TValley& valley = Scan.Valley(parameter);
-    if (ScanStale || valley.LowestIndex() < 0)
+    if (ScanStale || !valley.HasConditional)
         return std::nullopt;
-    return valley.Positions[static_cast<std::size_t>(valley.LowestIndex())];
+    return static_cast<std::int32_t>(std::lround(ClampPosition(parameter, valley.Conditional.Best)));
 }
 
 const TRaster& TAnalysisCore::ValleyPicture(TParameter parameter) const
@@ -209,7 +218,7 @@ std::string TAnalysisCore::ValleySentence() const
 {
     if (Planet == pidNone)
         return "Ohne Messwerte gibt es keine χ²-Täler.";
-    return ScanStale ? ValleysWaitText : ValleyReadingSentence(Scan, Separator);
+    return ScanStale ? ValleysWaitText : ValleyReadingSentence(Scan, Readouts.FitSum, Separator);
 }
 
 std::string TAnalysisCore::ResidualDescription() const { return DescribeResidualPicture(Table, Separator); }
@@ -232,9 +241,16 @@ std::string TAnalysisCore::MassDescription() const
     return Curve == nullptr ? std::string() : DescribeMassPicture(ReadMass(Curve->OrbitState, Planet), Separator);
 }
 
+// The ranges belong in the file even when the view has not finished its scan: a scan of its own then.
 std::vector<std::uint8_t> TAnalysisCore::Csv() const
 {
-    return AnalysisCsv(Planet, Positions, Readouts, Table, Separator);
+    if (!ScanStale && Scan.Complete())
+        return AnalysisCsv(Planet, Positions, Readouts, Table, Scan, Separator);
+    const auto scan = std::make_unique<TValleyScan>();
+    scan->Start(Positions, Planet, Measurements.ValidMeasurements());
+    while (scan->Step(ValleyCapacity)) {
+    }
+    return AnalysisCsv(Planet, Positions, Readouts, Table, *scan, Separator);
 }
 
 std::string TAnalysisCore::FileStem() const

@@ -26,9 +26,10 @@ namespace rvfit {
 // so one sweep over the 700 columns takes some 8 seconds.
 inline constexpr int CursorColumnsPerTick = 3;
 // Where a view waits after the last change before the valleys are computed, and how long one slice
-// of that work may run, so that no event waits longer than 50 ms.
+// of that work may run; a step of the scan is one chi-squared sum (well under a millisecond here,
+// a few in the browser at the worst), so that no event waits longer than 16 ms.
 inline constexpr int ValleyQuietMilliseconds = 150;
-inline constexpr int ValleySliceMilliseconds = 25;
+inline constexpr int ValleySliceMilliseconds = 8;
 // The cursor's animation interval: about 30 ticks a second.
 inline constexpr int CursorTickMilliseconds = 33;
 
@@ -107,6 +108,8 @@ private:
     const TOrbitModel* Curve = nullptr;   // the model whose curve the analysis reads
     TValleyScan Scan;
     bool ScanStale = false;
+    mutable std::array<std::array<std::int32_t, 4>, ParameterCount> DrawnValleys{}; // what each valley picture shows
+    mutable bool RedrawValleys = true;
 
     TPlanetId Planet = pidNone;
     TScrollBarPositions Positions;

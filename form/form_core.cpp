@@ -18,23 +18,6 @@ constexpr int CurveViewWidth = 698;
 
 } // namespace
 
-std::string SliderValueText(const TFormState& state, int bar)
-{
-    const TScrollBarPositions& at = state.Positions;
-    const auto withUnit = [](const std::string& readout, std::int32_t position, const char* unit) {
-        return readout.empty() ? std::to_string(position) : readout + unit;
-    };
-    switch (bar) {
-    case 1: return withUnit(state.Edit1, at.Eccentricity, "");
-    case 2: return withUnit(state.Edit2, at.Angle, " Grad");
-    case 3: return withUnit(state.Edit3, at.Period, " Tage");
-    case 4:
-        return withUnit(state.Edit4, at.Mass,
-                        state.Label4Colour == clCaptionYellow ? " Erdmassen" : " Jupitermassen");
-    default: return "Stellung " + std::to_string(at.Offset);
-    }
-}
-
 // --- Table --------------------------------------------------------------------------------------
 
 void TTableState::SetRowCount(int rows)

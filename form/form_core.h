@@ -104,11 +104,6 @@ struct TFormState {
     std::uint64_t FocusRequests = 0;
 };
 
-// What a screen reader says for scroll bar `bar` (1..5): its readout with the unit, e.g.
-// "3,546 Tage"; the raw position where no readout exists (before the first recompute, and for the
-// offset bar, which has none).
-std::string SliderValueText(const TFormState& state, int bar);
-
 class TFormCore {
 public:
     // `decimalSeparator` is the locale's, used by every number shown. Builds the laid-out state;

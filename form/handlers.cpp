@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace rvfit {
 
@@ -37,11 +38,11 @@ constexpr std::array<TClickHandler, 26> Clicks = {{
 }};
 
 constexpr std::array<TScrollBarControl, ParameterCount> Bars = {{
-    {"ScrollBar1", TParameter::Eccentricity, &TFormCore::ScrollBar1Change},
-    {"ScrollBar2", TParameter::Angle, &TFormCore::ScrollBar2Change},
-    {"ScrollBar3", TParameter::Period, &TFormCore::ScrollBar3Change},
-    {"ScrollBar4", TParameter::Mass, &TFormCore::ScrollBar4Change},
-    {"ScrollBar5", TParameter::Offset, &TFormCore::ScrollBar5Change},
+    {"ScrollBar1", TParameter::Eccentricity, &TFormCore::ScrollBar1Change, &TFormState::Edit1, ""},
+    {"ScrollBar2", TParameter::Angle, &TFormCore::ScrollBar2Change, &TFormState::Edit2, " Grad"},
+    {"ScrollBar3", TParameter::Period, &TFormCore::ScrollBar3Change, &TFormState::Edit3, " Tage"},
+    {"ScrollBar4", TParameter::Mass, &TFormCore::ScrollBar4Change, &TFormState::Edit4, ""},
+    {"ScrollBar5", TParameter::Offset, &TFormCore::ScrollBar5Change, nullptr, ""},
 }};
 
 template <typename Entry> const Entry* FindByControl(std::span<const Entry> table, std::string_view control)
@@ -65,6 +66,19 @@ const TScrollBarControl& ScrollBarOf(TParameter parameter)
 {
     return *std::find_if(Bars.begin(), Bars.end(),
                          [parameter](const TScrollBarControl& bar) { return bar.Parameter == parameter; });
+}
+
+std::string SliderValueText(const TFormState& state, const TScrollBarControl& bar)
+{
+    const std::int32_t position = PositionOf(state.Positions, bar.Parameter);
+    if (bar.Readout == nullptr)
+        return "Stellung " + std::to_string(position);
+    const std::string& readout = state.*bar.Readout;
+    if (readout.empty())
+        return std::to_string(position);
+    if (bar.Parameter == TParameter::Mass)
+        return readout + (state.Label4Colour == clCaptionYellow ? " Erdmassen" : " Jupitermassen");
+    return readout + bar.Unit;
 }
 
 } // namespace rvfit

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace rvfit {
@@ -26,6 +27,8 @@ struct TScrollBarControl {
     const char* Control; // "ScrollBar1" ...
     TParameter Parameter;
     void (TFormCore::*Change)(std::int32_t);
+    std::string TFormState::*Readout; // the readout beside the bar; nullptr for the offset, which has none
+    const char* Unit;                  // spoken after the readout; the mass's follows its caption
 };
 
 // The five scroll bars in the order of their names, which is the order the page's state lists
@@ -33,5 +36,9 @@ struct TScrollBarControl {
 std::span<const TScrollBarControl> ScrollBarControls();
 const TScrollBarControl* FindScrollBar(std::string_view control);
 const TScrollBarControl& ScrollBarOf(TParameter parameter);
+
+// What a screen reader says for the scroll bar: its readout with the unit, e.g. "3,546 Tage"; the
+// raw position where no readout exists (before the first recompute, and for the offset bar).
+std::string SliderValueText(const TFormState& state, const TScrollBarControl& bar);
 
 } // namespace rvfit

@@ -131,7 +131,7 @@ const std::array Layout = {
     Bar("ScrollBar4", 208, 61, "", "Stellung in Tausendsteln der Masseneinheit"),
     // The offset's unit is seconds or tens of seconds, depending on the planet: no unit in the name.
     Bar("ScrollBar5", 208, 157, "Offset-Zeit: Verschiebung der Kurve auf der Zeitachse",
-        "Stellung in Sekunden, bei drei Planeten in Zehnsekunden"),
+        "Stellung in Sekunden, bei drei Planeten in Schritten von 10 Sekunden"),
     Edit("Edit1", ParameterBox, 632, 90, 65, 19, Font8pt, "Exzentrizität"),
     Edit("Edit2", ParameterBox, 632, 122, 65, 19, Font8pt, "Periastronwinkel in Grad"),
     Edit("Edit3", ParameterBox, 632, 26, 65, 19, Font8pt, "Umlaufzeit T in Tagen"),

@@ -4,6 +4,7 @@
 
 #include "catalogue.h"
 #include "csv_export.h"
+#include "kepler.h"
 #include "mass_view.h"
 #include "number_format.h"
 #include "orbit_view.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <utility>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -137,7 +139,9 @@ TEST(Residuals, FewerThanThreeMeasurementsLeaveTheOtherRanksEmpty)
 
 class ValleyScanTest : public testing::TestWithParam<TPlanetId> { };
 
-TEST_P(ValleyScanTest, EveryPointEqualsAFreshRecompute)
+// Every drawn point is chi-squared of the exact model (an independent sum here) with the other four
+// at their positions; the current position's is ChiSquareHere.
+TEST_P(ValleyScanTest, EveryPointIsTheExactChiSquare)
 {
     const TPlanetId planet = GetParam();
     const TFitted fit(planet);
@@ -145,55 +149,64 @@ TEST_P(ValleyScanTest, EveryPointEqualsAFreshRecompute)
     scan.Start(fit.Positions, planet, fit.Catalogue.ValidMeasurements());
     while (scan.Step(7)) { }
     ASSERT_TRUE(scan.Complete());
+    const TKeplerSystem system = KeplerSystem(planet);
+    EXPECT_DOUBLE_EQ(scan.ChiSquareHere(),
+                     ExactChiSquare(system, PositionVector(fit.Positions), fit.Catalogue.ValidMeasurements()));
+    EXPECT_LE(scan.BestChiSquare(), scan.ChiSquareHere());
     for (TParameter parameter : AllParameters) {
         const TValley& valley = scan.Valley(parameter);
-        ASSERT_GT(valley.Count, 1) << ParameterName(parameter);
-        EXPECT_EQ(valley.Positions[static_cast<std::size_t>(valley.CurrentIndex)],
-                  PositionOf(fit.Positions, parameter));
-        EXPECT_EQ(valley.ChiSquare[static_cast<std::size_t>(valley.CurrentIndex)], fit.Model->FitSum);
+        ASSERT_EQ(valley.Count, ValleyCapacity) << ParameterName(parameter);
         for (std::int32_t i = 0; i < valley.Count; ++i) {
-            TScrollBarPositions positions = fit.Positions;
-            PositionOf(positions, parameter) = valley.Positions[static_cast<std::size_t>(i)];
-            const TFitted fresh(planet, positions);
-            EXPECT_EQ(valley.ChiSquare[static_cast<std::size_t>(i)], fresh.Model->FitSum)
+            TPositionVector positions = PositionVector(fit.Positions);
+            positions[static_cast<std::size_t>(parameter)] = valley.Positions[static_cast<std::size_t>(i)];
+            EXPECT_NEAR(valley.ChiSquare[static_cast<std::size_t>(i)],
+                        ExactChiSquare(system, positions, fit.Catalogue.ValidMeasurements()), 1e-9)
                 << ParameterName(parameter) << " at " << valley.Positions[static_cast<std::size_t>(i)];
+            // A refit lies below the best of all five by less than the depth that starts the ranges
+            // again (0.05, which moves a bound by under a fortieth of its half-width).
+            EXPECT_GE(valley.Profile[static_cast<std::size_t>(i)], scan.BestChiSquare() - 0.05);
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Suggestions, ValleyScanTest, testing::Values(pidKepler5b, pidGliese581c, pidHD80606b),
-                         [](const auto& testCase) { return std::string(PlanetIdName(testCase.param)).substr(3); });
-
-// The windows follow the data's precision: at a good fit every valley shows its floor and both
-// walls, for the precise Kepler-5 data and the noisy Gliese 581 data alike (where the range allows).
-TEST_P(ValleyScanTest, WindowShowsTheFloorAndBothWalls)
+// Both ranges are found: each bound lies where its valley is floor + 1, within a tenth of the
+// half-width, and the window holds the floor and both bounds (or the scroll bar's end).
+TEST_P(ValleyScanTest, BoundsLieAtFloorPlusOneAndInsideTheWindow)
 {
     const TFitted fit(GetParam());
     TValleyScan scan;
     scan.Start(fit.Positions, fit.Planet, fit.Catalogue.ValidMeasurements());
     while (scan.Step(61)) { }
+    const TKeplerSystem system = KeplerSystem(fit.Planet);
     for (TParameter parameter : AllParameters) {
         const TValley& valley = scan.Valley(parameter);
-        const TValleyBounds bounds = RiseByOneBounds(valley);
-        const bool atLowerEnd = valley.Positions[0] == ParameterRange(parameter).Min;
-        EXPECT_TRUE(bounds.HasLower || atLowerEnd) << ParameterName(parameter);
-        EXPECT_TRUE(bounds.HasUpper) << ParameterName(parameter);
-        const std::int32_t lowest = valley.LowestIndex();
-        EXPECT_TRUE(lowest > 0 || atLowerEnd) << ParameterName(parameter);
-        EXPECT_LT(lowest, valley.Count - 1) << ParameterName(parameter);
+        const TValleyRange& range = valley.Conditional;
+        const double halfWidth = (range.Upper - range.Lower) / 2;
+        for (const auto& [has, bound] : {std::pair{range.HasLower, range.Lower}, std::pair{range.HasUpper, range.Upper}}) {
+            if (!has) {
+                EXPECT_EQ(parameter, TParameter::Eccentricity) << "only e = 0 ends a valley at these fits";
+                continue;
+            }
+            EXPECT_GT(halfWidth, 0) << ParameterName(parameter);
+            TPositionVector at = PositionVector(fit.Positions);
+            for (const double shift : {-0.1 * halfWidth, 0.1 * halfWidth}) {
+                at[static_cast<std::size_t>(parameter)] = bound + shift;
+                const double rise = ExactChiSquare(system, at, fit.Catalogue.ValidMeasurements()) - range.Floor;
+                // Inside the range a tenth of the half-width from the bound is below floor + 1, outside above.
+                const bool inside = std::fabs(bound + shift - range.Best) < std::fabs(bound - range.Best);
+                EXPECT_EQ(rise < 1, inside) << ParameterName(parameter) << " bound " << bound << " shift " << shift;
+            }
+        }
+        if (valley.Positions[ValleyCapacity - 1] - valley.Positions[0] >= 3600 - 1e-6)
+            continue; // the angle's window goes once round the circle at most
+        EXPECT_LE(valley.Positions[0], std::min(range.Lower, valley.Refitted.Lower)) << ParameterName(parameter);
+        EXPECT_GE(valley.Positions[ValleyCapacity - 1], std::max(range.Upper, valley.Refitted.Upper))
+            << ParameterName(parameter);
     }
 }
 
-TEST(ValleyWindow, IsClippedToTheScrollBarRange)
-{
-    const TFitted fit(pidKepler5b); // eccentricity 0: at the lower end
-    const TValley valley =
-        ValleyWindow(TParameter::Eccentricity, fit.Positions, fit.Planet, TDataPrecision{0.01L, 5, 100});
-    EXPECT_EQ(valley.CurrentIndex, 0);
-    EXPECT_EQ(valley.Count, ValleyHalfWidth + 1);
-    EXPECT_EQ(valley.Positions[0], 0);
-    EXPECT_EQ(valley.Positions[static_cast<std::size_t>(valley.Count - 1)], ValleyHalfWidth * valley.StepSize);
-}
+INSTANTIATE_TEST_SUITE_P(Suggestions, ValleyScanTest, testing::Values(pidKepler5b, pidGliese581c, pidHD80606b),
+                         [](const auto& testCase) { return std::string(PlanetIdName(testCase.param)).substr(3); });
 
 TEST(ValleyScan, StepsResumeCancelAndRestart)
 {
@@ -203,14 +216,12 @@ TEST(ValleyScan, StepsResumeCancelAndRestart)
     EXPECT_TRUE(scan.Running());
     EXPECT_EQ(scan.Progress(), 0.0);
     scan.Step(1);
-    EXPECT_EQ(scan.Valley(TParameter::Offset).Done, 1);
     EXPECT_GT(scan.Progress(), 0.0);
     scan.Cancel();
     EXPECT_FALSE(scan.Running());
     EXPECT_FALSE(scan.Step(5));
-    EXPECT_EQ(scan.Valley(TParameter::Offset).Done, 1); // a cancelled scan computes nothing more
     scan.Start(fit.Positions, fit.Planet, fit.Catalogue.ValidMeasurements());
-    EXPECT_EQ(scan.Valley(TParameter::Offset).Done, 0);
+    EXPECT_EQ(scan.Progress(), 0.0);
     while (scan.Step(1000)) { }
     EXPECT_TRUE(scan.Complete());
     EXPECT_EQ(scan.Progress(), 1.0);
@@ -229,31 +240,22 @@ TEST(ValleyScan, NoDataHasNothingToScan)
     }
 }
 
-// A V-shaped valley 2 per step deep is crossed by floor + 1 exactly half a step from its floor.
-TEST(RiseByOneBounds, InterpolatesBetweenNeighboursAndMissesAnOpenWall)
+// A V-shaped chi-squared 2 per unit deep from 5 at 120 crosses 6 half a unit from the floor; a
+// wall that stays below the level up to the limit has no crossing.
+TEST(CrossingSearch, BisectsToTheCrossingOrStopsAtTheLimit)
 {
-    TValley valley;
-    valley.Count = 7;
-    valley.Done = 7;
-    for (std::int32_t i = 0; i < 7; ++i) {
-        valley.Positions[static_cast<std::size_t>(i)] = 100 + 10 * i;
-        valley.ChiSquare[static_cast<std::size_t>(i)] = 5 + 2.0 * std::abs(i - 2);
+    const auto v = [](double x) { return 5 + 2 * std::fabs(x - 120); };
+    for (const int direction : {-1, 1}) {
+        TCrossingSearch search(120, 6, direction, 0.1, direction < 0 ? 100 : 140, 0.01);
+        while (!search.Done())
+            search.Feed(v(search.Next()));
+        ASSERT_TRUE(search.Found());
+        EXPECT_NEAR(search.Crossing(), 120 + 0.5 * direction, 0.005);
     }
-    TValleyBounds bounds = RiseByOneBounds(valley);
-    ASSERT_TRUE(bounds.HasLower && bounds.HasUpper);
-    EXPECT_DOUBLE_EQ(static_cast<double>(bounds.Lower), 115);
-    EXPECT_DOUBLE_EQ(static_cast<double>(bounds.Upper), 125);
-
-    valley.ChiSquare[3] = 6.5; // a step in the floor above floor + 1 does not cut the range short
-    valley.ChiSquare[4] = 5.5;
-    bounds = RiseByOneBounds(valley);
-    EXPECT_DOUBLE_EQ(static_cast<double>(bounds.Upper), 140 + 10 * 0.5 / 5.5);
-
-    valley.ChiSquare[0] = 5.5; // the left wall never reaches floor + 1
-    valley.ChiSquare[1] = 5.2;
-    bounds = RiseByOneBounds(valley);
-    EXPECT_FALSE(bounds.HasLower);
-    EXPECT_TRUE(bounds.HasUpper);
+    TCrossingSearch open(120, 6, 1, 0.1, 120.3, 0.01);
+    while (!open.Done())
+        open.Feed(v(open.Next()));
+    EXPECT_FALSE(open.Found());
 }
 
 // --- Orbit ---------------------------------------------------------------------------------
@@ -324,8 +326,8 @@ TEST(MassInclination, EarthLikePlanetGivesOnlyTheMinimumMass)
     EXPECT_FALSE(mass.InclinationKnown);
     EXPECT_NEAR(mass.EarthMasses, 5.03, 1e-9);
     EXPECT_NEAR(mass.JupiterMasses, 5.03 * 5.97e24 / 1.899e27, 1e-12);
-    EXPECT_EQ(MassSentence(mass, ","), "Mit 87 % Wahrscheinlichkeit ist die wahre Masse höchstens doppelt so groß wie "
-                                       "m·sin(i) = 5,0 Erdmassen, also höchstens 10,1 Erdmassen.");
+    EXPECT_EQ(MassSentence(mass, ","), "Bei zufällig ausgerichteter Bahn ist die wahre Masse mit 87 % Wahrscheinlichkeit höchstens doppelt so "
+              "groß wie die Mindestmasse m·sin i = 5,03 Erdmassen, also höchstens 10,06 Erdmassen.");
 }
 
 TEST(MassInclination, TransitPlanetHasItsTrueMass)
@@ -357,7 +359,10 @@ std::vector<std::string> SplitLines(const std::string& text)
 std::string CsvText(const TFitted& fit, const char* separator)
 {
     const TResidualTable table = ComputeResiduals(*fit.Model, fit.Planet, fit.Catalogue.ValidMeasurements());
-    const std::vector<std::uint8_t> bytes = AnalysisCsv(fit.Planet, fit.Positions, fit.Readouts, table, separator);
+    TValleyScan scan;
+    scan.Start(fit.Positions, fit.Planet, fit.Catalogue.ValidMeasurements());
+    while (scan.Step(100)) { }
+    const std::vector<std::uint8_t> bytes = AnalysisCsv(fit.Planet, fit.Positions, fit.Readouts, table, scan, separator);
     return {bytes.begin(), bytes.end()};
 }
 
@@ -370,20 +375,30 @@ TEST(AnalysisCsv, SummaryThenOneRowOfSevenFieldsPerMeasurement)
     ASSERT_TRUE(text.starts_with("\xEF\xBB\xBF")) << "byte-order mark";
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
     const std::vector<std::string> lines = SplitLines(text.substr(3));
-    ASSERT_EQ(lines.size(), 1u + 1 + 5 + 3 + 1 + 1 + 8);
+    ASSERT_EQ(lines.size(), 1u + 1 + 5 + 3 + 5 + 10 + 1 + 1 + 8);
     EXPECT_EQ(lines[0], "Name;Wert");
-    EXPECT_EQ(lines[1], "Planet;Kepler 5b");
+    EXPECT_EQ(lines[1], "Planet;Kepler-5 b");
     EXPECT_EQ(lines[2], "Umlaufzeit (Tage);3,546");
     EXPECT_EQ(lines[3], "Masse (Jupitermassen);2,120");
     EXPECT_EQ(lines[7], "χ² (Summe der Abweichungsquadrate);36,47");
     EXPECT_EQ(lines[9], "Amplitude (m/s);227,29");
-    EXPECT_EQ(lines[10], "");
-    EXPECT_THAT(lines[11], HasSubstr("Nr.;Zeit (Tage);Geschwindigkeit (m/s)"));
-    for (std::size_t i = 12; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[10], "Anzahl der Messwerte N;8");
+    EXPECT_THAT(lines[11], testing::StartsWith("χ² der exakten Kepler-Bahn (nicht auf Pixelzeilen gerundet);39,"));
+    EXPECT_THAT(lines[12], testing::StartsWith("χ²/(N − 5);13,"));
+    EXPECT_EQ(lines[13], "Sternmasse (Sonnenmassen);1,374");
+    EXPECT_EQ(lines[14], "Bahnneigung (°);86,30");
+    EXPECT_THAT(lines[15], testing::MatchesRegex("Umlaufzeit \\(Tage\\): Bereich Δχ² = 1 bei festen anderen Werten;"
+                                                 "3,5[0-9]+;3,5[0-9]+"));
+    EXPECT_THAT(lines[16], testing::StartsWith("Umlaufzeit (Tage): Bereich Δχ² = 1 mit angepassten anderen Werten;"));
+    // The eccentricity's lower bound lies beyond the scroll bar's end at 0: an empty field.
+    EXPECT_THAT(lines[19], testing::MatchesRegex("Exzentrizität: Bereich Δχ² = 1 bei festen anderen Werten;;0,0[0-9]+"));
+    EXPECT_EQ(lines[25], "");
+    EXPECT_THAT(lines[26], HasSubstr("Nr.;Zeit (Tage);Geschwindigkeit (m/s)"));
+    for (std::size_t i = 27; i < lines.size(); ++i) {
         EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), ';'), 6) << lines[i];
         EXPECT_EQ(lines[i].find('.'), std::string::npos) << lines[i];
     }
-    EXPECT_TRUE(lines[12].starts_with("1;")) << lines[12];
+    EXPECT_TRUE(lines[27].starts_with("1;")) << lines[27];
 }
 
 namespace {
@@ -408,9 +423,9 @@ TEST(AnalysisCsv, MeasurementRowsCarryTheResidualTableInOrder)
     const TFitted fit(pidGliese581c);
     const TResidualTable table = ComputeResiduals(*fit.Model, fit.Planet, fit.Catalogue.ValidMeasurements());
     const std::vector<std::string> lines = SplitLines(CsvText(fit, ",").substr(3));
-    ASSERT_EQ(lines.size(), 12u + static_cast<std::size_t>(table.Count));
+    ASSERT_EQ(lines.size(), 27u + static_cast<std::size_t>(table.Count));
     for (const TResidual& r : table.Residuals()) {
-        const std::vector<double> f = Fields(lines[11 + static_cast<std::size_t>(r.Row)]);
+        const std::vector<double> f = Fields(lines[26 + static_cast<std::size_t>(r.Row)]);
         ASSERT_EQ(f.size(), 7u);
         EXPECT_EQ(f[0], r.Row);
         EXPECT_DOUBLE_EQ(f[1], r.Time);
@@ -422,12 +437,32 @@ TEST(AnalysisCsv, MeasurementRowsCarryTheResidualTableInOrder)
     }
 }
 
+// The measurement table's own cells: HD 80606 b's velocities with two decimals, no float noise.
+TEST(AnalysisCsv, MeasurementsAreWrittenAsTheTableShowsThem)
+{
+    const TFitted fit(pidHD80606b);
+    const std::vector<std::string> lines = SplitLines(CsvText(fit, ",").substr(3));
+    EXPECT_EQ(lines[1], "Planet;HD 80606 b");
+    for (std::size_t i = 27; i < lines.size(); ++i) {
+        EXPECT_THAT(lines[i], testing::Not(HasSubstr("0000000"))) << lines[i];
+    }
+    const std::size_t row = 27 + 4;
+    const TMeasurement& m = fit.Catalogue.ValidMeasurements()[4];
+    EXPECT_THAT(lines[row], testing::StartsWith("5;" + FormatGeneral(m.Time, ",") + ";" + FormatFixed(m.Velocity, 7, 2, ",") + ";"));
+}
+
+TEST(AnalysisCsv, NamesThePlanetsInFull)
+{
+    EXPECT_EQ(PlanetFullName(pidProximaCenb), "Proxima Centauri b");
+    EXPECT_EQ(SplitLines(CsvText(TFitted(pidProximaCenb), ",").substr(3))[1], "Planet;Proxima Centauri b");
+}
+
 TEST(AnalysisCsv, TakesTheModelsDecimalSeparator)
 {
     const TFitted fit(pidGliese581c, FitSuggestions(pidGliese581c).Positions(), ".");
     const std::string text = CsvText(fit, ".");
     EXPECT_THAT(text, HasSubstr("\r\nUmlaufzeit (Tage);12.932\r\n"));
-    EXPECT_THAT(text, HasSubstr("\r\nMasse (Erdmassen);5.030\r\n"));
+    EXPECT_THAT(text, HasSubstr("\r\nMindestmasse m·sin i (Erdmassen);5.030\r\n"));
     EXPECT_EQ(text.find(','), std::string::npos);
 }
 

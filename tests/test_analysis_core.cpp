@@ -3,6 +3,7 @@
 // shared time cursor and its animation, and the time cursor on the diagram.
 
 #include "analysis_core.h"
+#include "kepler.h"
 #include "form_core.h"
 #include "number_format.h"
 
@@ -53,7 +54,7 @@ TEST_F(AnalysisCoreTest, ResidualsFollowTheWindowsRecomputeAndAddUpToItsScore)
     EXPECT_EQ(Analysis->ResidualTable().Count, 8);
     EXPECT_EQ(Analysis->ResidualTable().ChiSquare, Form->Model().FitSum);
     EXPECT_EQ(FormatFixed(Analysis->ResidualTable().ChiSquare, 6, 2, ","), Form->State().Edit7);
-    EXPECT_NE(Analysis->LargestSharesText().find("Zeilen 2, 5, 1"), std::string::npos) << Analysis->LargestSharesText();
+    EXPECT_NE(Analysis->LargestSharesText().find("Messwerte Nr. 2, 5 und 1"), std::string::npos) << Analysis->LargestSharesText();
     EXPECT_NE(Analysis->MassText().find("Transit"), std::string::npos) << Analysis->MassText();
 
     Form->ScrollBar4Change(2500);
@@ -83,15 +84,17 @@ TEST_F(AnalysisCoreTest, ValleysWaitForRestRunInSlicesAndMapClicks)
     while (Analysis->StepValleys(8)) {
     }
     EXPECT_FALSE(Analysis->ValleysPending());
-    EXPECT_NE(Analysis->ValleySentence().find("Wo das Tal um 1"), std::string::npos);
+    EXPECT_NE(Analysis->ValleySentence().find("bei festen anderen Werten"), std::string::npos);
 
     const auto floor = Analysis->ValleyFloor(TParameter::Mass);
     ASSERT_TRUE(floor);
-    // The floor lies on no worse fit than its neighbours, by a fresh computation.
+    // The floor lies on no worse fit of the exact model than the current position, by a fresh sum.
     TScrollBarPositions at = Form->State().Positions;
     at.Mass = *floor;
-    const double atFloor = FreshFitSum(pidKepler5b, at);
-    EXPECT_LE(atFloor, FreshFitSum(pidKepler5b, Form->State().Positions) + 1e-9);
+    const TKeplerSystem system = KeplerSystem(pidKepler5b);
+    const auto data = Form->Catalogue().ValidMeasurements();
+    EXPECT_LE(ExactChiSquare(system, PositionVector(at), data),
+              ExactChiSquare(system, PositionVector(Form->State().Positions), data) + 1e-9);
     const auto clicked = Analysis->ValleyClick(TParameter::Mass, 0);
     ASSERT_TRUE(clicked);
     EXPECT_GE(*clicked, MassRange.Min);

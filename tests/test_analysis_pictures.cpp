@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <memory>
 
@@ -20,7 +22,7 @@ namespace {
 
 struct TFittedScan {
     std::unique_ptr<TOrbitModel> Model = std::make_unique<TOrbitModel>(",");
-    std::unique_ptr<TValleyScan> Scan = std::make_unique<TValleyScan>(",");
+    std::unique_ptr<TValleyScan> Scan = std::make_unique<TValleyScan>();
     TCatalogue Catalogue;
     TPlanetId Planet;
 
@@ -43,8 +45,8 @@ bool ColumnHas(const TRaster& picture, int x, TColor colour)
 
 } // namespace
 
-// The blue line marks the current position; a click on it keeps that position, and clicks beyond
-// the plot give the window's ends.
+// The dashed line marks the current position; a click on it gives the current position to within
+// one column's share of the window, and clicks beyond the plot give the window's ends.
 TEST(ValleyPicture, ClickOnTheCurrentLineMeansTheCurrentPosition)
 {
     const TFittedScan fitted(pidGliese581c);
@@ -52,21 +54,27 @@ TEST(ValleyPicture, ClickOnTheCurrentLineMeansTheCurrentPosition)
     for (TParameter parameter : AllParameters) {
         const TValley& valley = fitted.Scan->Valley(parameter);
         DrawValleyPicture(picture, valley, fitted.Planet, ",");
-        const int middle = ValleyPictureHeight / 2;
-        int blue = -1;
-        for (int x = 0; x < ValleyPictureWidth && blue < 0; ++x)
-            if (picture.Pixel(x, middle) == clBlue)
-                blue = x;
-        ASSERT_GE(blue, 0) << ParameterName(parameter);
-        EXPECT_EQ(ValleyPositionAtPixel(valley, blue), PositionOf(FitSuggestions(fitted.Planet).Positions(), parameter))
-            << ParameterName(parameter);
-        EXPECT_EQ(ValleyPositionAtPixel(valley, 0), valley.Positions[0]);
+        const double span = valley.Positions[static_cast<std::size_t>(valley.Count - 1)] - valley.Positions[0];
+        const double current = PositionOf(FitSuggestions(fitted.Planet).Positions(), parameter);
+        const int column = 30 + static_cast<int>(std::lround((current - valley.Positions[0]) / span * (ValleyPictureWidth - 38)));
+        int line = -1;
+        for (int x = column - 1; x <= column + 1; ++x) {
+            int black = 0;
+            for (int y = 40; y < 48; ++y)
+                black += picture.Pixel(x, y) == clBlack;
+            if (black >= 3)
+                line = x;
+        }
+        ASSERT_GE(line, 0) << ParameterName(parameter);
+        EXPECT_NEAR(ValleyPositionAtPixel(valley, line), current, span / 150 + 1) << ParameterName(parameter);
+        // The angle's window may pass 0° or 360°: a click gives the position round the circle.
+        EXPECT_EQ(ValleyPositionAtPixel(valley, 0), std::lround(ClampPosition(parameter, valley.Positions[0])));
         EXPECT_EQ(ValleyPositionAtPixel(valley, ValleyPictureWidth - 1),
-                  valley.Positions[static_cast<std::size_t>(valley.Count - 1)]);
+                  std::lround(ClampPosition(parameter, valley.Positions[static_cast<std::size_t>(valley.Count - 1)])));
     }
 }
 
-// Every position of a valley is reached by a click on its own column.
+// Where the window spans fewer scroll-bar positions than the plot has columns, a click reaches each.
 TEST(ValleyPicture, EveryPositionHasItsColumn)
 {
     const TFittedScan fitted(pidKepler5b);
@@ -74,10 +82,11 @@ TEST(ValleyPicture, EveryPositionHasItsColumn)
     std::vector<std::int32_t> reached;
     for (int x = 0; x < ValleyPictureWidth; ++x)
         reached.push_back(ValleyPositionAtPixel(valley, x));
-    for (std::int32_t i = 0; i < valley.Count; ++i)
-        EXPECT_NE(std::find(reached.begin(), reached.end(), valley.Positions[static_cast<std::size_t>(i)]),
-                  reached.end())
-            << i;
+    const auto first = static_cast<std::int32_t>(std::lround(valley.Positions[0]));
+    const auto last = static_cast<std::int32_t>(std::lround(valley.Positions[static_cast<std::size_t>(valley.Count - 1)]));
+    ASSERT_LT(last - first, 150);
+    for (std::int32_t position = first; position <= last; ++position)
+        EXPECT_NE(std::find(reached.begin(), reached.end(), position), reached.end()) << position;
 }
 
 TEST(ResidualPicture, MarksTheLargestSharesInRedAtTheirDiagramColumns)

@@ -95,7 +95,8 @@ TEST_F(AnalysisWindowTest, AClickOnAValleyMovesItsScrollBar)
     TAnalysisWindow& analysis = OpenOnKepler();
     Click(analysis.Tabs[1]);
     analysis.FinishValleys();
-    EXPECT_TRUE(analysis.ValleyLabel->text().startsWith(QStringLiteral("Wo das Tal um 1")));
+    EXPECT_TRUE(analysis.ValleyLabel->text().startsWith(QStringLiteral("Die Täler rechnen mit der exakten Kepler-Bahn")))
+        << analysis.ValleyLabel->text().toStdString();
     const int before = Form->ScrollBar4->value();
     QTest::mouseClick(analysis.ValleyImages[1], Qt::LeftButton, {}, QPoint(40, 70)); // mass, left part
     EXPECT_LT(Form->ScrollBar4->value(), before);

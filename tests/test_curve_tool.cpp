@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace rvfit;
@@ -117,7 +118,7 @@ TEST(CurveToolCsv, WritesTheTableAndPrintsTheSameLines)
     const std::string csv = ReadFile(path);
     EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFName;Wert\r\nPlanet;Gliese 581 c\r\n")) << csv.substr(0, 40);
     EXPECT_THAT(csv, HasSubstr("\r\nχ² (Summe der Abweichungsquadrate);"));
-    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 11 + 1 + 49); // summary, header, 49 measurements
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 11 + 15 + 1 + 49); // summary, N, chi-squared, star, ranges, header, 49 measurements
 }
 
 TEST(CurveToolCsv, WorksWithSuggest)
@@ -136,4 +137,105 @@ TEST(CurveToolCsv, UnwritableFileIsOneLineOnStderrAndExitOne)
     EXPECT_EQ(run.Out, "");
     EXPECT_THAT(run.Err, HasSubstr("rvfit-curve: /nonexistent-rvfit-folder/table.csv: "));
     EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+}
+
+namespace {
+
+// The lines after FitSum, split into name and value.
+std::vector<std::pair<std::string, std::string>> LinesAfterFitSum(const std::string& out)
+{
+    std::vector<std::pair<std::string, std::string>> lines;
+    std::istringstream in(out);
+    bool after = false;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t equals = line.find('=');
+        const std::string name = line.substr(0, equals);
+        if (after)
+            lines.emplace_back(name, equals == std::string::npos ? "" : line.substr(equals + 1));
+        after = after || name == "FitSum";
+    }
+    return lines;
+}
+
+// A number with a full stop and at least six significant digits, or '-' where allowed.
+bool IsFullNumber(const std::string& text)
+{
+    std::size_t digits = 0;
+    bool leading = true;
+    for (char c : text.substr(0, text.find_first_of("eE"))) {
+        if (c >= '1' && c <= '9')
+            leading = false;
+        if (c >= '0' && c <= '9' && !leading)
+            ++digits;
+    }
+    return text.find(',') == std::string::npos && digits >= 6;
+}
+
+} // namespace
+
+// Proxima Centauri b's suggestion: its eccentricity's ranges reach e = 0, the scroll bar's end.
+TEST(CurveToolValleys, PrintsTheValleyLinesInOrderWithFullStopsAndDashes)
+{
+    const TRun run = RunTool({"--valleys", "--suggest", "pidProximaCenb"}, ",");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_THAT(run.Out, HasSubstr("Edit3=11,186\n")) << "the readouts keep the program's separator";
+    const auto lines = LinesAfterFitSum(run.Out);
+    const std::vector<std::string> names = {"Chi2Exact",    "Measurements",       "ReducedChi2",
+                                            "Valley.Period", "Valley.Mass",        "Valley.Eccentricity",
+                                            "Valley.Angle", "Valley.Offset"};
+    ASSERT_EQ(lines.size(), names.size()) << run.Out;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(lines[i].first, names[i]);
+    EXPECT_EQ(lines[1].second, "52");
+    ASSERT_TRUE(IsFullNumber(lines[0].second)) << lines[0].second;
+    ASSERT_TRUE(IsFullNumber(lines[2].second)) << lines[2].second;
+    EXPECT_NEAR(std::stod(lines[2].second), std::stod(lines[0].second) / (52 - 5), 1e-12 * std::stod(lines[2].second));
+    for (std::size_t i = 3; i < lines.size(); ++i) {
+        std::istringstream fields(lines[i].second);
+        std::vector<std::string> bounds{std::istream_iterator<std::string>(fields), {}};
+        ASSERT_EQ(bounds.size(), 4u) << lines[i].first << "=" << lines[i].second;
+        for (const std::string& bound : bounds)
+            EXPECT_TRUE(bound == "-" || IsFullNumber(bound)) << lines[i].first << ": " << bound;
+        for (std::size_t j = 0; j < 4; j += 2) {
+            if (bounds[j] != "-" && bounds[j + 1] != "-" && lines[i].first != "Valley.Angle") {
+                EXPECT_LT(std::stod(bounds[j]), std::stod(bounds[j + 1])) << lines[i].first;
+            }
+        }
+    }
+    EXPECT_THAT(lines[5].second, testing::StartsWith("- ")) << "e = 0 lies within the held range";
+    EXPECT_EQ(run.Err, "");
+}
+
+// The period in days, the mass in the bar's unit, the offset in days: each bound lies near the
+// position the tool was given (within the scroll bar's range, in the printed unit).
+TEST(CurveToolValleys, RangesAreInTheBarsUnits)
+{
+    const TRun run = RunTool({"--valleys", "pidKepler5b", "3546", "2120", "0", "0", "-139430"}, ".");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const auto lines = LinesAfterFitSum(run.Out);
+    ASSERT_EQ(lines.size(), 8u);
+    const auto held = [&](std::size_t i) {
+        std::istringstream fields(lines[i].second);
+        std::string low, high;
+        fields >> low >> high;
+        return std::pair{std::stod(low), std::stod(high)};
+    };
+    EXPECT_LT(held(3).first, 3.546);
+    EXPECT_GT(held(3).second, 3.546);
+    EXPECT_LT(held(4).first, 2.120);
+    EXPECT_GT(held(4).second, 2.120);
+    // The offset bar counts seconds: -139430 s is -1.6138 days.
+    EXPECT_LT(held(7).first, -139430 / 86400.0);
+    EXPECT_GT(held(7).second, -139430 / 86400.0);
+}
+
+TEST(CurveTool, HelpGoesToStdoutWithEveryOptionAndExitsZero)
+{
+    const TRun run = RunTool({"--help"});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Err, "");
+    for (const char* option : {"--suggest", "--points", "--valleys", "--png", "--csv", "--help", "PLANET", "PERIOD",
+                               "MASS", "ECCENTRICITY", "ANGLE", "OFFSET"})
+        EXPECT_THAT(run.Out, HasSubstr(option));
+    EXPECT_THAT(run.Out, testing::StartsWith("usage: rvfit-curve"));
 }

@@ -4,6 +4,7 @@
 // value texts that a screen reader announces on the page are checked here as well.
 
 #include "form_core.h"
+#include "handlers.h"
 #include "layout.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ TEST(Layout, PlanetRadioButtonsAndStarCardsNameTheirControls)
 
 struct SliderTextCase {
     const char* Name;
-    int Bar;
+    const char* Bar;
     bool EarthMass;
     const char* Expected;
 };
@@ -105,25 +106,25 @@ TEST_P(SliderValueTexts, CarryTheReadoutWithItsUnit)
     state.Edit3 = "3,546";
     state.Edit4 = "2,120";
     state.Label4Colour = c.EarthMass ? clCaptionYellow : clCaptionWhite;
-    EXPECT_EQ(SliderValueText(state, c.Bar), c.Expected);
+    EXPECT_EQ(SliderValueText(state, *FindScrollBar(c.Bar)), c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layout, SliderValueTexts,
-                         testing::Values(SliderTextCase{"Eccentricity", 1, false, "0,120"},
-                                         SliderTextCase{"Angle", 2, false, "12,5 Grad"},
-                                         SliderTextCase{"Period", 3, false, "3,546 Tage"},
-                                         SliderTextCase{"JupiterMass", 4, false, "2,120 Jupitermassen"},
-                                         SliderTextCase{"EarthMass", 4, true, "2,120 Erdmassen"},
-                                         SliderTextCase{"Offset", 5, false, "Stellung -139430"}),
+                         testing::Values(SliderTextCase{"Eccentricity", "ScrollBar1", false, "0,120"},
+                                         SliderTextCase{"Angle", "ScrollBar2", false, "12,5 Grad"},
+                                         SliderTextCase{"Period", "ScrollBar3", false, "3,546 Tage"},
+                                         SliderTextCase{"JupiterMass", "ScrollBar4", false, "2,120 Jupitermassen"},
+                                         SliderTextCase{"EarthMass", "ScrollBar4", true, "2,120 Erdmassen"},
+                                         SliderTextCase{"Offset", "ScrollBar5", false, "Stellung -139430"}),
                          [](const testing::TestParamInfo<SliderTextCase>& param) { return param.param.Name; });
 
 TEST(Layout, SliderValueTextFallsBackToThePositionBeforeTheFirstRecompute)
 {
     TFormCore core;
-    EXPECT_EQ(SliderValueText(core.State(), 3), "4000");
+    EXPECT_EQ(SliderValueText(core.State(), *FindScrollBar("ScrollBar3")), "4000");
     core.FormCreate();
     core.Button12Click();
-    EXPECT_EQ(SliderValueText(core.State(), 3), "4,000 Tage");
+    EXPECT_EQ(SliderValueText(core.State(), *FindScrollBar("ScrollBar3")), "4,000 Tage");
 }
 
 } // namespace

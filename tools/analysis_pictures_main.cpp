@@ -41,7 +41,7 @@ bool WritePlanet(TPlanetId planet, const std::string& prefix)
     std::cout << DescribeResidualPicture(*residuals, separator) << "\n\n"
               << DescribeSharePicture(*residuals, separator) << "\n\n";
 
-    auto scan = std::make_unique<TValleyScan>(separator);
+    auto scan = std::make_unique<TValleyScan>();
     scan->Start(positions, planet, catalogue.ValidMeasurements());
     while (scan->Step(10)) { }
     TRaster valleys(ParameterCount * ValleyPictureWidth, ValleyPictureHeight);
@@ -51,7 +51,7 @@ bool WritePlanet(TPlanetId planet, const std::string& prefix)
         valleys.Draw(static_cast<int>(parameter) * ValleyPictureWidth, 0, valley);
         std::cout << DescribeValleyPicture(scan->Valley(parameter), planet, separator) << "\n\n";
     }
-    std::cout << ValleyReadingSentence(*scan, separator) << "\n\n";
+    std::cout << ValleyReadingSentence(*scan, "", separator) << "\n\n";
 
     const TOrbitCursor cursor = OrbitAt(*model, planet, CursorSeconds(model->OrbitState, 390));
     TRaster orbit(OrbitPictureSize, OrbitPictureSize);

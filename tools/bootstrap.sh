@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for rvfit, builds it, and then starts the program ("run"), runs
 # every test ("test"), builds the web edition into build-web ("web-build": the pure C++ core, its
-# tests and the site in build-web/site) or builds the site and serves it here ("web").
+# tests and the site in build-web/site), builds the site and serves it here ("web"), or builds
+# the downloads into dist/ ("dist": rvfit.html, the site as a zip, the .deb and SHA256SUMS).
 # Installs only the Debian packages that are missing (needs root for that).
 set -euo pipefail
 
@@ -82,12 +83,39 @@ build_site() {
   cmake --build build-web -j "$(nproc)" --target rvfit_site
 }
 
-# The browser tests against the built site, with the native rvfit-curve as the reference.
+# The browser tests against the built site and dist/, with the native rvfit-curve as the reference.
 run_browser_tests() {
   require_node_20
   npm ci --ignore-scripts --no-audit --no-fund
-  RVFIT_SITE="$PWD/build-web/site" RVFIT_CURVE_TOOL="$PWD/build/tools/rvfit-curve" \
+  RVFIT_SITE="$PWD/build-web/site" RVFIT_DIST="$PWD/dist" RVFIT_CURVE_TOOL="$PWD/build/tools/rvfit-curve" \
     node --test --test-concurrency=1 web/tests/
+}
+
+project_version() {
+  sed -n 's/^project(rvfit VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
+}
+
+# The downloads in dist/: rvfit.html (the web edition in one file, bundled by esbuild from npm),
+# the site's folder as rvfit-web-<version>.zip, the Debian package, and SHA256SUMS for the three.
+# Uses the native build in build and the web build in build-web.
+build_dist() {
+  local version arch
+  version="$(project_version)"
+  arch="$(dpkg --print-architecture)"
+  require_node_20
+  [ -x node_modules/.bin/esbuild ] || npm ci --ignore-scripts --no-audit --no-fund
+  configure_and_build build
+  configure_web
+  cmake --build build-web -j "$(nproc)" --target rvfit_site
+  rm -rf dist build-web/zip
+  mkdir -p dist "build-web/zip/rvfit-web-$version"
+  node tools/one_file.mjs build-web/site dist/rvfit.html
+  cp -r build-web/site/. "build-web/zip/rvfit-web-$version/"
+  (cd build-web/zip && cmake -E tar cf "../../dist/rvfit-web-$version.zip" --format=zip "rvfit-web-$version")
+  (cd build && cpack -G DEB >/dev/null)
+  cp "build/rvfit_${version}_${arch}.deb" dist/
+  (cd dist && sha256sum rvfit.html "rvfit-web-$version.zip" "rvfit_${version}_${arch}.deb" > SHA256SUMS)
+  ls -l dist
 }
 
 case "$mode" in
@@ -116,9 +144,15 @@ case "$mode" in
     configure_and_build build-sanitize -DRVFIT_SANITIZE=ON -DRVFIT_BUILD_BENCH=OFF -DRVFIT_WEB_CORPUS=OFF
     (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
        ctest --output-on-failure -j 2 --timeout 1800 -LE 'e2e|package')
-    # The web edition in Debian's chromium, headless (the site was built with the web tests).
+    # The web edition in Debian's chromium, headless (the site was built with the web tests),
+    # and the downloads, rvfit.html among them.
     install_missing "${browser_test_packages[@]}"
+    build_dist
     run_browser_tests
+    ;;
+  dist)
+    install_missing "${build_packages[@]}" "${web_packages[@]}" dpkg-dev
+    build_dist
     ;;
   web)
     install_missing "${web_packages[@]}"
@@ -127,7 +161,7 @@ case "$mode" in
     exec python3 -m http.server --bind 127.0.0.1 --directory build-web/site 8080
     ;;
   *)
-    echo "usage: tools/bootstrap.sh run|test|web|web-build" >&2
+    echo "usage: tools/bootstrap.sh run|test|web|web-build|dist" >&2
     exit 2
     ;;
 esac

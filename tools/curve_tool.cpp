@@ -5,6 +5,7 @@
 #include "orbit_model.h"
 #include "raster.h"
 #include "residuals.h"
+#include "valleys.h"
 
 #include <array>
 #include <charconv>
@@ -25,7 +26,9 @@ constexpr int Unwritable = 1;
 constexpr int BadInput = 2;
 
 struct TCurveRequest {
+    bool Help = false;
     bool Points = false;
+    bool Valleys = false;
     std::string PictureFile; // empty: no picture
     std::string CsvFile;     // empty: no CSV file
     TPlanetId Planet = pidNone;
@@ -48,8 +51,32 @@ const std::array<TPositionArgument, 5> PositionArguments = {{
 }};
 
 constexpr std::string_view Usage =
-    "usage: rvfit-curve [--points] [--png FILE] [--csv FILE] PLANET PERIOD MASS ECCENTRICITY ANGLE OFFSET | "
-    "rvfit-curve [--points] [--png FILE] [--csv FILE] --suggest PLANET";
+    "usage: rvfit-curve [--points] [--valleys] [--png FILE] [--csv FILE] PLANET PERIOD MASS ECCENTRICITY ANGLE OFFSET | "
+    "rvfit-curve [--points] [--valleys] [--png FILE] [--csv FILE] --suggest PLANET | rvfit-curve --help";
+
+constexpr std::string_view Help =
+    "\n"
+    "Computes the orbit model's curve at the given scroll-bar positions and prints the readouts\n"
+    "Edit1..Edit7, TimeShift, CurvePointCount and FitSum, one NAME=VALUE per line.\n"
+    "\n"
+    "  PLANET        a planet id: pidNone, pidKepler5b, pidHD17156b, ... (see an error for the list)\n"
+    "  PERIOD        period bar, thousandths of a day (100..120000)\n"
+    "  MASS          mass bar, thousandths of a Jupiter mass (Earth mass for the four Earth-like planets) (100..15000)\n"
+    "  ECCENTRICITY  eccentricity bar, thousandths (0..950)\n"
+    "  ANGLE         periastron angle bar, tenths of a degree (0..3600)\n"
+    "  OFFSET        time offset bar, seconds (tens of seconds for three planets) (-900000..600000)\n"
+    "  --suggest     take the planet's suggested fit instead of the five positions\n"
+    "  --points      also print every curve point, 'X Y' per line, after a line CurvePoints\n"
+    "  --valleys     also print chi-squared of the exact Keplerian model (Chi2Exact), the number of\n"
+    "                measurements, Chi2Exact / (N - 5) and, per parameter, the Delta chi-squared = 1\n"
+    "                range with the other four held and with them refitted:\n"
+    "                Valley.NAME=<held low> <held high> <refitted low> <refitted high>, in days (period,\n"
+    "                offset), the mass bar's unit, -, degrees; '-' for a bound beyond the scroll bar's end\n"
+    "  --png FILE    write the diagram picture as PNG\n"
+    "  --csv FILE    write the analysis table as CSV\n"
+    "  --help        print this text\n"
+    "\n"
+    "Exit codes: 0 done, 1 a file could not be written, 2 bad input.\n";
 
 struct TParseError {
     std::string Message;
@@ -105,6 +132,12 @@ std::optional<TCurveRequest> ParseRequest(std::span<const std::string_view> args
             request.CsvFile = std::string(*++arg);
         } else if (*arg == "--points")
             request.Points = true;
+        else if (*arg == "--valleys")
+            request.Valleys = true;
+        else if (*arg == "--help") {
+            request.Help = true;
+            return request;
+        }
         else if (*arg == "--suggest")
             suggest = true;
         else if (arg->starts_with("--")) {
@@ -152,6 +185,49 @@ std::string ShortestDouble(double value)
     return text;
 }
 
+// Six significant digits at least: the shortest text that reads back as the double, from six up.
+std::string Number(double value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::setprecision(6) << value;
+    std::istringstream in(out.str());
+    in.imbue(std::locale::classic());
+    double back = 0;
+    return in >> back && back == value ? out.str() : ShortestDouble(value);
+}
+
+void PrintBounds(std::ostream& out, TParameter parameter, const TValleyRange& range, TPlanetId planet)
+{
+    const auto value = [&](bool has, double position) {
+        if (!has)
+            return std::string("-");
+        if (parameter == TParameter::Angle)
+            position = ClampPosition(parameter, position);
+        return Number(static_cast<double>(ParameterValue(parameter, position, planet)));
+    };
+    out << value(range.HasLower, range.Lower) << ' ' << value(range.HasUpper, range.Upper);
+}
+
+constexpr std::array<std::string_view, ParameterCount> ValleyNames = {"Period", "Mass", "Eccentricity", "Angle",
+                                                                      "Offset"};
+
+void PrintValleys(const TValleyScan& scan, TPlanetId planet, std::ostream& out)
+{
+    const std::int32_t n = scan.MeasurementCount();
+    out << "Chi2Exact=" << Number(scan.ChiSquareHere()) << '\n'
+        << "Measurements=" << n << '\n'
+        << "ReducedChi2=" << (n > ParameterCount ? Number(scan.ChiSquareHere() / (n - ParameterCount)) : "-") << '\n';
+    for (TParameter parameter : AllParameters) {
+        const TValley& valley = scan.Valley(parameter);
+        out << "Valley." << ValleyNames[static_cast<std::size_t>(parameter)] << '=';
+        PrintBounds(out, parameter, valley.Conditional, planet);
+        out << ' ';
+        PrintBounds(out, parameter, valley.Refitted, planet);
+        out << '\n';
+    }
+}
+
 void PrintResult(const TCurveRequest& request, const TOrbitModel& model, const TReadouts& readouts,
                  std::ostream& out)
 {
@@ -174,13 +250,13 @@ void PrintResult(const TCurveRequest& request, const TOrbitModel& model, const T
 
 // The analysis CSV of the request's curve; returns an empty string or the reason it failed.
 std::string WriteCsv(const TCurveRequest& request, const TOrbitModel& model, const TCatalogue& catalogue,
-                     const TReadouts& readouts)
+                     const TReadouts& readouts, const TValleyScan& scan)
 {
     const auto residuals = std::make_unique<TResidualTable>(
         ComputeResiduals(model, request.Planet, request.Planet == pidNone ? std::span<const TMeasurement>()
                                                                           : catalogue.ValidMeasurements()));
     const std::vector<std::uint8_t> bytes =
-        AnalysisCsv(request.Planet, request.Positions, readouts, *residuals, model.DecimalSeparator());
+        AnalysisCsv(request.Planet, request.Positions, readouts, *residuals, scan, model.DecimalSeparator());
     return WriteFileAtomically(request.CsvFile, bytes);
 }
 
@@ -195,6 +271,10 @@ int RunCurveTool(std::span<const std::string_view> args, std::string_view decima
         err << "rvfit-curve: " << error.Message << '\n';
         return BadInput;
     }
+    if (request->Help) {
+        out << Usage << '\n' << Help;
+        return 0;
+    }
     // The curve buffer is large; keep it off the stack.
     auto model = std::make_unique<TOrbitModel>(std::string(decimalSeparator));
     auto catalogue = std::make_unique<TCatalogue>();
@@ -207,14 +287,24 @@ int RunCurveTool(std::span<const std::string_view> args, std::string_view decima
             return Unwritable;
         }
     }
+    // The valleys when they are asked for or go into the CSV; "keine Daten" has none.
+    const auto scan = std::make_unique<TValleyScan>();
+    if (request->Valleys || !request->CsvFile.empty()) {
+        scan->Start(request->Positions, request->Planet,
+                    request->Planet == pidNone ? std::span<const TMeasurement>() : catalogue->ValidMeasurements());
+        while (scan->Step(ValleyCapacity)) {
+        }
+    }
     if (!request->CsvFile.empty()) {
-        const std::string failure = WriteCsv(*request, *model, *catalogue, readouts);
+        const std::string failure = WriteCsv(*request, *model, *catalogue, readouts, *scan);
         if (!failure.empty()) {
             err << "rvfit-curve: " << request->CsvFile << ": " << failure << '\n';
             return Unwritable;
         }
     }
     PrintResult(*request, *model, readouts, out);
+    if (request->Valleys)
+        PrintValleys(*scan, request->Planet, out);
     return 0;
 }
 

@@ -220,10 +220,9 @@ public:
         state.set("edits", edits);
         val positions = val::array();
         val valueTexts = val::array();
-        int number = 0;
         for (const TScrollBarControl& bar : ScrollBarControls()) {
             positions.call<void>("push", PositionOf(form.Positions, bar.Parameter));
-            valueTexts.call<void>("push", Text(SliderValueText(form, ++number)));
+            valueTexts.call<void>("push", Text(SliderValueText(form, bar)));
         }
         state.set("positions", positions);
         state.set("valueTexts", valueTexts);

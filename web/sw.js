@@ -7,10 +7,41 @@ const VERSION = '@RVFIT_SITE_VERSION@';
 const FILES = [/* @RVFIT_SITE_FILES@ */];
 const CACHE = `rvfit-${VERSION}`;
 
+// The page under the names it is visited by: from the HTTP cache where the page has just been
+// loaded under either of them, else once from the server.
+async function pageResponse(mode) {
+  if (mode === 'force-cache') {
+    for (const name of ['./index.html', './']) {
+      try {
+        const response = await fetch(new Request(name, { cache: 'only-if-cached', mode: 'same-origin' }));
+        if (response.ok) return response;
+      } catch {
+        // not cached under this name
+      }
+    }
+  }
+  const response = await fetch(new Request('./index.html', { cache: mode }));
+  if (!response.ok) throw new Error(`index.html: HTTP ${response.status}`);
+  return response;
+}
+
+// The first copy takes the files the page has just loaded from the browser's HTTP cache, so that
+// a first visit downloads each file once; a new version fetches past that cache, so that it
+// never keeps an old file.
 self.addEventListener('install', (event) => {
-  // 'reload' fetches past the browser's HTTP cache, so the new version never caches old files.
-  const requests = FILES.map((file) => new Request(file, { cache: 'reload' }));
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests)).then(() => self.skipWaiting()));
+  event.waitUntil((async () => {
+    const earlier = (await caches.keys()).some((name) => name.startsWith('rvfit-'));
+    const mode = earlier ? 'reload' : 'force-cache';
+    const cache = await caches.open(CACHE);
+    const page = await pageResponse(mode);
+    await Promise.all([
+      cache.put('./', page.clone()),
+      cache.put('./index.html', page),
+      cache.addAll(FILES.filter((file) => file !== './' && file !== './index.html')
+        .map((file) => new Request(file, { cache: mode }))),
+    ]);
+    await self.skipWaiting();
+  })());
 });
 
 self.addEventListener('activate', (event) => {

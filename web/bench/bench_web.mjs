@@ -1,7 +1,8 @@
 // The web edition's speed in Debian's chromium, beside the desktop core's numbers: the worst
 // scroll-bar change to the painted canvas, the longest delay from a thumb's pointer move to its
 // frame (each with "Auswertung" closed and open), the time from the first request to a usable
-// page, and the site's size. Prints numbers
+// page, and the site's size; beside it the one-file edition (dist/rvfit.html) opened from a
+// folder. Prints numbers
 // and goals; never fails on time. Usage: node web/bench/bench_web.mjs [bench_form executable]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -10,7 +11,8 @@ import path from 'node:path';
 import { startServer } from '../tests/lib/server.mjs';
 import { launchContext } from '../tests/lib/browser.mjs';
 import { whenReady } from '../tests/lib/page.mjs';
-import { siteDir, repositoryRoot } from '../tests/lib/site.mjs';
+import { pathToFileURL } from 'node:url';
+import { siteDir, repositoryRoot, oneFile } from '../tests/lib/site.mjs';
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const hd85512b = 11; // pidHD85512b
@@ -127,6 +129,7 @@ const benchForm = process.argv[2] ?? path.join(repositoryRoot, 'build/bench/benc
 const server = await startServer(siteDir);
 try {
   const startup = await startupMs(server.url, 3);
+  const oneFileStartup = fs.existsSync(oneFile) ? await startupMs(pathToFileURL(oneFile).href, 3) : null;
   const { browser, page } = await openPage(server.url);
   const layout = await page.evaluate(() => window.rvfit.layout());
   await chooseWorstCase(page, layout);
@@ -159,6 +162,9 @@ try {
     ['first request to usable page (median of 3, nothing cached)',
       `${startup.ready.toFixed(0)} ms (wasm in at ${startup.wasm.toFixed(0)} ms)`, '≤ 1000 ms', ''],
     ['site size', `${siteBytes(siteDir)} bytes`, '≤ 3 MB', ''],
+    ['rvfit.html from a folder: opened to usable page (median of 3)',
+      oneFileStartup ? `${oneFileStartup.ready.toFixed(0)} ms` : 'not built (bootstrap.sh dist)', '≤ 1500 ms', ''],
+    ['rvfit.html size', fs.existsSync(oneFile) ? `${fs.statSync(oneFile).size} bytes` : '', '≤ 4 MB', ''],
     ['planet selection, HD 85512 b (desktop core)', '', '',
       desktop.BM_CoreSelect_HD85512b !== undefined ? `${desktop.BM_CoreSelect_HD85512b.toFixed(2)} ms` : ''],
   ];

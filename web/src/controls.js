@@ -2,6 +2,7 @@
 // control's name, placed in pixels inside its parent as in the desktop window. Creation order
 // is stacking order, as there.
 import { createScrollBar } from './slider.js';
+import { assetUrl } from './assets.js';
 
 export function cssColour(colour) {
   const alpha = Math.floor(colour / 0x1000000);
@@ -83,6 +84,9 @@ function groupBox(entry) {
   labelled(box, entry);
   box.innerHTML = '<div class="etch"></div><span class="caption"></span>';
   box.querySelector('.caption').textContent = entry.caption;
+  // A browser moves a finger's touch to the nearest control that takes clicks: the frame takes
+  // them (and does nothing), so that a swipe beside a slider stays the page's, not the slider's.
+  box.querySelector('.etch').addEventListener('click', () => {});
   return box;
 }
 
@@ -99,7 +103,7 @@ function image(entry, starCards) {
   const card = starCards.find(({ control }) => control === entry.name);
   if (card !== undefined || entry.name === 'Image7') {
     const picture = document.createElement('img');
-    picture.src = `pictures/${card?.file ?? 'introduction.jpg'}`;
+    picture.src = assetUrl(`pictures/${card?.file ?? 'introduction.jpg'}`);
     picture.alt = entry.accessibleName;
     picture.draggable = false;
     return picture;

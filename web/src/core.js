@@ -12,8 +12,9 @@ function ownedPixels(view) {
   return clamped(view).slice();
 }
 
-export async function loadCore() {
-  const module = await createRvfitCore();
+// `options` go to the core's module factory (how its wasm is loaded).
+export async function loadCore(options = {}) {
+  const module = await createRvfitCore(options);
   const core = new module.FormCore();
   const layout = JSON.parse(module.layoutJson());
 

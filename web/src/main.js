@@ -6,6 +6,9 @@ import { buildControls, cssColour, RasterCanvas } from './controls.js';
 import { AnalysisView } from './analysis.js';
 import { copyPng } from './exports.js';
 import { paintArea } from './area_picture.js';
+import { coreOptions } from './loading.js';
+import { FocusKeeper } from './focus.js';
+import { watchScreenSize } from './screen_size.js';
 
 const stage = document.getElementById('stage');
 const form = document.getElementById('Form1');
@@ -50,6 +53,7 @@ class Page {
     this.pending = new Map();
     this.frame = 0;
     this.analysis = new AnalysisView(core, this);
+    this.focus = new FocusKeeper(form, this.controls, this.layout.tabOrder);
     this.connect();
     this.resize();
     this.render();
@@ -184,6 +188,7 @@ class Page {
   // shown at once, and the one timer waits for its next wish.
   render() {
     const next = this.core.step(performance.now());
+    this.focus.before();
     const state = this.core.state();
     this.showFlags(state);
     this.showScreens(state);
@@ -194,6 +199,7 @@ class Page {
     this.moveFocus(state);
     if (this.changed('ended', state.ended)) this.showEnded(state.ended);
     this.analysis.show(state);
+    this.focus.after();
     this.state = state;
     clearTimeout(this.stepTimer);
     if (next >= 0) this.stepTimer = setTimeout(() => this.run(() => {}), next);
@@ -301,14 +307,17 @@ function cell(tag, text) {
   return element;
 }
 
+const shell = window.rvfitShell;
+
 async function start() {
-  const core = await loadCore();
+  const core = await loadCore(coreOptions(shell));
   document.getElementById('ended-text').textContent = core.layout.messages.ended;
   document.getElementById('restart').textContent = core.layout.messages.restart;
   // Visible before the page is built: a hidden stage cannot take the focus the page gives
   // "zum Programm" at start.
   document.documentElement.classList.add('ready');
   const page = new Page(core);
+  watchScreenSize(shell);
   // The first frame painted with the built page: where the start-up benchmark stops its clock,
   // and after which the offline copy may fetch its files.
   requestAnimationFrame(() => setTimeout(() => performance.mark('rvfit-usable')));
@@ -337,7 +346,4 @@ window.rvfit = {
   settled: () => new Promise((resolve) => requestAnimationFrame(() => { currentPage.run(() => {}); resolve(); })),
 };
 let currentPage = null;
-started.then((page) => { currentPage = page; }, (error) => {
-  document.getElementById('loading').textContent = String(error);
-  throw error;
-});
+started.then((page) => { currentPage = page; }, (error) => shell.fail('start', error));

@@ -5,6 +5,7 @@
 // decides when the core hears of them and then sets the shown position with `setValue`.
 const ARROW = 12;          // the arrow buttons are as wide as the bar is high
 const MIN_THUMB = 26;
+const FINGER_ARROW = 24;   // a finger within this many px of an end steps as the arrow does
 const REPEAT_DELAY = 300;  // ms before a held arrow or track repeats, then every REPEAT_EVERY
 const REPEAT_EVERY = 50;
 
@@ -68,6 +69,17 @@ export function createScrollBar(entry, range) {
     event.preventDefault();
   });
 
+  // -1 or 1 for a press on an arrow, else 0. The drawn arrow is 12 px wide; a finger's press
+  // counts as the arrow's within FINGER_ARROW of the bar's end, unless it is on the thumb, so that
+  // a finger aiming at an arrow never pages the track.
+  const arrowSide = (event, x, onThumb) => {
+    if (event.target.classList.contains('arrow')) return event.target.classList.contains('left') ? -1 : 1;
+    if (event.pointerType === 'mouse' || onThumb) return 0;
+    if (x + ARROW < FINGER_ARROW) return -1;
+    if (trackLength + ARROW - x < FINGER_ARROW) return 1;
+    return 0;
+  };
+
   bar.addEventListener('pointerdown', (event) => {
     if (drag !== null || repeat !== null || !event.isPrimary || event.button > 0) return;
     event.preventDefault();
@@ -75,10 +87,12 @@ export function createScrollBar(entry, range) {
     bar.setPointerCapture(event.pointerId);
     const x = trackX(event);
     const left = thumbLeft(value);
-    if (event.target.classList.contains('arrow')) {
-      const sign = event.target.classList.contains('left') ? -1 : 1;
+    const onThumb = x >= left && x < left + thumbLength;
+    const sign = arrowSide(event, x, onThumb);
+    if (sign !== 0) {
+      // Held, it repeats as the desktop's arrow does: the finger's way to fine-tune.
       startRepeat(() => want(value + sign * range.smallChange));
-    } else if (x >= left && x < left + thumbLength) {
+    } else if (onThumb) {
       drag = { pointerId: event.pointerId, grabX: x - left };
     } else {
       // The track pages towards the pointer until the thumb reaches it.

@@ -90,11 +90,15 @@ test(`random input from seed ${seed}: the page always shows what the core comput
     return `${touch ? 'touch-drag' : 'drag'} ${bar} to ${Math.round(to.x)}`;
   }
 
+  // A click on a track covered by another control (the introduction's "zum Programm") clicks that.
   async function clickTrack(bar) {
     const track = await page.locator(`#${bar} .track`).boundingBox();
     if (!track) return `click ${bar}: not laid out`;
-    await page.mouse.click(track.x + random() * track.width, track.y + track.height / 2);
-    return `click ${bar} track`;
+    const [x, y] = [track.x + random() * track.width, track.y + track.height / 2];
+    const hit = await hitAt(page, x, y);
+    await page.mouse.click(x, y);
+    if (hit.active && buttons.includes(hit.id)) await reference.call('click', hit.id);
+    return `click ${bar} track (hit ${hit.id || 'nothing'})`;
   }
 
   async function barKey(bar) {
@@ -104,17 +108,20 @@ test(`random input from seed ${seed}: the page always shows what the core comput
     return `${key} on ${bar}`;
   }
 
-  // Keys on a focused planet choose another; Enter or Space on a focused button clicks it.
+  // Keys on a focused planet choose another; Enter or Space on a focused button clicks it. A
+  // control that cannot take the focus leaves the key to the one that has it.
   async function controlKey(id) {
-    const focusable = await page.evaluate((name) => {
+    const focused = await page.evaluate((name) => {
       const element = document.getElementById(name);
       element.focus();
-      return document.activeElement === element && !element.disabled;
+      const active = document.activeElement;
+      return { id: active?.id ?? '', enabled: !active?.disabled };
     }, id);
     const key = radios.includes(id) ? pick(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown']) : pick(['Enter', ' ']);
     await page.keyboard.press(key);
-    if (focusable && buttons.includes(id)) await reference.call('click', id);
-    return `${JSON.stringify(key)} on ${id}${focusable ? '' : ' (no focus)'}`;
+    const clicks = (key === 'Enter' || key === ' ') && focused.enabled && buttons.includes(focused.id);
+    if (clicks) await reference.call('click', focused.id);
+    return `${JSON.stringify(key)} on ${id}${focused.id === id ? '' : ` (focus on ${focused.id || 'nothing'})`}`;
   }
 
   const actions = [

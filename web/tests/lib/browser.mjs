@@ -13,12 +13,13 @@ const chromiumArgs = [
 ];
 
 // A browser context in a new profile; `close()` ends the browser and removes the profile.
-export async function launchContext(contextOptions = {}) {
+// `extraArgs` go to chromium's command line.
+export async function launchContext(contextOptions = {}, extraArgs = []) {
   const profile = await fs.mkdtemp(path.join(os.tmpdir(), 'rvfit-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath,
     headless: true,
-    args: chromiumArgs,
+    args: [...chromiumArgs, ...extraArgs],
     locale: 'de-DE',
     viewport: { width: 1280, height: 800 },
     ...contextOptions,

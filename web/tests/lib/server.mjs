@@ -29,7 +29,7 @@ function resolveFile(root, prefix, urlPath) {
   return file.startsWith(path.resolve(root) + path.sep) ? file : null;
 }
 
-export async function startServer(root, { prefix = '/' } = {}) {
+export async function startServer(root, { prefix = '/', contentType = null } = {}) {
   const requests = [];
   const server = http.createServer(async (request, response) => {
     const urlPath = new URL(request.url, 'http://localhost').pathname;
@@ -39,7 +39,8 @@ export async function startServer(root, { prefix = '/' } = {}) {
       if (!file) throw new Error('outside the site');
       const body = await fs.readFile(file);
       response.writeHead(200, {
-        'Content-Type': contentTypes[path.extname(file)] ?? 'application/octet-stream',
+        'Content-Type': contentType ?? contentTypes[path.extname(file)] ?? 'application/octet-stream',
+        'Content-Length': body.length,
         'Cache-Control': 'no-cache',
       });
       response.end(body);

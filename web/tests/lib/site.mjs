@@ -6,6 +6,9 @@ import { fileURLToPath } from 'node:url';
 
 export const repositoryRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 export const siteDir = process.env.RVFIT_SITE ?? path.join(repositoryRoot, 'build-web/site');
+// dist/ of `bootstrap.sh dist`: rvfit.html, the site's zip, the .deb and SHA256SUMS.
+export const distDir = process.env.RVFIT_DIST ?? path.join(repositoryRoot, 'dist');
+export const oneFile = path.join(distDir, 'rvfit.html');
 export const curveTool = process.env.RVFIT_CURVE_TOOL ?? path.join(repositoryRoot, 'build/tools/rvfit-curve');
 
 // Writes `dir`/sw.js from the template as the site's build does.
