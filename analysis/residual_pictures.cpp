@@ -177,12 +177,20 @@ void DrawSharePicture(TRaster& picture, const TResidualTable& residuals, std::st
     Label(picture, 2, ShareBottom + 5, "Nr.");
 }
 
+namespace {
+
+// " Die größten Anteile haben die Messwerte Nr. 2, 5 und 1." where there are any.
+std::string LargestRowsSentence(const TResidualTable& residuals)
+{
+    return residuals.LargestRows[0] > 0 ? " Die größten Anteile haben die Messwerte Nr. " + RowList(residuals) + "."
+                                        : "";
+}
+
+} // namespace
+
 std::string LargestSharesSentence(const TResidualTable& residuals, std::string_view separator)
 {
-    std::string text = "Anteile an χ² = " + FormatFixed(residuals.ChiSquare, 6, 2, separator) + ".";
-    if (residuals.LargestRows[0] > 0)
-        text += " Die größten Anteile haben die Zeilen " + RowList(residuals) + ".";
-    return text;
+    return "Anteile an χ² = " + FormatFixed(residuals.ChiSquare, 6, 2, separator) + "." + LargestRowsSentence(residuals);
 }
 
 std::string DescribeSharePicture(const TResidualTable& residuals, std::string_view separator)
@@ -192,9 +200,7 @@ std::string DescribeSharePicture(const TResidualTable& residuals, std::string_vi
         text += " Nr. " + std::to_string(r.Row) + ": " + FormatFixed(r.Share, 12, 2, separator) + ";";
     if (residuals.Count > 0)
         text.back() = '.';
-    if (residuals.LargestRows[0] > 0)
-        text += " Die größten Anteile haben die Messwerte Nr. " + RowList(residuals) + ".";
-    return text;
+    return text + LargestRowsSentence(residuals);
 }
 
 } // namespace rvfit

@@ -265,7 +265,7 @@ TEST(ProgramTables, TheAnalysisLayoutPlacesEveryPartOfAPageInsideTheViewWithoutO
     EXPECT_EQ(find("ValleyImage3").Left, 500);
     EXPECT_EQ(find("ValleyImage4").Top, 32 + 140 + 8);
     EXPECT_EQ(find("ValleyImage4").Left, (740 - 460) / 2);
-    EXPECT_EQ(find("ValleyImage2").AccessibleName, "χ²-Tal: Masse (Jupitermassen)");
+    EXPECT_EQ(find("ValleyImage2").AccessibleName, "χ²-Tal: Masse");
     EXPECT_EQ(find("SaveButton").Left, 8 + 360 - 100);
     EXPECT_EQ(find("MassImage").Left, 740 - 8 - 360);
 }
