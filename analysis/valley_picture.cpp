@@ -253,12 +253,12 @@ std::string ValleyReadingSentence(const TValleyScan& scan, std::string_view prog
     const std::string shown = Trimmed(programChiSquare);
     std::string text = "Exakte Kepler-Bahn, nicht auf Bildpunkte gerundet: χ² = " +
                        FormatFixed(scan.ChiSquareHere(), 12, 2, separator) +
-                       (shown.empty() ? "" : " (Hauptfenster: " + shown + ")") + " bei N = " + std::to_string(n) +
-                       " Messwerten\nKleinstes χ² = " + FormatFixed(scan.BestChiSquare(), 12, 2, separator);
+                       (shown.empty() ? "" : " (Hauptfenster: " + shown + ")") + "\nN = " + std::to_string(n) +
+                       " Messwerte, kleinstes χ² = " + FormatFixed(scan.BestChiSquare(), 12, 2, separator);
     const double reduced = n > ParameterCount ? scan.BestChiSquare() / (n - ParameterCount) : 0;
     if (n > ParameterCount)
         text += ", χ²/(N − 5) = " + FormatFixed(reduced, 12, 2, separator);
-    text += ". Die Bereiche, in denen χ² um höchstens 1 steigt:";
+    text += ". Bereiche mit Δχ² ≤ 1:";
     const double factor = reduced > 1 ? std::sqrt(reduced) : 1;
     for (TParameter parameter : AllParameters)
         text.append("\n").append(RangeLine(scan.Valley(parameter), scan.Planet(), factor, separator));
