@@ -81,53 +81,75 @@ int RangeDigits(TParameter parameter, const TValleyRange& range, TPlanetId plane
     return std::clamp(needed, digits, digits + 4);
 }
 
-// The range scaled by `factor` about its floor's position.
-TValleyRange Scaled(const TValleyRange& range, double factor)
+// The range scaled by `factor` about its floor's position; a side that passes the scroll bar's end
+// (the angle: spans the whole circle) goes missing, as a measured one beyond it would.
+TValleyRange Scaled(TParameter parameter, const TValleyRange& range, double factor)
 {
     TValleyRange scaled = range;
     scaled.Lower = range.Best - (range.Best - range.Lower) * factor;
     scaled.Upper = range.Best + (range.Upper - range.Best) * factor;
+    const TScrollBarRange& bar = ParameterRange(parameter);
+    if (parameter == TParameter::Angle) {
+        if (scaled.Upper - scaled.Lower >= bar.Max)
+            scaled.HasLower = scaled.HasUpper = false;
+        return scaled;
+    }
+    scaled.HasLower = scaled.HasLower && scaled.Lower >= bar.Min;
+    scaled.HasUpper = scaled.HasUpper && scaled.Upper <= bar.Max;
     return scaled;
 }
 
+// A range's bounds as a line of the reading writes them: "3,545 bis 3,548", "261,7° bis 268,3°",
+// "ab 0,012" or "bis 5,3" where the other bound lies beyond the scroll bar's end, "0 bis 0,004"
+// for an eccentricity down to the bar's start.
+std::string BoundsText(TParameter parameter, const TValleyRange& range, TPlanetId planet, std::string_view separator)
+{
+    const bool angle = parameter == TParameter::Angle;
+    if (!range.HasLower && !range.HasUpper)
+        return angle ? "jeder Winkel" : "ganzer Regler";
+    if (angle && !(range.HasLower && range.HasUpper)) // the search gave up half a circle from the floor
+        return "über einen halben Kreis";
+    const int digits = RangeDigits(parameter, range, planet);
+    const std::string degree = angle ? "°" : "";
+    const auto value = [&](double position) {
+        return ValueText(parameter, position, planet, digits, separator) + degree;
+    };
+    std::string text;
+    if (!range.HasLower)
+        text = parameter == TParameter::Eccentricity ? "0 bis " : "bis ";
+    else if (!range.HasUpper)
+        text = "ab ";
+    else
+        text = value(range.Lower) + " bis ";
+    return text.append(value(range.HasUpper ? range.Upper : range.Lower));
+}
+
+// "Bereich 3,545 bis 3,548 Tagen" for the accessible descriptions.
 std::string RangeText(TParameter parameter, const TValleyRange& range, TPlanetId planet, std::string_view separator)
 {
-    std::string text(ParameterName(parameter));
-    if (parameter == TParameter::Mass && IsEarthLike(planet))
-        text = "Mindestmasse m·sin i";
-    if (!range.HasLower && !range.HasUpper)
-        return text + ": χ² steigt im ganzen Bereich des Reglers nicht um 1";
-    const int digits = RangeDigits(parameter, range, planet);
-    const TScrollBarRange& bar = ParameterRange(parameter);
-    const bool angle = parameter == TParameter::Angle;
-    std::string low;
-    if (range.HasLower)
-        low = ValueText(parameter, range.Lower, planet, digits, separator);
-    else if (parameter == TParameter::Eccentricity)
-        low = "0";
-    else
-        low = ValueText(parameter, bar.Min, planet, ParameterDigits(parameter), separator) + " (Reglerende)";
-    std::string high = range.HasUpper ? ValueText(parameter, range.Upper, planet, digits, separator)
-                                      : ValueText(parameter, bar.Max, planet, ParameterDigits(parameter), separator) +
-                                            " (Reglerende)";
     const std::string_view unit = ParameterUnitDative(parameter, planet);
-    text.append(" von ").append(low).append(angle ? "° bis " : " bis ").append(high);
-    if (angle)
-        text.append("°");
-    else if (!unit.empty())
+    std::string text = "Bereich " + BoundsText(parameter, range, planet, separator);
+    if (parameter != TParameter::Angle && !unit.empty() && (range.HasLower || range.HasUpper))
         text.append(" ").append(unit);
     return text;
 }
 
-std::string RangeList(const TValleyScan& scan, bool profile, double factor, std::string_view separator)
+// One parameter's line: "Umlaufzeit in Tagen: rot 3,545 bis 3,548; grün 3,52 bis 3,57", with the
+// refitted range scaled by `factor` in parentheses where the data scatter more than their errors.
+std::string RangeLine(const TValley& valley, TPlanetId planet, double factor, std::string_view separator)
 {
-    std::string text;
-    for (TParameter parameter : AllParameters) {
-        const TValley& valley = scan.Valley(parameter);
-        const TValleyRange& range = profile ? valley.Refitted : valley.Conditional;
-        text += (text.empty() ? " " : "; ") + RangeText(parameter, Scaled(range, factor), scan.Planet(), separator);
-    }
-    return text + ".";
+    const TParameter parameter = valley.Parameter;
+    std::string line = parameter == TParameter::Mass && IsEarthLike(planet) ? std::string("Mindestmasse m·sin i")
+                                                                            : std::string(ParameterName(parameter));
+    const std::string_view unit = ParameterUnitDative(parameter, planet);
+    if (parameter != TParameter::Angle && !unit.empty())
+        line.append(" in ").append(unit);
+    const std::string refitted = BoundsText(parameter, valley.Refitted, planet, separator);
+    line += ": rot " + BoundsText(parameter, valley.Conditional, planet, separator) + "; grün " + refitted;
+    const std::string scaled = BoundsText(parameter, Scaled(parameter, valley.Refitted, factor), planet, separator);
+    if (factor > 1 && scaled != refitted)
+        line.append(" (").append(scaled).append(")");
+    return line;
 }
 
 std::string Trimmed(std::string_view text)
@@ -166,15 +188,23 @@ void DrawValleyPicture(TRaster& picture, const TValley& valley, TPlanetId planet
         DrawRange(picture, valley.Conditional, columns, levelRow - 3, clCurveRed);
     }
     Frame(picture, ValleyLeft, ValleyTop, ValleyRight, ValleyBottom);
-    LabelMiddle(picture, ValleyLeft - 3, ValleyBottom, "0", TAlign::Right);
     LabelMiddle(picture, ValleyLeft - 3, levelRow, "1", TAlign::Right);
     LabelMiddle(picture, ValleyLeft - 3, ZoomRow, "10", TAlign::Right);
     LabelMiddle(picture, ValleyLeft - 3, ValleyTop + 6, "Δχ²", TAlign::Right);
     const int digits = ParameterDigits(valley.Parameter);
-    Label(picture, ValleyLeft, ValleyBottom + 3,
-          ValueText(valley.Parameter, valley.Positions[0], planet, digits, separator));
-    Label(picture, ValleyRight, ValleyBottom + 3,
-          ValueText(valley.Parameter, valley.Positions[At(valley.Count - 1)], planet, digits, separator), TAlign::Right);
+    const double first = valley.Positions[0];
+    const double last = valley.Positions[At(valley.Count - 1)];
+    const std::string left = ValueText(valley.Parameter, first, planet, digits, separator);
+    // A window round the whole circle would read the same angle at both ends: the right end counts on.
+    const bool fullCircle = valley.Parameter == TParameter::Angle && last - first >= AngleRange.Max;
+    const std::string right =
+        fullCircle ? FormatFixed(ParameterValue(valley.Parameter, std::fmod(first, AngleRange.Max) +
+                                                                       (first < 0 ? AngleRange.Max : 0) + (last - first),
+                                                planet),
+                                 15, digits, separator)
+                   : ValueText(valley.Parameter, last, planet, digits, separator);
+    Label(picture, ValleyLeft, ValleyBottom + 3, left);
+    Label(picture, ValleyRight, ValleyBottom + 3, right, TAlign::Right);
 }
 
 std::int32_t ValleyPositionAtPixel(const TValley& valley, int x)
@@ -220,27 +250,22 @@ std::string ValleyReadingSentence(const TValleyScan& scan, std::string_view prog
     if (!scan.Complete())
         return "Die χ²-Täler werden berechnet: " + FormatFixed(100 * scan.Progress(), 3, 0, separator) + " %.";
     const std::int32_t n = scan.MeasurementCount();
-    std::string text = "Die Täler rechnen mit der exakten Kepler-Bahn, nicht auf Pixelzeilen gerundet: hier χ² = " +
-                       FormatFixed(scan.ChiSquareHere(), 12, 2, separator) + " bei N = " + std::to_string(n) +
-                       " Messwerten (das Feld χ² im Hauptfenster liest die gezeichnete Kurve ab und zeigt " +
-                       Trimmed(programChiSquare) +
-                       ").";
+    const std::string shown = Trimmed(programChiSquare);
+    std::string text = "Exakte Kepler-Bahn, nicht auf Bildpunkte gerundet: χ² = " +
+                       FormatFixed(scan.ChiSquareHere(), 12, 2, separator) +
+                       (shown.empty() ? "" : " (Hauptfenster: " + shown + ")") + "\nN = " + std::to_string(n) +
+                       " Messwerte, kleinstes χ² = " + FormatFixed(scan.BestChiSquare(), 12, 2, separator);
     const double reduced = n > ParameterCount ? scan.BestChiSquare() / (n - ParameterCount) : 0;
     if (n > ParameterCount)
-        text += " Am besten angepasst ist χ² = " + FormatFixed(scan.BestChiSquare(), 12, 2, separator) +
-                ", also χ²/(N − 5) = " + FormatFixed(reduced, 12, 2, separator) + ".";
-    text += " Rot, bei festen anderen Werten (so weit man nur diesen Regler bewegen kann, bis χ² um 1 steigt; das gilt "
-            "nur, wenn die anderen vier Werte stimmen):" +
-            RangeList(scan, false, 1, separator);
-    text += " Grün, mit den anderen vier an jedem Punkt neu angepasst (der ehrliche Bereich, wenn sich Werte "
-            "gegenseitig ausgleichen können):" +
-            RangeList(scan, true, 1, separator);
+        text += ", χ²/(N − 5) = " + FormatFixed(reduced, 12, 2, separator);
+    text += ". Bereiche mit Δχ² ≤ 1:";
+    const double factor = reduced > 1 ? std::sqrt(reduced) : 1;
+    for (TParameter parameter : AllParameters)
+        text.append("\n").append(RangeLine(scan.Valley(parameter), scan.Planet(), factor, separator));
+    text += "\nRot: nur dieser Regler bewegt. Grün: die anderen vier neu angepasst, ehrlich, wo Werte sich ausgleichen.";
     if (reduced > 1)
-        text += " Weil χ²/(N − 5) größer als 1 ist, streuen die Messwerte stärker, als ihre Fehlerbalken sagen; mit "
-                "√(χ²/(N − 5)) = " +
-                FormatFixed(std::sqrt(reduced), 12, 2, separator) +
-                " vergrößert (verlässlich, wenn die zusätzliche Streuung zufällig ist) reichen die grünen Bereiche:" +
-                RangeList(scan, true, std::sqrt(reduced), separator);
+        text += "\nχ²/(N − 5) > 1, die Fehlerbalken sind zu klein: in Klammern grün mal √(χ²/(N − 5)) = " +
+                FormatFixed(factor, 12, 2, separator) + ".";
     return text;
 }
 

@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <regex>
 #include <string>
+#include <tuple>
+#include <vector>
 
 using namespace rvfit;
 
@@ -84,7 +88,7 @@ TEST_F(AnalysisCoreTest, ValleysWaitForRestRunInSlicesAndMapClicks)
     while (Analysis->StepValleys(8)) {
     }
     EXPECT_FALSE(Analysis->ValleysPending());
-    EXPECT_NE(Analysis->ValleySentence().find("bei festen anderen Werten"), std::string::npos);
+    EXPECT_NE(Analysis->ValleySentence().find("\nUmlaufzeit in Tagen: rot "), std::string::npos) << Analysis->ValleySentence();
 
     const auto floor = Analysis->ValleyFloor(TParameter::Mass);
     ASSERT_TRUE(floor);
@@ -170,3 +174,77 @@ TEST(FormCoreAnalysis, TheTimeCursorShowsOnTheDiagramOnlyWhileTheViewIsOpen)
 }
 
 } // namespace
+
+// The reading under the valleys, for every choice at its suggested fit and at the scroll bars'
+// start: at most nine lines that a box of the view holds, and each parameter once, with its unit
+// and both ranges ("rot" held, "grün" refitted, a scaled refitted range in parentheses).
+namespace {
+
+class ValleyReadingTest : public testing::TestWithParam<std::tuple<TPlanetId, bool>> {};
+
+std::size_t CodePoints(const std::string& text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
+}
+
+} // namespace
+
+TEST_P(ValleyReadingTest, FitsItsBoxAndNamesEachParameterOnceWithBothRanges)
+{
+    const auto [planet, suggested] = GetParam();
+    auto form = std::make_unique<TFormCore>(",");
+    form->FormCreate();
+    TScrollBarPositions positions = form->State().Positions;
+    if (suggested && planet != pidNone)
+        positions = FitSuggestions(planet).Positions();
+    auto model = std::make_unique<TOrbitModel>(",");
+    TCatalogue catalogue;
+    catalogue.SelectPlanet(planet, model->OrbitState);
+    const TReadouts readouts = model->Recompute(positions, planet, catalogue.ValidMeasurements());
+    auto scan = std::make_unique<TValleyScan>();
+    scan->Start(positions, planet, catalogue.ValidMeasurements());
+    while (scan->Step(64)) {
+    }
+    const std::string text = planet == pidNone ? TAnalysisCore(",").ValleySentence()
+                                               : ValleyReadingSentence(*scan, readouts.FitSum, ",");
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+        end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    }
+    EXPECT_LE(lines.size(), 9u) << text;
+    for (const std::string& line : lines)
+        EXPECT_LE(CodePoints(line), 110u) << line;
+    if (planet == pidNone)
+        return;
+
+    const std::string number = "-?[0-9]+(,[0-9]+)?";
+    const std::string bounds = "(" + number + "(°)? bis " + number + "(°)?|(ab|bis) " + number +
+                               "(°)?|ganzer Regler|jeder Winkel|über einen halben Kreis)";
+    const std::string ranges = ": rot " + bounds + "; grün " + bounds + "( \\(" + bounds + "\\))?";
+    const std::string mass = IsEarthLike(planet) ? "Mindestmasse m·sin i in Erdmassen" : "Masse in Jupitermassen";
+    for (const std::string& name : {std::string("Umlaufzeit in Tagen"), mass, std::string("Exzentrizität"),
+                                    std::string("Periastronwinkel"), std::string("Zeitlicher Offset in Tagen")}) {
+        const auto named = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind(name + ": ", 0) == 0;
+        });
+        EXPECT_EQ(named, 1) << name << "\n" << text;
+        const auto matching = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return std::regex_match(line, std::regex(name + ranges));
+        });
+        EXPECT_EQ(matching, 1) << name << "\n" << text;
+    }
+    const std::string shown = readouts.FitSum.substr(readouts.FitSum.find_first_not_of(' '));
+    EXPECT_NE(lines[0].find("(Hauptfenster: " + shown + ")"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1].rfind("N = " + std::to_string(scan->MeasurementCount()) + " Messwerte, ", 0), 0u) << lines[1];
+    const double reduced = scan->BestChiSquare() / (scan->MeasurementCount() - ParameterCount);
+    EXPECT_EQ(text.find("Fehlerbalken sind zu klein") != std::string::npos, reduced > 1) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllChoices, ValleyReadingTest, testing::Combine(testing::ValuesIn(AllPlanetIds), testing::Bool()),
+    [](const testing::TestParamInfo<ValleyReadingTest::ParamType>& choice) {
+        return std::string(PlanetIdName(std::get<0>(choice.param)).substr(3)) +
+               (std::get<1>(choice.param) ? "AtSuggestion" : "AtStart");
+    });

@@ -95,7 +95,7 @@ TEST_F(AnalysisWindowTest, AClickOnAValleyMovesItsScrollBar)
     TAnalysisWindow& analysis = OpenOnKepler();
     Click(analysis.Tabs[1]);
     analysis.FinishValleys();
-    EXPECT_TRUE(analysis.ValleyLabel->text().startsWith(QStringLiteral("Die Täler rechnen mit der exakten Kepler-Bahn")))
+    EXPECT_TRUE(analysis.ValleyLabel->text().startsWith(QStringLiteral("Exakte Kepler-Bahn, nicht auf Bildpunkte gerundet: χ² = ")))
         << analysis.ValleyLabel->text().toStdString();
     const int before = Form->ScrollBar4->value();
     QTest::mouseClick(analysis.ValleyImages[1], Qt::LeftButton, {}, QPoint(40, 70)); // mass, left part

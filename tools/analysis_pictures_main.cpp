@@ -30,7 +30,7 @@ bool WritePlanet(TPlanetId planet, const std::string& prefix)
     TCatalogue catalogue;
     catalogue.SelectPlanet(planet, model->OrbitState);
     const TScrollBarPositions positions = FitSuggestions(planet).Positions();
-    model->Recompute(positions, planet, catalogue.ValidMeasurements());
+    const TReadouts readouts = model->Recompute(positions, planet, catalogue.ValidMeasurements());
 
     const auto residuals =
         std::make_unique<TResidualTable>(ComputeResiduals(*model, planet, catalogue.ValidMeasurements()));
@@ -51,7 +51,7 @@ bool WritePlanet(TPlanetId planet, const std::string& prefix)
         valleys.Draw(static_cast<int>(parameter) * ValleyPictureWidth, 0, valley);
         std::cout << DescribeValleyPicture(scan->Valley(parameter), planet, separator) << "\n\n";
     }
-    std::cout << ValleyReadingSentence(*scan, "", separator) << "\n\n";
+    std::cout << ValleyReadingSentence(*scan, readouts.FitSum, separator) << "\n\n";
 
     const TOrbitCursor cursor = OrbitAt(*model, planet, CursorSeconds(model->OrbitState, 390));
     TRaster orbit(OrbitPictureSize, OrbitPictureSize);
