@@ -10,19 +10,29 @@ import { holdKey } from './lib/held_key.mjs';
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const valueOf = (page, bar) => page.getAttribute(`#${bar}`, 'aria-valuenow').then(Number);
 
-// Watches `bar` in the page: every value it shows, and the value at the first frame after the
-// key's release was handled.
+// Watches `bar` in the page: how often its value changes and when it last did, the key's release
+// as the browser received it (the event's time, also when the page handles it later), and the
+// value at the frame after the release was handled.
 function watch(page, bar) {
   return page.evaluate((name) => {
     const element = document.getElementById(name);
-    window.heldKey = { changes: 0, atFrameAfterRelease: null };
-    new MutationObserver(() => { window.heldKey.changes += 1; })
-      .observe(element, { attributes: true, attributeFilter: ['aria-valuenow'] });
-    element.addEventListener('keyup', () => requestAnimationFrame(() => {
-      window.heldKey.atFrameAfterRelease = Number(element.getAttribute('aria-valuenow'));
-    }), { once: true });
+    const watched = { changes: 0, lastChange: 0, released: null, atFrameAfterRelease: null };
+    window.heldKey = watched;
+    new MutationObserver(() => {
+      watched.changes += 1;
+      watched.lastChange = performance.now();
+    }).observe(element, { attributes: true, attributeFilter: ['aria-valuenow'] });
+    element.addEventListener('keyup', (event) => {
+      watched.released = event.timeStamp;
+      requestAnimationFrame(() => { watched.atFrameAfterRelease = Number(element.getAttribute('aria-valuenow')); });
+    }, { once: true });
   }, bar);
 }
+
+// Repeats still queued at the release move the value on for as long as the page takes to work
+// through them: seconds when each one costs a recompute. The bench reports the exact figure;
+// here only a bound far above a loaded machine's jitter.
+const QUEUED_REPEATS_MS = 500;
 
 for (const open of [true, false]) {
   test(`a held key stops moving the period bar at its release, Auswertung ${open ? 'open' : 'closed'}`,
@@ -42,17 +52,18 @@ for (const open of [true, false]) {
       await watch(page, bar);
       await holdKey(page, 'ArrowLeft');
       await page.waitForFunction(() => window.heldKey.atFrameAfterRelease !== null);
-      const { changes, atFrameAfterRelease } = await page.evaluate(() => window.heldKey);
+      const { changes, lastChange, released, atFrameAfterRelease } = await page.evaluate(() => window.heldKey);
       await sleep(300);
       await settle(page);
       const later = await valueOf(page, bar);
-
       assert.ok(changes >= 10, `the value moved while held (${changes} changes)`);
       assert.ok(atFrameAfterRelease < start, `moved down from ${start} to ${atFrameAfterRelease}`);
       assert.ok(atFrameAfterRelease > Number(await page.getAttribute(`#${bar}`, 'aria-valuemin')),
         'the hold stayed above the minimum');
       assert.equal(later, atFrameAfterRelease, 'the value stands still from the frame after the release');
-      // The readout follows the bar's final position, as after a single step.
+      assert.ok(lastChange - released < QUEUED_REPEATS_MS,
+        `no queued repeats: the value last moved ${(lastChange - released).toFixed(0)} ms after the release`);
+      // The core holds the final position, as after single steps (no coalesced one left behind).
       const state = await page.evaluate(() => window.rvfit.state());
       assert.equal(state.positions[2], later, 'the core holds the shown position');
       assert.deepEqual(errors, []);
