@@ -3,7 +3,8 @@
 // frame and how long a held arrow key moves the bar after its release (each with "Auswertung"
 // closed and open), the frame rate while "Abspielen" sweeps the cursor, the time from the first
 // request to a usable page, and the site's size; beside it the one-file edition (dist/rvfit.html)
-// opened from a folder. Prints numbers and goals; never fails on time. Usage: node web/bench/bench_web.mjs [bench_form executable]
+// opened from a folder. Prints numbers and goals; never fails on time.
+// Usage: node web/bench/bench_web.mjs [bench_form executable]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
