@@ -1,9 +1,10 @@
 // The web edition's speed in Debian's chromium, beside the desktop core's numbers: the worst
 // scroll-bar change to the painted canvas, the longest delay from a thumb's pointer move to its
-// frame (each with "Auswertung" closed and open), the time from the first request to a usable
-// page, and the site's size; beside it the one-file edition (dist/rvfit.html) opened from a
-// folder. Prints numbers
-// and goals; never fails on time. Usage: node web/bench/bench_web.mjs [bench_form executable]
+// frame and how long a held arrow key moves the bar after its release (each with "Auswertung"
+// closed and open), the frame rate while "Abspielen" sweeps the cursor, the time from the first
+// request to a usable page, and the site's size; beside it the one-file edition (dist/rvfit.html)
+// opened from a folder. Prints numbers and goals; never fails on time.
+// Usage: node web/bench/bench_web.mjs [bench_form executable]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -11,6 +12,7 @@ import path from 'node:path';
 import { startServer } from '../tests/lib/server.mjs';
 import { launchContext } from '../tests/lib/browser.mjs';
 import { whenReady } from '../tests/lib/page.mjs';
+import { holdKey } from '../tests/lib/held_key.mjs';
 import { pathToFileURL } from 'node:url';
 import { siteDir, repositoryRoot, oneFile } from '../tests/lib/site.mjs';
 
@@ -118,6 +120,64 @@ async function dragDelays(page) {
   }));
 }
 
+// A held arrow key on the period bar (repeats every 8 ms for a second): how long after the key's
+// release (its event time) the bar's value last changed; 0 when it stood still from the release.
+async function heldKeyOvershootMs(page) {
+  await page.focus('#ScrollBar3');
+  await page.keyboard.press('End');
+  await page.evaluate(() => {
+    const bar = document.getElementById('ScrollBar3');
+    window.benchHeld = { lastChange: 0, released: null };
+    window.benchHeldObserver = new MutationObserver(() => { window.benchHeld.lastChange = performance.now(); });
+    window.benchHeldObserver.observe(bar, { attributes: true, attributeFilter: ['aria-valuenow'] });
+    bar.addEventListener('keyup', (event) => { window.benchHeld.released = event.timeStamp; }, { once: true });
+  });
+  await holdKey(page, 'ArrowLeft');
+  await page.waitForFunction(() => window.benchHeld.released !== null);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  await page.evaluate(() => window.rvfit.settled());
+  return page.evaluate(() => {
+    window.benchHeldObserver.disconnect();
+    return Math.max(0, window.benchHeld.lastChange - window.benchHeld.released);
+  });
+}
+
+// "Abspielen" on the view's orbit page: the animation-frame intervals over `ms` while the cursor
+// sweeps (median, worst), and how many frames a second show a new diagram (the cursor's line),
+// beside how often the diagram was painted at all.
+async function playSweep(page, ms) {
+  await page.click('#Tab3');
+  await page.click('#PlayButton');
+  const sweep = await page.evaluate(async (duration) => {
+    const drawImage = CanvasRenderingContext2D.prototype.drawImage;
+    let paints = 0;
+    CanvasRenderingContext2D.prototype.drawImage = function paint(...args) {
+      if (this.canvas.id === 'Image1') paints += 1;
+      return drawImage.apply(this, args);
+    };
+    const intervals = [];
+    let shownFrames = 0;
+    let seen = 0;
+    const start = performance.now();
+    let last = await new Promise((resolve) => requestAnimationFrame(resolve));
+    seen = paints;
+    while (last - start < duration) {
+      const now = await new Promise((resolve) => requestAnimationFrame(resolve));
+      intervals.push(now - last);
+      if (paints !== seen) shownFrames += 1;
+      seen = paints;
+      last = now;
+    }
+    CanvasRenderingContext2D.prototype.drawImage = drawImage;
+    const seconds = (last - start) / 1000;
+    intervals.sort((a, b) => a - b);
+    return { median: intervals[Math.floor(intervals.length / 2)], worst: intervals[intervals.length - 1],
+      shownPerSecond: shownFrames / seconds, paintsPerSecond: paints / seconds };
+  }, ms);
+  await page.click('#PlayButton'); // "Anhalten"
+  return sweep;
+}
+
 function desktopNumbers(benchForm) {
   if (!benchForm || !fs.existsSync(benchForm)) return {};
   const report = JSON.parse(execFileSync(benchForm, ['--benchmark_format=json', '--benchmark_min_time=0.5'],
@@ -135,11 +195,14 @@ try {
   await chooseWorstCase(page, layout);
   const change = await worstChangeMs(page, 41);
   const drag = await dragDelays(page);
+  const heldKey = await heldKeyOvershootMs(page);
   // The same with "Auswertung" open on its first page (beside the program or over the diagram).
   await page.click('#Button15');
   await page.evaluate(() => window.rvfit.settled());
   const openChange = await worstChangeMs(page, 41);
   const openDrag = await dragDelays(page);
+  const openHeldKey = await heldKeyOvershootMs(page);
+  const play = await playSweep(page, 2000);
   await browser.close();
   const desktop = desktopNumbers(benchForm);
   const rows = [
@@ -158,6 +221,13 @@ try {
       `≤ 1.5 × closed (${(openChange.toFrame / change.toFrame).toFixed(2)} ×)`, ''],
     ['with Auswertung open: thumb drag, longest pointer-move-to-frame delay',
       `${openDrag.maxDelay.toFixed(1)} ms (median ${openDrag.medianDelay.toFixed(1)})`, '≤ 50 ms', ''],
+    ['held arrow key: value still moving after the release', `${heldKey.toFixed(1)} ms`, '≤ one frame', ''],
+    ['with Auswertung open: held arrow key, value still moving after the release', `${openHeldKey.toFixed(1)} ms`,
+      '≤ one frame', ''],
+    ['with Auswertung open: "Abspielen", frame interval over 2 s (median, worst)',
+      `${play.median.toFixed(1)} ms, ${play.worst.toFixed(1)} ms`, 'the display\'s frame interval', ''],
+    ['with Auswertung open: "Abspielen", cursor moves on screen per second (diagram paints)',
+      `${play.shownPerSecond.toFixed(1)} (${play.paintsPerSecond.toFixed(1)})`, 'every tick (about 30)', ''],
     ['thumb drag: longest long task', drag.longestTask ? `${drag.longestTask.toFixed(0)} ms` : 'none ≥ 50 ms', '≤ 50 ms', ''],
     ['first request to usable page (median of 3, nothing cached)',
       `${startup.ready.toFixed(0)} ms (wasm in at ${startup.wasm.toFixed(0)} ms)`, '≤ 1000 ms', ''],

@@ -187,7 +187,8 @@ class Page {
   // The core's time runs first: what it moved (the playing cursor, a slice of the valleys) is
   // shown at once, and the one timer waits for its next wish.
   render() {
-    const next = this.core.step(performance.now());
+    const now = performance.now();
+    const next = this.core.step(now);
     this.focus.before();
     const state = this.core.state();
     this.showFlags(state);
@@ -202,7 +203,8 @@ class Page {
     this.focus.after();
     this.state = state;
     clearTimeout(this.stepTimer);
-    if (next >= 0) this.stepTimer = setTimeout(() => this.run(() => {}), next);
+    // The wish counts from `now`: the drawing above must not stretch each of the cursor's ticks.
+    if (next >= 0) this.stepTimer = setTimeout(() => this.run(() => {}), Math.max(0, next - (performance.now() - now)));
   }
 
   // The panels and buttons that the core shows, hides, enables or disables.
