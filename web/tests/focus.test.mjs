@@ -124,9 +124,16 @@ test('every control shows a focus mark of 2 px with 3:1 contrast', { timeout: 30
   await check(['StringGrid1', 'Button8', 'Button10']);
   await page.click('#Button8');
   await page.click('#Button15'); // "Auswertung"
-  const analysisControls = await page.$$eval('#Auswertung button, #Auswertung [tabindex]', (elements) => elements
-    .filter((element) => element.getClientRects().length > 0).map((element) => element.id));
-  assert.ok(analysisControls.length >= 7, analysisControls.join(' '));
-  await check(analysisControls);
+  // Page by page: the tabs, the residuals, the five valleys, "Abspielen" and "Speichern".
+  const seen = new Set();
+  for (const tab of ['Tab1', 'Tab2', 'Tab3']) {
+    await page.click(`#${tab}`);
+    const shown = await page.$$eval('#Auswertung button, #Auswertung [tabindex]', (elements) => elements
+      .filter((element) => element.getClientRects().length > 0).map((element) => element.id));
+    const fresh = shown.filter((id) => !seen.has(id));
+    fresh.forEach((id) => seen.add(id));
+    await check(fresh);
+  }
+  assert.ok(seen.size >= 11, [...seen].join(' '));
   assert.deepEqual(errors, []);
 });
