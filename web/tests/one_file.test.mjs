@@ -78,7 +78,9 @@ async function fit(page) {
 async function analyse(page) {
   await page.click('#Button15'); // "Auswertung"
   assert.ok(await page.locator('#Auswertung').isVisible(), '"Auswertung" opens');
+  await page.click('#Tab2'); // the valleys
   await poll(page, () => !window.rvfit.analysis().valleysPending);
+  await page.click('#Tab3'); // orbit and mass, with "Speichern"
   const texts = await page.evaluate(() => {
     const { cursorColumn, largestShares } = window.rvfit.analysis();
     return { cursorColumn, largestShares, mass: document.getElementById('MassText').textContent,

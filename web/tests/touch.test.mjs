@@ -91,12 +91,12 @@ test('a finger beside an arrow steps, held it repeats; a swipe beside a slider s
   const steps = (before - await position(page, bar)) / smallChange;
   assert.ok(Number.isInteger(steps) && steps >= 4, `held, the arrow repeats (${steps} steps)`);
 
-  // With "Auswertung" below the window, the page scrolls. A finger that starts 9 px beside a
-  // slider and moves across the sliders leaves every slider alone, and the browser may pan the page there (this
-  // headless chromium does not pan for synthetic touches, so the test reads the touch-action
-  // that lets it), while on the slider it may not.
+  // With "Auswertung" open over the diagram, a finger that starts 9 px beside a slider and moves
+  // across the sliders leaves every slider alone, and the browser may pan the (zoomed) page there
+  // (this headless chromium does not pan for synthetic touches, so the test reads the
+  // touch-action that lets it), while on the slider it may not.
   await page.tap('#Button15');
-  assert.ok(await page.evaluate(() => document.documentElement.classList.contains('scrolls')));
+  assert.equal(await page.getAttribute('#Button15', 'aria-pressed'), 'true');
   const values = await Promise.all([1, 2, 3, 4, 5].map((n) => position(page, n)));
   // Above the top slider, where only the group's caption lies (between two sliders a point 9 px
   // from one is 9 px from the other too).
