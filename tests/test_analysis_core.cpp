@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -180,6 +180,55 @@ TEST(FormCoreAnalysis, TheTimeCursorShowsOnTheDiagramOnlyWhileTheViewIsOpen)
 // and both ranges ("rot" held, "grün" refitted, a scaled refitted range in parentheses).
 namespace {
 
+// A number as the reading writes it: "-?[0-9]+(,[0-9]+)?", with a degree sign where it has one.
+bool IsReadingNumber(std::string_view text)
+{
+    constexpr std::string_view Degree = "°";
+    if (text.size() >= Degree.size() && text.substr(text.size() - Degree.size()) == Degree)
+        text.remove_suffix(Degree.size());
+    if (!text.empty() && text.front() == '-')
+        text.remove_prefix(1);
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const auto comma = text.find(',');
+    return comma == std::string_view::npos ? digits(text)
+                                           : digits(text.substr(0, comma)) && digits(text.substr(comma + 1));
+}
+
+// One range: "a bis b", "ab a", "bis b", or the words for a bound beyond the scroll bar.
+bool IsReadingBounds(std::string_view text)
+{
+    for (const std::string_view phrase : {"ganzer Regler", "jeder Winkel", "über einen halben Kreis"})
+        if (text == phrase)
+            return true;
+    for (const std::string_view lead : {"ab ", "bis "})
+        if (text.substr(0, lead.size()) == lead && IsReadingNumber(text.substr(lead.size())))
+            return true;
+    const auto to = text.find(" bis ");
+    return to != std::string_view::npos && IsReadingNumber(text.substr(0, to)) &&
+           IsReadingNumber(text.substr(to + 5));
+}
+
+// "<name>: rot <range>; grün <range>" with an optional " (<range>)", the scaled refitted range.
+bool IsRangeLine(std::string_view line, std::string_view name)
+{
+    const std::string head = std::string(name) + ": rot ";
+    constexpr std::string_view Green = "; grün ";
+    if (line.substr(0, head.size()) != head)
+        return false;
+    line.remove_prefix(head.size());
+    const auto green = line.find(Green);
+    if (green == std::string_view::npos || !IsReadingBounds(line.substr(0, green)))
+        return false;
+    line.remove_prefix(green + Green.size());
+    const auto scaled = line.find(" (");
+    if (scaled == std::string_view::npos)
+        return IsReadingBounds(line);
+    return line.back() == ')' && IsReadingBounds(line.substr(0, scaled)) &&
+           IsReadingBounds(line.substr(scaled + 2, line.size() - scaled - 3));
+}
+
 class ValleyReadingTest : public testing::TestWithParam<std::tuple<TPlanetId, bool>> {};
 
 std::size_t CodePoints(const std::string& text)
@@ -219,10 +268,6 @@ TEST_P(ValleyReadingTest, FitsItsBoxAndNamesEachParameterOnceWithBothRanges)
     if (planet == pidNone)
         return;
 
-    const std::string number = "-?[0-9]+(,[0-9]+)?";
-    const std::string bounds = "(" + number + "(°)? bis " + number + "(°)?|(ab|bis) " + number +
-                               "(°)?|ganzer Regler|jeder Winkel|über einen halben Kreis)";
-    const std::string ranges = ": rot " + bounds + "; grün " + bounds + "( \\(" + bounds + "\\))?";
     const std::string mass = IsEarthLike(planet) ? "Mindestmasse m·sin i in Erdmassen" : "Masse in Jupitermassen";
     for (const std::string& name : {std::string("Umlaufzeit in Tagen"), mass, std::string("Exzentrizität"),
                                     std::string("Periastronwinkel"), std::string("Zeitlicher Offset in Tagen")}) {
@@ -231,7 +276,7 @@ TEST_P(ValleyReadingTest, FitsItsBoxAndNamesEachParameterOnceWithBothRanges)
         });
         EXPECT_EQ(named, 1) << name << "\n" << text;
         const auto matching = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-            return std::regex_match(line, std::regex(name + ranges));
+            return IsRangeLine(line, name);
         });
         EXPECT_EQ(matching, 1) << name << "\n" << text;
     }
