@@ -29,17 +29,6 @@ struct TBox {
     long double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
 };
 
-// The star's orbit is the planet's mirrored and shrunk by m / M: one box serves both.
-TBox PlanetOrbitBox(const TOrbitState& state)
-{
-    TBox box; // holds the centre of mass at the origin
-    for (int i = 0; i < OrbitSamples; ++i) {
-        const TOrbitVector p = PlanetPosition(state, TwoPi * i / OrbitSamples);
-        box = {std::min(box.MinX, p.X), std::max(box.MaxX, p.X), std::min(box.MinY, p.Y), std::max(box.MaxY, p.Y)};
-    }
-    return box;
-}
-
 // Metres to pixels in a rectangle, the box centred in it, Y up.
 struct TView {
     long double Scale = 1;                // pixels per metre
@@ -59,22 +48,44 @@ TView FitView(const TBox& box, int left, int top, int right, int bottom)
     return view;
 }
 
-TView MainView(const TOrbitState& state)
+using TOrbitSamples = std::array<TOrbitVector, OrbitSamples + 1>; // the first point again at the end
+using TPosition = TOrbitVector (*)(const TOrbitState&, long double);
+
+// A body's orbit sampled once per picture: the trigonometry is most of the picture's cost.
+TOrbitSamples Samples(const TOrbitState& state, TPosition position)
 {
-    return FitView(PlanetOrbitBox(state), MainLeft + 8, MainTop + 8, MainRight - 8, MainBottom - 8);
+    TOrbitSamples samples;
+    for (int i = 0; i <= OrbitSamples; ++i)
+        samples[static_cast<std::size_t>(i)] = position(state, TwoPi * i / OrbitSamples);
+    return samples;
 }
 
-template <typename Position>
-void DrawOrbit(TRaster& picture, const TOrbitState& state, const TView& view, Position position, TColor colour)
+// The planet's orbit, the box around it with the centre of mass in it, and the main view that
+// holds that box. The star's orbit is the planet's mirrored and shrunk by m / M: one box serves both.
+struct TOrbitOutline {
+    TOrbitSamples Planet;
+    TBox PlanetBox;
+    TView Main;
+};
+
+TOrbitOutline OutlineOf(const TOrbitState& state)
+{
+    TOrbitOutline outline{Samples(state, PlanetPosition), {}, {}};
+    TBox& box = outline.PlanetBox;
+    for (std::size_t i = 0; i < OrbitSamples; ++i) {
+        const TOrbitVector& p = outline.Planet[i];
+        box = {std::min(box.MinX, p.X), std::max(box.MaxX, p.X), std::min(box.MinY, p.Y), std::max(box.MaxY, p.Y)};
+    }
+    outline.Main = FitView(box, MainLeft + 8, MainTop + 8, MainRight - 8, MainBottom - 8);
+    return outline;
+}
+
+void DrawOrbit(TRaster& picture, const TOrbitSamples& samples, const TView& view, TColor colour)
 {
     picture.SetPen(colour, 1);
-    for (int i = 0; i <= OrbitSamples; ++i) {
-        const TOrbitVector p = position(state, TwoPi * i / OrbitSamples);
-        if (i == 0)
-            picture.MoveTo(view.X(p.X), view.Y(p.Y));
-        else
-            picture.LineTo(view.X(p.X), view.Y(p.Y));
-    }
+    picture.MoveTo(view.X(samples[0].X), view.Y(samples[0].Y));
+    for (std::size_t i = 1; i < samples.size(); ++i)
+        picture.LineTo(view.X(samples[i].X), view.Y(samples[i].Y));
 }
 
 void DrawCentreOfMass(TRaster& picture, const TView& view)
@@ -92,31 +103,13 @@ void DrawEarthArrow(TRaster& picture)
     LabelMiddle(picture, ArrowX - 6, (ArrowTop + ArrowBottom) / 2, "zur Erde", TAlign::Right);
 }
 
-void DrawInset(TRaster& picture, const TOrbitState& state, const TOrbitCursor& cursor, long double magnification)
+// Below SmallestVisibleOrbit pixels in the main view the star's orbit gets the inset.
+long double Magnification(const TOrbitState& state, const TOrbitOutline& outline)
 {
-    Frame(picture, InsetLeft, InsetTop, InsetRight, InsetBottom);
-    TBox box = PlanetOrbitBox(state);
-    const long double shrink = -OrbitSizes(state).StarAxis / OrbitSizes(state).PlanetAxis; // mirrored
-    box = {box.MaxX * shrink, box.MinX * shrink, box.MaxY * shrink, box.MinY * shrink};
-    // The main view's scale times the magnification, the star's orbit centred below the caption.
-    TView view;
-    view.Scale = MainView(state).Scale * magnification;
-    view.CentreX = (InsetLeft + InsetRight) / 2.0L - (box.MinX + box.MaxX) / 2 * view.Scale;
-    view.CentreY = (InsetTop + 16 + InsetBottom) / 2.0L + (box.MinY + box.MaxY) / 2 * view.Scale;
-    DrawOrbit(picture, state, view, StarPosition, clBlue);
-    DrawCentreOfMass(picture, view);
-    Disc(picture, view.X(cursor.Star.X), view.Y(cursor.Star.Y), 3, clBlack, clStarYellow);
-    Label(picture, InsetLeft + 3, InsetTop + 2, "Bahn des Sterns, " + FormatFixed(magnification, 19, 0, "") + "-fach vergrößert");
-}
-
-} // namespace
-
-long double StarOrbitMagnification(const TOrbitState& state)
-{
-    const TBox box = PlanetOrbitBox(state);
+    const TBox& box = outline.PlanetBox;
     const TOrbitSizes sizes = OrbitSizes(state);
     const long double starSize =
-        std::max(box.MaxX - box.MinX, box.MaxY - box.MinY) * sizes.StarAxis / sizes.PlanetAxis * MainView(state).Scale;
+        std::max(box.MaxX - box.MinX, box.MaxY - box.MinY) * sizes.StarAxis / sizes.PlanetAxis * outline.Main.Scale;
     long double magnification = 1;
     if (!(starSize > 0) || starSize >= SmallestVisibleOrbit)
         return magnification;
@@ -128,6 +121,28 @@ long double StarOrbitMagnification(const TOrbitState& state)
     return magnification;
 }
 
+void DrawInset(TRaster& picture, const TOrbitState& state, const TOrbitOutline& outline, const TOrbitSamples& star,
+               const TOrbitCursor& cursor, long double magnification)
+{
+    Frame(picture, InsetLeft, InsetTop, InsetRight, InsetBottom);
+    const TBox& planet = outline.PlanetBox;
+    const long double shrink = -OrbitSizes(state).StarAxis / OrbitSizes(state).PlanetAxis; // mirrored
+    const TBox box = {planet.MaxX * shrink, planet.MinX * shrink, planet.MaxY * shrink, planet.MinY * shrink};
+    // The main view's scale times the magnification, the star's orbit centred below the caption.
+    TView view;
+    view.Scale = outline.Main.Scale * magnification;
+    view.CentreX = (InsetLeft + InsetRight) / 2.0L - (box.MinX + box.MaxX) / 2 * view.Scale;
+    view.CentreY = (InsetTop + 16 + InsetBottom) / 2.0L + (box.MinY + box.MaxY) / 2 * view.Scale;
+    DrawOrbit(picture, star, view, clBlue);
+    DrawCentreOfMass(picture, view);
+    Disc(picture, view.X(cursor.Star.X), view.Y(cursor.Star.Y), 3, clBlack, clStarYellow);
+    Label(picture, InsetLeft + 3, InsetTop + 2, "Bahn des Sterns, " + FormatFixed(magnification, 19, 0, "") + "-fach vergrößert");
+}
+
+} // namespace
+
+long double StarOrbitMagnification(const TOrbitState& state) { return Magnification(state, OutlineOf(state)); }
+
 void DrawOrbitPicture(TRaster& picture, const TOrbitState& state, const TOrbitCursor& cursor,
                       std::string_view separator)
 {
@@ -135,19 +150,21 @@ void DrawOrbitPicture(TRaster& picture, const TOrbitState& state, const TOrbitCu
     Label(picture, 2, 1, "Blick von oben (Bahnen maßstabsgetreu, Stern und Planet nicht)");
     if (!(state.SemiMajorAxis > 0))
         return;
-    const TView view = MainView(state);
+    const TOrbitOutline outline = OutlineOf(state);
+    const TOrbitSamples star = Samples(state, StarPosition);
+    const TView& view = outline.Main;
     Frame(picture, MainLeft, MainTop, MainRight, MainBottom);
-    DrawOrbit(picture, state, view, PlanetPosition, clBlack);
-    DrawOrbit(picture, state, view, StarPosition, clBlue);
+    DrawOrbit(picture, outline.Planet, view, clBlack);
+    DrawOrbit(picture, star, view, clBlue);
     DrawCentreOfMass(picture, view);
     Disc(picture, view.X(cursor.Star.X), view.Y(cursor.Star.Y), 5, clBlack, clStarYellow);
     Disc(picture, view.X(cursor.Planet.X), view.Y(cursor.Planet.Y), 4, clCurveRed, clCurveRed);
     Label(picture, view.X(cursor.Planet.X) + 7, view.Y(cursor.Planet.Y) - 6, "Planet", TAlign::Left, clCurveRed);
     Label(picture, MainLeft + 3, MainBottom - 14,
           "a = " + FormatFixed(OrbitSizes(state).SemiMajorAxis / AstronomicalUnit, 6, 4, separator) + " AE");
-    const long double magnification = StarOrbitMagnification(state);
+    const long double magnification = Magnification(state, outline);
     if (magnification > 1)
-        DrawInset(picture, state, cursor, magnification);
+        DrawInset(picture, state, outline, star, cursor, magnification);
     DrawEarthArrow(picture);
 }
 

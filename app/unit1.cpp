@@ -43,6 +43,8 @@ TForm1::TForm1() : Program(std::make_unique<TProgramCore>(SystemDecimalSeparator
 {
     Clock.start();
     StepTimer.setSingleShot(true);
+    // The playing cursor steps once per frame: a coarse timer would let frames slip by milliseconds.
+    StepTimer.setTimerType(Qt::PreciseTimer);
     connect(&StepTimer, &QTimer::timeout, this, [this] { ShowState(); });
     DiagramPicture = RasterImage(FormCore().DiagramOnView());
     CardPicture = RasterImage(FormCore().InformationCard());
@@ -105,7 +107,8 @@ void TForm1::ConnectHandlers()
 
 void TForm1::ShowState()
 {
-    const int next = Program->Step(static_cast<double>(Clock.elapsed()));
+    const qint64 now = Clock.elapsed();
+    const int next = Program->Step(static_cast<double>(now));
     const TFormState& state = FormCore().State();
     ShowPositions(state);
     ShowReadouts(state);
@@ -117,8 +120,8 @@ void TForm1::ShowState()
     ShowAnalysis(state);
     if (next == StepNever)
         StepTimer.stop();
-    else
-        StepTimer.start(next);
+    else // counted from `now`, so that the drawing above never stretches the wish
+        StepTimer.start(std::max<int>(0, next - static_cast<int>(Clock.elapsed() - now)));
     if (state.Ended)
         close();
 }

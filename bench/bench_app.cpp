@@ -1,5 +1,6 @@
 // The window's parameter road: one scroll-bar change to the new curve image, ready to be painted
-// (goal: at most 5 ms at the worst case, ScrollBar3 at its maximum with HD 85512 b selected).
+// (goal: at most 5 ms at the worst case, ScrollBar3 at its maximum with HD 85512 b selected), the
+// same with "Auswertung" open, and the cursor's sweep under "Abspielen".
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "analysis_window.h"
@@ -7,12 +8,14 @@
 #include "unit1.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -30,16 +33,24 @@ std::unique_ptr<TForm1> FittingWindow()
     return form;
 }
 
-// Alternates between the maximum and one step below it, so that every set is a change.
-void BM_ScrollBar3Change_HD85512b_Max(benchmark::State& state)
+// Alternates ScrollBar3 between its maximum and one step below it, so that every set is a change,
+// and after each set paints what `paint` paints.
+template <class Paint>
+void AlternateScrollBar3(benchmark::State& state, TForm1& form, Paint paint)
 {
-    const auto form = FittingWindow();
-    const int top = form->ScrollBar3->maximum();
+    const int top = form.ScrollBar3->maximum();
     int position = top;
     for (auto _ : state) {
         position = position == top ? top - 1 : top;
-        form->ScrollBar3->setValue(position);
+        form.ScrollBar3->setValue(position);
+        paint();
     }
+}
+
+void BM_ScrollBar3Change_HD85512b_Max(benchmark::State& state)
+{
+    const auto form = FittingWindow();
+    AlternateScrollBar3(state, *form, [] {});
     state.counters["goal_ms"] = 5;
 }
 BENCHMARK(BM_ScrollBar3Change_HD85512b_Max)->Unit(benchmark::kMillisecond);
@@ -48,13 +59,7 @@ BENCHMARK(BM_ScrollBar3Change_HD85512b_Max)->Unit(benchmark::kMillisecond);
 void BM_ScrollBar3ChangeAndPaint_HD85512b_Max(benchmark::State& state)
 {
     const auto form = FittingWindow();
-    const int top = form->ScrollBar3->maximum();
-    int position = top;
-    for (auto _ : state) {
-        position = position == top ? top - 1 : top;
-        form->ScrollBar3->setValue(position);
-        form->PaintBox1->repaint();
-    }
+    AlternateScrollBar3(state, *form, [&form] { form->PaintBox1->repaint(); });
 }
 BENCHMARK(BM_ScrollBar3ChangeAndPaint_HD85512b_Max)->Unit(benchmark::kMillisecond);
 
@@ -67,16 +72,47 @@ void BM_ScrollBar3ChangeAndPaint_HD85512b_Max_AuswertungOpen(benchmark::State& s
     form->Button15->click();
     form->AnalysisWindow->Tabs[static_cast<std::size_t>(state.range(0))]->click();
     QApplication::processEvents();
-    const int top = form->ScrollBar3->maximum();
-    int position = top;
-    for (auto _ : state) {
-        position = position == top ? top - 1 : top;
-        form->ScrollBar3->setValue(position);
+    AlternateScrollBar3(state, *form, [&form] {
         form->PaintBox1->repaint();
         form->AnalysisWindow->repaint();
-    }
+    });
 }
 BENCHMARK(BM_ScrollBar3ChangeAndPaint_HD85512b_Max_AuswertungOpen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// "Abspielen" on the orbit page, the event loop running for two seconds as in the program once the
+// valleys are done: how
+// many times a second the cursor moved on the diagram (goal: every frame, some 60) and the longest
+// pause between two moves.
+void BM_Abspielen_HD85512b_AuswertungOpen(benchmark::State& state)
+{
+    const auto form = FittingWindow();
+    form->Button15->click();
+    form->AnalysisWindow->Tabs[2]->click();
+    form->AnalysisWindow->PlayButton->click();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1000) // the valleys' slices are done by then
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    for (auto _ : state) {
+        clock.start();
+        int moves = 0;
+        qint64 lastMove = 0;
+        qint64 longestPause = 0;
+        int column = form->Core().State().TimeCursorColumn;
+        while (clock.elapsed() < 2000) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            if (form->Core().State().TimeCursorColumn == column)
+                continue;
+            column = form->Core().State().TimeCursorColumn;
+            ++moves;
+            longestPause = std::max(longestPause, clock.elapsed() - lastMove);
+            lastMove = clock.elapsed();
+        }
+        state.counters["moves_per_s"] = moves / 2.0;
+        state.counters["longest_pause_ms"] = static_cast<double>(longestPause);
+    }
+}
+BENCHMARK(BM_Abspielen_HD85512b_AuswertungOpen)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -192,6 +192,12 @@ const TRaster& TAnalysisCore::ValleyPicture(TParameter parameter) const
 
 void TAnalysisCore::SetCursorColumn(int column)
 {
+    SweepStart = -1;
+    PlaceCursor(column);
+}
+
+void TAnalysisCore::PlaceCursor(int column)
+{
     Cursor = std::clamp(column, PlotLeft, DiagramWidth - 1);
     DrawCursorParts();
 }
@@ -199,17 +205,29 @@ void TAnalysisCore::SetCursorColumn(int column)
 void TAnalysisCore::PlayButtonClick()
 {
     IsPlaying = !IsPlaying;
+    SweepStart = -1;
     Caption = IsPlaying ? "Anhalten" : "Abspielen";
     ++Changes;
 }
 
-// The sweep starts again at the axis once it has passed the right edge.
-void TAnalysisCore::Tick()
+// The column follows from the time since the sweep started, so that a late frame never slows it;
+// past the right edge it starts again at the axis.
+bool TAnalysisCore::Sweep(double nowMilliseconds)
 {
     if (!IsPlaying)
-        return;
-    const int next = Cursor + CursorColumnsPerTick;
-    SetCursorColumn(next >= DiagramWidth ? PlotLeft : next);
+        return false;
+    if (SweepStart < 0 || nowMilliseconds - LastSweep > CursorSweepGapMilliseconds) {
+        SweepStart = nowMilliseconds;
+        SweepFrom = Cursor;
+    }
+    LastSweep = nowMilliseconds;
+    const auto columns = static_cast<long long>(std::floor(std::max(0.0, nowMilliseconds - SweepStart) * CursorColumnsPerSecond / 1000.0));
+    constexpr long long plotColumns = DiagramWidth - PlotLeft;
+    const int column = PlotLeft + static_cast<int>((SweepFrom - PlotLeft + columns) % plotColumns);
+    if (column == Cursor)
+        return false;
+    PlaceCursor(column);
+    return true;
 }
 
 // --- Texts and files ----------------------------------------------------------------------------

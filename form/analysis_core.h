@@ -22,16 +22,20 @@
 
 namespace rvfit {
 
-// The cursor's step per animation tick, in diagram columns; a view ticks about 30 times a second,
-// so one sweep over the 700 columns takes some 8 seconds.
-inline constexpr int CursorColumnsPerTick = 3;
+// The playing cursor's speed: one sweep over the 700 columns takes some 8 seconds, however often
+// the display shows a frame.
+inline constexpr double CursorColumnsPerSecond = 90.0;
+// A pause in the sweep longer than this (a hidden tab, a closed view) goes on from where the
+// cursor stood rather than leaping ahead.
+inline constexpr double CursorSweepGapMilliseconds = 250.0;
 // Where a view waits after the last change before the valleys are computed, and how long one slice
 // of that work may run; a step of the scan is one chi-squared sum (well under a millisecond here,
 // a few in the browser at the worst), so that no event waits longer than 16 ms.
 inline constexpr int ValleyQuietMilliseconds = 150;
 inline constexpr int ValleySliceMilliseconds = 8;
-// The cursor's animation interval: about 30 ticks a second.
-inline constexpr int CursorTickMilliseconds = 33;
+// While the cursor plays, a view steps once per display frame; a view without a frame signal
+// waits this long (some 60 frames a second).
+inline constexpr int CursorFrameMilliseconds = 16;
 
 // "χ²-Tal: Umlaufzeit", ...
 std::string ValleyPictureName(TParameter parameter);
@@ -56,12 +60,15 @@ public:
     // Where Enter on a valley puts the scroll bar: its lowest point so far.
     std::optional<std::int32_t> ValleyFloor(TParameter parameter) const;
 
-    // The time cursor on the diagram's columns (PlotLeft..DiagramWidth - 1).
+    // The time cursor on the diagram's columns (PlotLeft..DiagramWidth - 1); a playing sweep goes
+    // on from there.
     void SetCursorColumn(int column);
     int CursorColumn() const { return Cursor; }
-    // "Abspielen" / "Anhalten": starts or stops the cursor's sweep; Tick moves it while playing.
+    // "Abspielen" / "Anhalten": starts or stops the cursor's sweep. While playing, Sweep puts the
+    // cursor where the sweep stands at `nowMilliseconds`, CursorColumnsPerSecond on from where it
+    // stood at the first Sweep after "Abspielen" or a move; true when the cursor moved.
     void PlayButtonClick();
-    void Tick();
+    bool Sweep(double nowMilliseconds);
     bool Playing() const { return IsPlaying; }
     const std::string& PlayCaption() const { return Caption; }
 
@@ -96,6 +103,7 @@ public:
 
 private:
     void Recompute(const TFormCore& form);
+    void PlaceCursor(int column);
     void DrawCursorParts();
     void DrawValleys();
     // The pictures that wait to be drawn at their next use.
@@ -121,6 +129,10 @@ private:
     TOrbitCursor CursorAt;
     int Cursor = PlotLeft + PlotWidth / 2;
     bool IsPlaying = false;
+    // Where and when the running sweep started, and its last step; a negative start: not yet.
+    int SweepFrom = 0;
+    double SweepStart = -1;
+    double LastSweep = 0;
     std::string Caption = "Abspielen";
     std::string LargestText;
     std::string MassSentenceText;

@@ -121,7 +121,6 @@ void TProgramCore::AfterHandler()
     WasOpen = open;
     if (!open) {
         ValleyPhase = TValleyPhase::Idle;
-        NextTick = -1;
         return;
     }
     TAnalysisCore& analysis = AnalysisCore();
@@ -152,11 +151,7 @@ void TProgramCore::ValleyEnter(TParameter parameter)
         ScrollBarChange(ScrollBarOf(parameter), *floor);
 }
 
-void TProgramCore::PlayButtonClick()
-{
-    AnalysisCore().PlayButtonClick();
-    NextTick = -1; // the first tick comes one interval after the click
-}
+void TProgramCore::PlayButtonClick() { AnalysisCore().PlayButtonClick(); }
 
 void TProgramCore::ShowAnalysisPage(TAnalysisPage page) { Page = page; }
 
@@ -189,17 +184,10 @@ int TProgramCore::Step(double nowMilliseconds)
     else if (ValleyPhase == TValleyPhase::Slicing)
         want(0); // the next slice once the events waiting now have had their turn
 
-    if (!Analysis().Playing()) {
-        NextTick = -1;
-    } else {
-        if (NextTick < 0) {
-            NextTick = nowMilliseconds + CursorTickMilliseconds;
-        } else if (nowMilliseconds >= NextTick) {
-            AnalysisCore().Tick();
+    if (Analysis().Playing()) {
+        if (AnalysisCore().Sweep(nowMilliseconds))
             ShowCursor();
-            NextTick = nowMilliseconds + CursorTickMilliseconds;
-        }
-        want(Until(NextTick, nowMilliseconds));
+        want(CursorFrameMilliseconds);
     }
     return next;
 }

@@ -75,7 +75,8 @@ public:
     // --- Time. `nowMilliseconds` on the view's steady clock. Call it after every event and when
     // the timer runs out: it starts the quiet time after a change, runs a slice of the valleys
     // once the quiet time is over, and moves the playing cursor. Returns the milliseconds until
-    // it wants to run again (0: at once, after pending events), or StepNever.
+    // it wants to run again (0: at once, after pending events; CursorFrameMilliseconds while the
+    // cursor plays: at the display's next frame where the view has that signal), or StepNever.
     int Step(double nowMilliseconds);
 
 private:
@@ -95,8 +96,6 @@ private:
     double QuietUntil = 0;
     bool WasOpen = false;
     TAnalysisPage Page = TAnalysisPage::Residuals;
-    // The next tick of the playing cursor; negative while none is due.
-    double NextTick = -1;
 };
 
 } // namespace rvfit

@@ -117,17 +117,21 @@ TEST_F(AnalysisCoreTest, CursorIsClampedSweepsWhilePlayingAndReadsTheCurve)
     EXPECT_EQ(Analysis->CursorColumn(), PlotLeft);
     Analysis->SetCursorColumn(9999);
     EXPECT_EQ(Analysis->CursorColumn(), DiagramWidth - 1);
-    Analysis->Tick();
+    EXPECT_FALSE(Analysis->Sweep(1000));
     EXPECT_EQ(Analysis->CursorColumn(), DiagramWidth - 1) << "no sweep before Abspielen";
 
     Analysis->PlayButtonClick();
     EXPECT_EQ(Analysis->PlayCaption(), "Anhalten");
-    Analysis->Tick();
+    EXPECT_FALSE(Analysis->Sweep(2000)) << "the first step starts the sweep's clock";
+    EXPECT_TRUE(Analysis->Sweep(2012)); // 1.08 columns
     EXPECT_EQ(Analysis->CursorColumn(), PlotLeft) << "the sweep starts again at the axis";
-    Analysis->Tick();
-    EXPECT_EQ(Analysis->CursorColumn(), PlotLeft + CursorColumnsPerTick);
+    Analysis->SetCursorColumn(300);
+    EXPECT_FALSE(Analysis->Sweep(2100)) << "a move restarts the sweep where the cursor stands";
+    EXPECT_TRUE(Analysis->Sweep(2200));
+    EXPECT_EQ(Analysis->CursorColumn(), 300 + 9);
     Analysis->PlayButtonClick();
     EXPECT_EQ(Analysis->PlayCaption(), "Abspielen");
+    EXPECT_FALSE(Analysis->Sweep(3000));
 
     for (int column : {100, 333, 600}) {
         Analysis->SetCursorColumn(column);

@@ -137,21 +137,44 @@ TEST_F(ProgramCoreTest, ValleysRunInSlicesWithinTheirBudgetUntilDone)
     EXPECT_EQ(Program->Step(now), StepNever) << "nothing left to do";
 }
 
-TEST_F(ProgramCoreTest, ThePlayingCursorTicksAtItsIntervalOnBothPictures)
+// The sweep's column follows from the time alone: frames that come late or irregularly put the
+// cursor where regular ones would have, and both pictures show it.
+TEST_F(ProgramCoreTest, ThePlayingCursorSweepsAtItsSpeedWhateverTheFrames)
 {
     OpenOnKepler();
     Program->FinishValleys();
     Program->MoveCursor(100);
     Program->PlayButtonClick();
-    EXPECT_EQ(Program->Step(5000), CursorTickMilliseconds);
-    EXPECT_EQ(Program->Step(5000 + 20), CursorTickMilliseconds - 20);
-    EXPECT_EQ(Program->Analysis().CursorColumn(), 100) << "no tick before the interval";
-    EXPECT_EQ(Program->Step(5000 + CursorTickMilliseconds), CursorTickMilliseconds);
-    EXPECT_EQ(Program->Analysis().CursorColumn(), 100 + CursorColumnsPerTick);
-    EXPECT_EQ(Program->State().TimeCursorColumn, 100 + CursorColumnsPerTick) << "the diagram's cursor moves along";
+    EXPECT_EQ(Program->Step(5000), CursorFrameMilliseconds) << "a step at every frame while playing";
+    EXPECT_EQ(Program->Step(5000 + 10), CursorFrameMilliseconds);
+    EXPECT_EQ(Program->Analysis().CursorColumn(), 100) << "0.9 columns are not yet one";
+    const struct { double At; int Column; } frames[] = {
+        {5000 + 16.7, 101}, {5000 + 50, 104}, {5000 + 200, 118}, {5000 + 400, 136}, {5000 + 600, 154},
+    };
+    for (const auto& frame : frames) {
+        Program->Step(frame.At);
+        EXPECT_EQ(Program->Analysis().CursorColumn(), frame.Column) << "at " << frame.At << " ms";
+        EXPECT_EQ(Program->State().TimeCursorColumn, frame.Column) << "the diagram's cursor moves along";
+    }
+
+    // Past the right edge the sweep starts again at the axis: 2 s after 700 it stands at
+    // PlotLeft + (700 - PlotLeft + 180) mod the plot's width.
+    Program->MoveCursor(700);
+    Program->Step(8000);
+    for (double at = 8000; at <= 10000; at += 100)
+        Program->Step(at);
+    EXPECT_EQ(Program->Analysis().CursorColumn(), PlotLeft + (700 - PlotLeft + 180) % (DiagramWidth - PlotLeft));
+
+    // A pause (a hidden tab) goes on from where the cursor stood.
+    const int before = Program->Analysis().CursorColumn();
+    Program->Step(20000);
+    EXPECT_EQ(Program->Analysis().CursorColumn(), before);
+    Program->Step(20000 + 100);
+    EXPECT_EQ(Program->Analysis().CursorColumn(), before + 9);
+
     Program->PlayButtonClick();
-    EXPECT_EQ(Program->Step(6000), StepNever) << "Anhalten";
-    EXPECT_EQ(Program->Analysis().CursorColumn(), 100 + CursorColumnsPerTick);
+    EXPECT_EQ(Program->Step(30000), StepNever) << "Anhalten";
+    EXPECT_EQ(Program->Analysis().CursorColumn(), before + 9);
 }
 
 TEST_F(ProgramCoreTest, AValleyClickMovesItsScrollBarAsThePupilWould)

@@ -171,7 +171,8 @@ std::string LayoutJson()
         .Member("diagramWidth", DiagramWidth)
         .Member("diagramHeight", DiagramHeight)
         .Member("screenWidth", ScreenCaptureWidth)
-        .Member("screenHeight", ScreenCaptureHeight);
+        .Member("screenHeight", ScreenCaptureHeight)
+        .Member("frameMilliseconds", CursorFrameMilliseconds);
     WriteAnalysisLayout(json);
     json.EndObject();
     return json.Text();

@@ -91,8 +91,46 @@ async function worstChangeMs(page, runs) {
   }, runs);
 }
 
+// Counts, from now until stopFrames, the animation frames (their intervals) and those that show a
+// new diagram (a paint of its canvas since the frame before), beside its paints in all.
+function startFrames(page) {
+  return page.evaluate(() => {
+    const drawImage = CanvasRenderingContext2D.prototype.drawImage;
+    const record = { intervals: [], shown: 0, paints: 0, start: performance.now(), last: 0, running: true };
+    CanvasRenderingContext2D.prototype.drawImage = function paint(...args) {
+      if (this.canvas.id === 'Image1') record.paints += 1;
+      return drawImage.apply(this, args);
+    };
+    record.restore = () => { CanvasRenderingContext2D.prototype.drawImage = drawImage; };
+    let seen = 0;
+    const frame = (now) => {
+      if (!record.running) return;
+      if (record.last > 0) record.intervals.push(now - record.last);
+      if (record.paints !== seen) record.shown += 1;
+      seen = record.paints;
+      record.last = now;
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+    window.benchFrames = record;
+  });
+}
+
+function stopFrames(page) {
+  return page.evaluate(() => {
+    const record = window.benchFrames;
+    record.running = false;
+    record.restore();
+    const seconds = (record.last - record.start) / 1000;
+    const intervals = record.intervals.sort((a, b) => a - b);
+    return { median: intervals[Math.floor(intervals.length / 2)], worst: intervals[intervals.length - 1],
+      shownPerSecond: record.shown / seconds, paintsPerSecond: record.paints / seconds };
+  });
+}
+
 // A thumb dragged to and fro on the worst planet: the longest time from a pointer move to the
-// frame after it, and the longest task chromium reports (long tasks are those of 50 ms or more).
+// frame after it, the frames meanwhile and how many showed a new curve, and the longest task
+// chromium reports (long tasks are those of 50 ms or more).
 async function dragDelays(page) {
   await page.evaluate(() => {
     window.benchDelays = [];
@@ -108,16 +146,33 @@ async function dragDelays(page) {
   const y = thumb.y + thumb.height / 2;
   await page.mouse.move(thumb.x + thumb.width / 2, y);
   await page.mouse.down();
-  for (let sweep = 0; sweep < 4; ++sweep) {
-    await page.mouse.move(sweep % 2 === 0 ? track.x : track.x + track.width, y, { steps: 40 });
-  }
+  await startFrames(page);
+  // The moves come as a mouse reports them, every 8 ms in the page's own time, over the track
+  // and back twice: the driver's round trips would otherwise set the pace.
+  await page.evaluate(({ left, width, y: clientY }) => new Promise((resolve) => {
+    const bar = document.getElementById('ScrollBar3');
+    const pointerId = 1; // the mouse's, which holds the capture since mouse.down
+    let step = 0;
+    const timer = setInterval(() => {
+      const along = Math.abs(((step / 60 + 1) % 2) - 1); // 0 -> 1 -> 0 over 120 moves
+      bar.dispatchEvent(new PointerEvent('pointermove',
+        { pointerId, pointerType: 'mouse', clientX: left + along * width, clientY, bubbles: true }));
+      step += 1;
+      if (step === 4 * 60) {
+        clearInterval(timer);
+        resolve();
+      }
+    }, 8);
+  }), { left: track.x, width: track.width, y });
+  const frames = await stopFrames(page);
   await page.mouse.up();
   await page.evaluate(() => window.rvfit.settled());
-  return page.evaluate(() => ({
+  return page.evaluate((during) => ({
     maxDelay: Math.max(...window.benchDelays),
     medianDelay: window.benchDelays.sort((a, b) => a - b)[Math.floor(window.benchDelays.length / 2)],
     longestTask: Math.max(0, ...window.benchLongTasks),
-  }));
+    frames: during,
+  }), frames);
 }
 
 // A held arrow key on the period bar (repeats every 8 ms for a second): how long after the key's
@@ -148,35 +203,15 @@ async function heldKeyOvershootMs(page) {
 async function playSweep(page, ms) {
   await page.click('#Tab3');
   await page.click('#PlayButton');
-  const sweep = await page.evaluate(async (duration) => {
-    const drawImage = CanvasRenderingContext2D.prototype.drawImage;
-    let paints = 0;
-    CanvasRenderingContext2D.prototype.drawImage = function paint(...args) {
-      if (this.canvas.id === 'Image1') paints += 1;
-      return drawImage.apply(this, args);
-    };
-    const intervals = [];
-    let shownFrames = 0;
-    let seen = 0;
-    const start = performance.now();
-    let last = await new Promise((resolve) => requestAnimationFrame(resolve));
-    seen = paints;
-    while (last - start < duration) {
-      const now = await new Promise((resolve) => requestAnimationFrame(resolve));
-      intervals.push(now - last);
-      if (paints !== seen) shownFrames += 1;
-      seen = paints;
-      last = now;
-    }
-    CanvasRenderingContext2D.prototype.drawImage = drawImage;
-    const seconds = (last - start) / 1000;
-    intervals.sort((a, b) => a - b);
-    return { median: intervals[Math.floor(intervals.length / 2)], worst: intervals[intervals.length - 1],
-      shownPerSecond: shownFrames / seconds, paintsPerSecond: paints / seconds };
-  }, ms);
+  await startFrames(page);
+  await new Promise((resolve) => setTimeout(resolve, ms));
+  const sweep = await stopFrames(page);
   await page.click('#PlayButton'); // "Anhalten"
   return sweep;
 }
+
+const frameFigures = (frames) => `${frames.median.toFixed(1)} ms, ${frames.worst.toFixed(1)} ms; `
+  + `${frames.shownPerSecond.toFixed(1)} of ${(1000 / frames.median).toFixed(0)}`;
 
 function desktopNumbers(benchForm) {
   if (!benchForm || !fs.existsSync(benchForm)) return {};
@@ -213,6 +248,8 @@ try {
     ['worst scroll-bar change, key at a random moment to the next frame (median, max)',
       `${change.toFrame.toFixed(1)} ms, ${change.toFrameMax.toFixed(1)} ms`, '', ''],
     ['thumb drag: longest pointer-move-to-frame delay', `${drag.maxDelay.toFixed(1)} ms (median ${drag.medianDelay.toFixed(1)})`, '≤ 50 ms', ''],
+    ['thumb drag: frame interval (median, worst); frames a second with a new curve',
+      frameFigures(drag.frames), 'the display\'s frame rate', ''],
     ['with Auswertung open: worst scroll-bar change, key to canvas updated (median, max)',
       `${openChange.handled.toFixed(1)} ms, ${openChange.handledMax.toFixed(1)} ms`,
       `≤ 1.5 × closed (${(openChange.handled / change.handled).toFixed(2)} ×)`, ''],
@@ -221,13 +258,13 @@ try {
       `≤ 1.5 × closed (${(openChange.toFrame / change.toFrame).toFixed(2)} ×)`, ''],
     ['with Auswertung open: thumb drag, longest pointer-move-to-frame delay',
       `${openDrag.maxDelay.toFixed(1)} ms (median ${openDrag.medianDelay.toFixed(1)})`, '≤ 50 ms', ''],
+    ['with Auswertung open: thumb drag, frame interval (median, worst); frames a second with a new curve',
+      frameFigures(openDrag.frames), 'the display\'s frame rate', ''],
     ['held arrow key: value still moving after the release', `${heldKey.toFixed(1)} ms`, '≤ one frame', ''],
     ['with Auswertung open: held arrow key, value still moving after the release', `${openHeldKey.toFixed(1)} ms`,
       '≤ one frame', ''],
-    ['with Auswertung open: "Abspielen", frame interval over 2 s (median, worst)',
-      `${play.median.toFixed(1)} ms, ${play.worst.toFixed(1)} ms`, 'the display\'s frame interval', ''],
-    ['with Auswertung open: "Abspielen", cursor moves on screen per second (diagram paints)',
-      `${play.shownPerSecond.toFixed(1)} (${play.paintsPerSecond.toFixed(1)})`, 'every tick (about 30)', ''],
+    ['with Auswertung open: "Abspielen" for 2 s, frame interval (median, worst); frames a second with the cursor moved',
+      frameFigures(play), 'the display\'s frame rate', ''],
     ['thumb drag: longest long task', drag.longestTask ? `${drag.longestTask.toFixed(0)} ms` : 'none ≥ 50 ms', '≤ 50 ms', ''],
     ['first request to usable page (median of 3, nothing cached)',
       `${startup.ready.toFixed(0)} ms (wasm in at ${startup.wasm.toFixed(0)} ms)`, '≤ 1000 ms', ''],

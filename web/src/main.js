@@ -103,6 +103,11 @@ class Page {
   queuePosition(bar, position) {
     this.pending.delete(bar);
     this.pending.set(bar, position);
+    this.stepAtNextFrame();
+  }
+
+  // One step at the display's next frame: a dragged thumb's latest position, the playing cursor.
+  stepAtNextFrame() {
     if (this.frame === 0) this.frame = requestAnimationFrame(() => this.run(() => {}));
   }
 
@@ -203,8 +208,10 @@ class Page {
     this.focus.after();
     this.state = state;
     clearTimeout(this.stepTimer);
-    // The wish counts from `now`: the drawing above must not stretch each of the cursor's ticks.
-    if (next >= 0) this.stepTimer = setTimeout(() => this.run(() => {}), Math.max(0, next - (performance.now() - now)));
+    // A wish within a frame waits for the display's next one, so that the playing cursor moves
+    // with the display; a longer one counts from `now`, so that the drawing above never stretches it.
+    if (next > 0 && next <= this.layout.frameMilliseconds) this.stepAtNextFrame();
+    else if (next >= 0) this.stepTimer = setTimeout(() => this.run(() => {}), Math.max(0, next - (performance.now() - now)));
   }
 
   // The panels and buttons that the core shows, hides, enables or disables.
