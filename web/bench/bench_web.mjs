@@ -1,9 +1,9 @@
 // The web edition's speed in Debian's chromium, beside the desktop core's numbers: the worst
 // scroll-bar change to the painted canvas, the longest delay from a thumb's pointer move to its
 // frame and how long a held arrow key moves the bar after its release (each with "Auswertung"
-// closed and open), the frame rate while "Abspielen" sweeps the cursor, the time from the first
-// request to a usable page, and the site's size; beside it the one-file edition (dist/rvfit.html)
-// opened from a folder. Prints numbers and goals; never fails on time.
+// closed and open), how soon the valleys are drawn after a change, the frame rate while
+// "Abspielen" sweeps the cursor, the time from the first request to a usable page, and the site's
+// size; beside it the one-file edition (dist/rvfit.html) opened from a folder. Prints numbers and goals; never fails on time.
 // Usage: node web/bench/bench_web.mjs [bench_form executable]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -197,6 +197,32 @@ async function heldKeyOvershootMs(page) {
   });
 }
 
+// The valleys' page on the worst planet: from a key on the period bar to the last change of the
+// view (the valleys' reading and pictures), that is until all five valleys are drawn; median and
+// worst of `runs`.
+async function valleysDoneMs(page, runs) {
+  await page.click('#Tab2');
+  await page.focus('#ScrollBar3');
+  await page.keyboard.press('End');
+  const done = [];
+  for (let run = 0; run < runs; ++run) {
+    done.push(await page.evaluate(async (key) => {
+      const view = document.getElementById('Auswertung');
+      let last = 0;
+      const observer = new MutationObserver(() => { last = performance.now(); });
+      observer.observe(view, { subtree: true, childList: true, characterData: true, attributes: true });
+      const start = performance.now();
+      document.getElementById('ScrollBar3').dispatchEvent(new KeyboardEvent('keydown',
+        { key, bubbles: true, cancelable: true }));
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      observer.disconnect();
+      return last - start;
+    }, run % 2 === 0 ? 'ArrowLeft' : 'ArrowRight'));
+  }
+  done.sort((a, b) => a - b);
+  return { median: done[Math.floor(runs / 2)], worst: done[runs - 1] };
+}
+
 // "Abspielen" on the view's orbit page: the animation-frame intervals over `ms` while the cursor
 // sweeps (median, worst), and how many frames a second show a new diagram (the cursor's line),
 // beside how often the diagram was painted at all.
@@ -237,6 +263,7 @@ try {
   const openChange = await worstChangeMs(page, 41);
   const openDrag = await dragDelays(page);
   const openHeldKey = await heldKeyOvershootMs(page);
+  const valleys = await valleysDoneMs(page, 5);
   const play = await playSweep(page, 2000);
   await browser.close();
   const desktop = desktopNumbers(benchForm);
@@ -263,6 +290,8 @@ try {
     ['held arrow key: value still moving after the release', `${heldKey.toFixed(1)} ms`, '≤ one frame', ''],
     ['with Auswertung open: held arrow key, value still moving after the release', `${openHeldKey.toFixed(1)} ms`,
       '≤ one frame', ''],
+    ['with Auswertung open on the valleys: last change to all five valleys drawn (median, worst of 5)',
+      `${valleys.median.toFixed(0)} ms, ${valleys.worst.toFixed(0)} ms`, '≤ 500 ms', ''],
     ['with Auswertung open: "Abspielen" for 2 s, frame interval (median, worst); frames a second with the cursor moved',
       frameFigures(play), 'the display\'s frame rate', ''],
     ['thumb drag: longest long task', drag.longestTask ? `${drag.longestTask.toFixed(0)} ms` : 'none ≥ 50 ms', '≤ 50 ms', ''],
