@@ -138,6 +138,9 @@ export class AnalysisView {
       if (part.kind === 'Tab') element.setAttribute('aria-selected', String(part.page === page));
       else element.hidden = part.page !== page;
     }
+    // The whole view is painted anew: at some fractional scales chromium left a row of the hidden
+    // page's text standing on the new one.
+    this.section.classList.toggle('repaint');
     return true;
   }
 

@@ -6,7 +6,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { openSite, settle } from './lib/page.mjs';
+import { openSite, settle, whenReady } from './lib/page.mjs';
+import { decodePng } from './lib/png.mjs';
 
 const shots = process.env.RVFIT_SHOTS;
 
@@ -101,5 +102,38 @@ test('below full size every canvas is filtered smoothly', { timeout: 180_000 }, 
     assert.ok(canvas.smooth, `${canvas.id} at ${canvas.ratio} is filtered smoothly`);
   }
   if (shots) await page.screenshot({ path: path.join(shots, 'web-small-1280x620-Tab1.png') });
+  assert.deepEqual(errors, []);
+});
+
+// A tab chosen at once after opening (the residual page just painted, the valleys still due): the
+// empty strip below the orbit's buttons, in the view's left half, shows the view's grey alone.
+// At 1366 x 768 (a fractional scale) chromium left a row of the residual page's text standing
+// there in about every second fresh page; four fresh pages in a row find that.
+test('a new page leaves nothing of the previous one on screen', { timeout: 180_000 }, async (t) => {
+  const { page, errors } = await openSite(t, { contextOptions: { viewport: { width: 1366, height: 768 } } });
+  const layout = await page.evaluate(() => window.rvfit.layout());
+  for (let attempt = 0; attempt < 4; ++attempt) {
+    if (attempt > 0) {
+      await page.reload();
+      await whenReady(page);
+    }
+    await page.click('#Button12');
+    await page.click(`#${layout.planetRadioButtons[6]}`); // HAT-P-2 b: its residual sentence has "χ" and "g"
+    await page.click('#Button15');
+    await page.click('#Tab3');
+    await page.waitForTimeout(600);
+    const strip = await page.evaluate(() => {
+      const buttons = document.getElementById('PlayButton').getBoundingClientRect();
+      const view = document.getElementById('Auswertung').getBoundingClientRect();
+      return { x: Math.ceil(view.left) + 2, y: Math.ceil(buttons.bottom) + 2,
+        width: Math.floor(view.width / 2), height: Math.floor(view.bottom - buttons.bottom) - 4 };
+    });
+    const shot = decodePng(await page.screenshot());
+    const pixel = (x, y) => shot.rgba.subarray(4 * (y * shot.width + x), 4 * (y * shot.width + x) + 4).join();
+    const grey = pixel(strip.x, strip.y);
+    for (let y = strip.y; y < strip.y + strip.height; ++y) {
+      for (let x = strip.x; x < strip.x + strip.width; ++x) assert.equal(pixel(x, y), grey, `attempt ${attempt}: ${x}, ${y}`);
+    }
+  }
   assert.deepEqual(errors, []);
 });
