@@ -75,11 +75,11 @@ void TAnalysisCore::Recompute(const TFormCore& form)
     Scan.Cancel();
     ScanStale = Planet != pidNone;
     RedrawValleys = true;
-    DrawValleys();
-    DrawCursorParts();
+    MarkValleysChanged();
+    ReadCursor();
 }
 
-void TAnalysisCore::DrawCursorParts()
+void TAnalysisCore::ReadCursor()
 {
     if (Curve == nullptr)
         return;
@@ -88,8 +88,7 @@ void TAnalysisCore::DrawCursorParts()
     ++Changes;
 }
 
-// Only the pictures whose valley moved on are drawn again: a slice runs many small steps.
-void TAnalysisCore::DrawValleys()
+void TAnalysisCore::MarkValleysChanged()
 {
     Stale |= StaleValleys;
     ++Changes;
@@ -131,6 +130,7 @@ const TRaster& TAnalysisCore::MassPicture() const
     return Mass;
 }
 
+// Only the pictures whose valley moved on are drawn again: a slice runs many small steps.
 void TAnalysisCore::PaintValleys() const
 {
     for (TParameter parameter : AllParameters) {
@@ -159,7 +159,7 @@ bool TAnalysisCore::StepValleys(int points)
         ScanStale = false;
     }
     const bool more = Scan.Step(std::max(points, 1));
-    DrawValleys();
+    MarkValleysChanged();
     return more;
 }
 
@@ -199,7 +199,7 @@ void TAnalysisCore::SetCursorColumn(int column)
 void TAnalysisCore::PlaceCursor(int column)
 {
     Cursor = std::clamp(column, PlotLeft, DiagramWidth - 1);
-    DrawCursorParts();
+    ReadCursor();
 }
 
 void TAnalysisCore::PlayButtonClick()
@@ -221,7 +221,8 @@ bool TAnalysisCore::Sweep(double nowMilliseconds)
         SweepFrom = Cursor;
     }
     LastSweep = nowMilliseconds;
-    const auto columns = static_cast<long long>(std::floor(std::max(0.0, nowMilliseconds - SweepStart) * CursorColumnsPerSecond / 1000.0));
+    const double elapsed = std::max(0.0, nowMilliseconds - SweepStart);
+    const auto columns = static_cast<long long>(std::floor(elapsed * CursorColumnsPerSecond / 1000.0));
     constexpr long long plotColumns = DiagramWidth - PlotLeft;
     const int column = PlotLeft + static_cast<int>((SweepFrom - PlotLeft + columns) % plotColumns);
     if (column == Cursor)

@@ -57,7 +57,7 @@ public:
     // The scroll-bar position a click at column x of a valley's picture means; none before the
     // valley has points.
     std::optional<std::int32_t> ValleyClick(TParameter parameter, int x) const;
-    // Where Enter on a valley puts the scroll bar: its lowest point so far.
+    // Where Enter on a valley puts the scroll bar: its floor, once the valley has one.
     std::optional<std::int32_t> ValleyFloor(TParameter parameter) const;
 
     // The time cursor on the diagram's columns (PlotLeft..DiagramWidth - 1); a playing sweep goes
@@ -104,8 +104,9 @@ public:
 private:
     void Recompute(const TFormCore& form);
     void PlaceCursor(int column);
-    void DrawCursorParts();
-    void DrawValleys();
+    // The reading at the cursor and the valleys' scan have moved on: their pictures are stale.
+    void ReadCursor();
+    void MarkValleysChanged();
     // The pictures that wait to be drawn at their next use.
     enum TStale : unsigned { StaleResiduals = 1, StaleShares = 2, StaleValleys = 4, StaleOrbit = 8, StaleMass = 16 };
     bool Redraw(TStale picture) const;
