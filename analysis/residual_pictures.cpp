@@ -149,7 +149,8 @@ std::string DescribeResidualPicture(const TResidualTable& residuals, std::string
 void DrawSharePicture(TRaster& picture, const TResidualTable& residuals, std::string_view separator)
 {
     Clear(picture);
-    const double top = NiceCeiling(std::max(residuals.LargestShare * 1.15, 1e-9));
+    // Without a share (no measurements) the axis runs to 1: a scale of nothing had ticks too long to fit.
+    const double top = residuals.LargestShare > 0 ? NiceCeiling(residuals.LargestShare * 1.15) : 1.0;
     const TAxisMap rows{0, top, ShareBottom, ShareTop};
     const double step = NiceStep(top, 4);
     for (double v = 0; v <= top * (1 + 1e-9); v += step) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 
 using namespace rvfit;
 using testing::HasSubstr;
@@ -116,4 +117,29 @@ TEST(ResidualPicture, TextListsEveryResidualWithItsErrorBar)
         EXPECT_THAT(text,
                     HasSubstr("Nr. " + std::to_string(r.Row) + " am Tag " + FormatFixed(r.Time, 12, 3, ",") + ": " +
                               FormatFixed(r.Residual, 12, 2, ",") + " ± " + FormatFixed(r.Error, 12, 2, ",") + " m/s"));
+}
+
+// Every tick label fits the margin left of the plot: nothing is drawn in a picture's first column,
+// with measurements and without (where there is no share to scale the axis by).
+TEST(ResidualPicture, TickLabelsFitTheMarginWithAndWithoutMeasurements)
+{
+    for (const TPlanetId planet : {pidNone, pidKepler5b, pidHD85512b}) {
+        auto model = std::make_unique<TOrbitModel>(",");
+        TCatalogue catalogue;
+        catalogue.SelectPlanet(planet, model->OrbitState);
+        const auto data = planet == pidNone ? std::span<const TMeasurement>{} : catalogue.ValidMeasurements();
+        if (planet != pidNone)
+            model->Recompute(FitSuggestions(planet).Positions(), planet, data);
+        const auto residuals = std::make_unique<TResidualTable>(ComputeResiduals(*model, planet, data));
+        TRaster residualPicture(ResidualPictureWidth, ResidualPictureHeight);
+        DrawResidualPicture(residualPicture, planet, *residuals, ",");
+        TRaster sharePicture(SharePictureWidth, SharePictureHeight);
+        DrawSharePicture(sharePicture, *residuals, ",");
+        for (const TRaster* picture : {&residualPicture, &sharePicture}) {
+            const TColor background = picture->Pixel(0, 0);
+            for (int y = 0; y < picture->Height(); ++y)
+                ASSERT_EQ(picture->Pixel(0, y), background)
+                    << PlanetIdName(planet) << (picture == &sharePicture ? " shares" : " residuals") << ", row " << y;
+        }
+    }
 }
