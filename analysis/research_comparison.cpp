@@ -228,20 +228,25 @@ std::string Number(double value, int decimals, std::string_view separator)
     return FormatFixed(value, 15, decimals, separator);
 }
 
-// The fewest decimals (up to `most`) that write an uncertainty as it was published.
-int UncertaintyDecimals(double uncertainty, int most)
+// The fewest decimals that write an uncertainty as it was published, at most the value's own
+// (a converted value keeps the published places).
+int UncertaintyDecimals(double uncertainty, int valueDecimals)
 {
-    for (int decimals = 0; decimals < most; ++decimals) {
+    for (int decimals = 0; decimals < valueDecimals; ++decimals) {
         const double scaled = uncertainty * std::pow(10.0, decimals);
         if (std::abs(scaled - std::round(scaled)) < 1e-6 * std::max(1.0, scaled))
             return decimals;
     }
-    return most;
+    return valueDecimals;
 }
 
+// "+0,005", "−1,1"; a difference that rounds to nothing has no sign.
 std::string Signed(double value, int decimals, std::string_view separator)
 {
-    return (value < 0 ? "−" : "+") + Number(std::abs(value), decimals, separator);
+    const std::string magnitude = Number(std::abs(value), decimals, separator);
+    if (magnitude.find_first_not_of("0,.") == std::string::npos)
+        return magnitude;
+    return (value < 0 ? "−" : "+") + magnitude;
 }
 
 std::string_view QuantityName(TComparedQuantity quantity, TPlanetId planet)
@@ -287,14 +292,16 @@ std::string PublishedNumber(const TPublishedValue& value, std::string_view separ
     case TValueKind::Assumed:
     case TValueKind::Measured: break;
     }
-    const int most = std::max(value.Decimals, 8);
+    // Both sides with the same places: "+0,00070 −0,00067".
+    const int decimals = std::max(UncertaintyDecimals(value.Plus, value.Decimals),
+                                  UncertaintyDecimals(value.Minus, value.Decimals));
     if (value.Plus > 0 && value.Plus == value.Minus)
-        return number + " ± " + Number(value.Plus, std::min(UncertaintyDecimals(value.Plus, most), most), separator);
+        return number + " ± " + Number(value.Plus, decimals, separator);
     std::string text = number;
     if (value.Plus > 0)
-        text += " +" + Number(value.Plus, UncertaintyDecimals(value.Plus, most), separator);
+        text += " +" + Number(value.Plus, decimals, separator);
     if (value.Minus > 0)
-        text += " −" + Number(value.Minus, UncertaintyDecimals(value.Minus, most), separator);
+        text += " −" + Number(value.Minus, decimals, separator);
     return text;
 }
 
@@ -309,7 +316,8 @@ std::string OriginMark(const TPublishedValue& value)
     return value.Kind == TValueKind::Assumed ? " (angenommen)" : "";
 }
 
-// "Umlaufzeit: 3,546 Tage; veröffentlicht 3,548460 ± 0,000032 Tage"
+// "Umlaufzeit: 3,546 Tage; veröffentlicht 3,548460 ± 0,000032": the published value in the same
+// unit, which is not repeated save for the degree sign.
 std::string ValueLine(const TQuantityComparison& comparison, TPlanetId planet, std::string_view separator)
 {
     std::string line(QuantityName(comparison.Quantity, planet));
@@ -317,16 +325,16 @@ std::string ValueLine(const TQuantityComparison& comparison, TPlanetId planet, s
     if (!comparison.Published.Known)
         return line + "; nicht veröffentlicht gefunden";
     const TPublishedValue& published = comparison.Published;
-    // The eccentricity and the angle have no unit to repeat; a mark follows the unit.
-    return line + "; veröffentlicht " +
-           WithUnit(PublishedNumber(published, separator), comparison.Quantity, planet) + OriginMark(published);
+    return line + "; veröffentlicht " + PublishedNumber(published, separator) +
+           (comparison.Quantity == Angle ? "°" : "") + OriginMark(published);
 }
 
-std::string DifferenceLine(const TQuantityComparison& comparison, TPlanetId planet, std::string_view separator)
+// The unit stands in the line above; only the angle keeps its degree sign.
+std::string DifferenceLine(const TQuantityComparison& comparison, std::string_view separator)
 {
-    return "   Differenz " +
-           WithUnit(Signed(comparison.Difference, PupilDecimals(comparison), separator), comparison.Quantity, planet) +
-           ": " + VerdictWords(comparison, separator);
+    const std::string difference = Signed(comparison.Difference, PupilDecimals(comparison), separator);
+    return "   Differenz " + difference + (comparison.Quantity == Angle ? "°" : "") + ": " +
+           VerdictWords(comparison, separator);
 }
 
 std::string SourceLine(const TPublishedPlanet& row)
@@ -370,9 +378,9 @@ std::string LegendLine(const TResearchComparison& comparison, const TPublishedPl
 {
     std::string line;
     if (HasMark(comparison, row, TValueOrigin::Catalogue))
-        line += "(Katalog): aus exoplanet.eu, nicht aus der Arbeit";
+        line += "(Katalog) = exoplanet.eu";
     if (HasMark(comparison, row, TValueOrigin::Quoted))
-        line += std::string(line.empty() ? "" : "; ") + "(zitiert): nach einer Seite, die die Arbeit zitiert";
+        line += std::string(line.empty() ? "" : "; ") + "(zitiert) = eine Seite, die die Arbeit nennt";
     return line;
 }
 
@@ -389,7 +397,7 @@ void WriteLines(TResearchComparison& comparison, const TPublishedPlanet& row, st
     for (const TQuantityComparison& quantity : comparison.Quantities) {
         lines.push_back(ValueLine(quantity, planet, separator));
         if (quantity.Published.Known)
-            lines.push_back(DifferenceLine(quantity, planet, separator));
+            lines.push_back(DifferenceLine(quantity, separator));
         if (quantity.Reason != TDifferenceReason::None)
             lines.push_back("   " + ReasonSentence(quantity.Reason, quantity, planet, separator));
     }
@@ -405,7 +413,9 @@ std::string VerdictWords(const TQuantityComparison& comparison, std::string_view
     const bool limit = comparison.Published.Kind == TValueKind::UpperLimit;
     switch (comparison.Verdict) {
     case TVerdict::NotPublished: return "nicht veröffentlicht gefunden";
-    case TVerdict::Undetermined: return "Unsicherheit nicht bestimmbar";
+    case TVerdict::Undetermined:
+        return comparison.Quantity == Amplitude ? "kein grüner Bereich (K folgt aus den Reglern)"
+                                                : "Unsicherheit nicht bestimmbar";
     case TVerdict::Inside:
         if (limit)
             return "unter der veröffentlichten Grenze";
@@ -426,7 +436,7 @@ std::string ReasonSentence(TDifferenceReason reason, const TQuantityComparison& 
     switch (reason) {
     case TDifferenceReason::None: return "";
     case TDifferenceReason::Simulated:
-        return "Die Messungen sind aus dieser Bahn simuliert: der Unterschied liegt an der Anpassung.";
+        return "Die Messungen sind aus dieser Bahn simuliert: es liegt an der Anpassung.";
     case TDifferenceReason::NearlyCircular:
         return "Die Bahn ist fast kreisförmig: ohne deutliches Periastron sagt der Winkel wenig.";
     case TDifferenceReason::MassUnit: {
@@ -437,9 +447,9 @@ std::string ReasonSentence(TDifferenceReason reason, const TQuantityComparison& 
                Number(EarthMassesPerJupiterMass, 1, separator) + " Erdmassen.";
     }
     case TDifferenceReason::StarMass:
-        return "Das Programm rechnet mit " + Number(ProgramStarSolarMasses(planet), 3, separator) + " statt " +
+        return "Der Stern hat im Programm " + Number(ProgramStarSolarMasses(planet), 3, separator) + " statt " +
                Number(row->StarMass.Value, row->StarMass.Decimals, separator) +
-               " Sonnenmassen; die Masse folgt der Sternmasse hoch 2/3.";
+               " Sonnenmassen; die Masse folgt M^(2/3).";
     case TDifferenceReason::Inclination:
         return "Das Programm nimmt i = " +
                Number(static_cast<double>(PlanetCatalogue(planet).InclinationDegrees), 2, separator) + "° statt " +
