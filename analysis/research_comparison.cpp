@@ -332,6 +332,8 @@ std::string ValueLine(const TQuantityComparison& comparison, TPlanetId planet, s
 // The unit stands in the line above; only the angle keeps its degree sign.
 std::string DifferenceLine(const TQuantityComparison& comparison, std::string_view separator)
 {
+    if (comparison.Published.Kind == TValueKind::UpperLimit)
+        return "   " + VerdictWords(comparison, separator); // a limit has no difference to give
     const std::string difference = Signed(comparison.Difference, PupilDecimals(comparison), separator);
     return "   Differenz " + difference + (comparison.Quantity == Angle ? "°" : "") + ": " +
            VerdictWords(comparison, separator);
