@@ -467,6 +467,17 @@ std::string ReasonSentence(TDifferenceReason reason, const TQuantityComparison& 
     return "Vielleicht liegt die Anpassung noch nicht am tiefsten Punkt des Tals.";
 }
 
+TPupilFit PupilFitFromScan(const TValleyScan& scan)
+{
+    TPupilFit fit{scan.Planet(), scan.Positions(), {}};
+    for (TParameter parameter : AllParameters) {
+        const TValley& valley = scan.Valley(parameter);
+        if (valley.HasProfile)
+            fit.Green[static_cast<std::size_t>(parameter)] = valley.Refitted;
+    }
+    return fit;
+}
+
 TResearchComparison CompareWithResearch(const TPupilFit& fit, std::string_view separator)
 {
     TResearchComparison comparison;

@@ -23,6 +23,9 @@ struct TPupilFit {
     std::array<TValleyRange, ParameterCount> Green{};
 };
 
+// The scan's positions and refitted ranges (none for a valley not yet found).
+TPupilFit PupilFitFromScan(const TValleyScan& scan);
+
 // What is compared, in this order. The amplitude K follows from the five positions.
 enum class TComparedQuantity { Period, Amplitude, Mass, Eccentricity, Angle };
 inline constexpr int ComparedQuantityCount = 5;

@@ -312,6 +312,27 @@ TEST(ResearchComparison, HD85512bSaysItsRecordsWereSimulatedAndBlamesTheFitForBi
               TDifferenceReason::NearlyCircular);
 }
 
+// The real scan's refitted ranges feed the comparison: Kepler-5 b at its suggestion.
+TEST(ResearchComparison, TakesTheScansRefittedRanges)
+{
+    TCatalogue catalogue;
+    TOrbitState state;
+    catalogue.SelectPlanet(pidKepler5b, state);
+    TValleyScan scan;
+    const TScrollBarPositions positions = FitSuggestions(pidKepler5b).Positions();
+    scan.Start(positions, pidKepler5b, catalogue.ValidMeasurements());
+    while (scan.Step(1000)) {
+    }
+    ASSERT_TRUE(scan.Complete());
+    const TResearchComparison comparison = CompareWithResearch(PupilFitFromScan(scan), ",");
+    const TValleyRange& green = scan.Valley(TParameter::Mass).Refitted;
+    ASSERT_TRUE(green.HasLower && green.HasUpper);
+    // Published 2,114 M_J below the pupil's 2,120: measured by the lower side, in thousandths.
+    const TQuantityComparison& mass = comparison.Quantities[static_cast<std::size_t>(TComparedQuantity::Mass)];
+    EXPECT_NEAR(mass.Difference, 2.114 - 2.120, 1e-12);
+    EXPECT_NEAR(mass.Uncertainties, 0.006 / ((green.Best - green.Lower) / 1000), 1e-9);
+}
+
 // Every choice at its suggestion and with ranges everywhere: short lines, no word about the
 // program's solar mass, and nothing for "keine Daten" but a line saying so.
 TEST(ResearchComparison, LinesFitTheViewAndNeverBlameTheSolarMass)
