@@ -210,10 +210,10 @@ TDifferenceReason ChooseReason(const TQuantityComparison& comparison, const TPup
         return TDifferenceReason::NearlyCircular;
     if (!Notable(comparison))
         return TDifferenceReason::None;
-    if (row.Relation == TDataRelation::Simulated)
-        return TDifferenceReason::Simulated;
     if (roundAngle)
         return TDifferenceReason::NearlyCircular;
+    if (row.Relation == TDataRelation::Simulated)
+        return TDifferenceReason::Simulated;
     if (comparison.Quantity == Mass && std::abs(StarMassFactor(row) - 1) > StarMassEffect)
         return TDifferenceReason::StarMass;
     if (comparison.Quantity == Mass && std::abs(InclinationFactor(row) - 1) > InclinationEffect)
@@ -422,13 +422,14 @@ std::string VerdictWords(const TQuantityComparison& comparison, std::string_view
         if (limit)
             return "unter der veröffentlichten Grenze";
         if (!comparison.HasUncertainties)
-            return "im grünen Bereich";
-        return Number(comparison.Uncertainties, 1, separator) + " Unsicherheiten daneben, im grünen Bereich";
+            return "innerhalb der Unsicherheit";
+        return Number(comparison.Uncertainties, 1, separator) + " Unsicherheiten daneben: stimmt überein";
     case TVerdict::Outside: break;
     }
     if (limit || !comparison.HasUncertainties)
         return "über der veröffentlichten Grenze";
-    return Number(comparison.Uncertainties, 1, separator) + " Unsicherheiten daneben, außerhalb des grünen Bereichs";
+    const std::string count = Number(comparison.Uncertainties, 1, separator) + " Unsicherheiten daneben";
+    return Notable(comparison) ? count + ": deutlich verschieden" : count;
 }
 
 std::string ReasonSentence(TDifferenceReason reason, const TQuantityComparison& comparison, TPlanetId planet,
@@ -438,7 +439,7 @@ std::string ReasonSentence(TDifferenceReason reason, const TQuantityComparison& 
     switch (reason) {
     case TDifferenceReason::None: return "";
     case TDifferenceReason::Simulated:
-        return "Die Messungen sind aus dieser Bahn simuliert: es liegt an der Anpassung.";
+        return "Die Messungen sind aus dieser Bahn simuliert: der Unterschied kommt von der Anpassung.";
     case TDifferenceReason::NearlyCircular:
         return "Die Bahn ist fast kreisförmig: ohne deutliches Periastron sagt der Winkel wenig.";
     case TDifferenceReason::MassUnit: {

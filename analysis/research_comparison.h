@@ -31,17 +31,18 @@ enum class TComparedQuantity { Period, Amplitude, Mass, Eccentricity, Angle };
 inline constexpr int ComparedQuantityCount = 5;
 
 enum class TVerdict {
-    Inside,       // within the green range on the published value's side
+    Inside,       // within one green half-width on the published value's side
     Outside,      // beyond it
     Undetermined, // no green range to measure by
     NotPublished, // "nicht veröffentlicht gefunden"
 };
 
-// Why a notable difference may arise, in the order they are considered.
+// Why a notable difference may arise, in the order they are considered (the mass unit is said
+// whenever it differs, notable or not).
 enum class TDifferenceReason {
     None,
-    Simulated,       // the records were simulated from the published orbit: the fit is off
     NearlyCircular,  // an orbit too round for its periastron angle to mean anything
+    Simulated,       // the records were simulated from the published orbit: the fit is off
     MassUnit,        // published in the other mass unit (said whenever it is so)
     StarMass,        // the program's star is not the paper's: the mass follows M^(2/3)
     Inclination,     // the program's inclination is not the paper's: the mass follows 1 / sin i
@@ -73,7 +74,8 @@ inline constexpr double NotableUncertainties = 2;
 
 TResearchComparison CompareWithResearch(const TPupilFit& fit, std::string_view separator);
 
-// "1,4 Unsicherheiten daneben: außerhalb des grünen Bereichs", "nicht veröffentlicht gefunden", ...
+// "0,4 Unsicherheiten daneben: stimmt überein", "1,4 Unsicherheiten daneben", "2,7 Unsicherheiten
+// daneben: deutlich verschieden" (beyond NotableUncertainties), "nicht veröffentlicht gefunden", ...
 std::string VerdictWords(const TQuantityComparison& comparison, std::string_view separator);
 // The sentence for a reason (empty for None).
 std::string ReasonSentence(TDifferenceReason reason, const TQuantityComparison& comparison, TPlanetId planet,

@@ -224,28 +224,28 @@ TEST_P(DifferenceWords, NumberAndWordsFollowTheGreenRange)
 const TDifferenceCase DifferenceCases[] = {
     // upward: width 3193 - 3191.5 = 1.5 thousandths of a day -> 0.5426 / 1.5
     {"PeriodInside", TComparedQuantity::Period, Range(3190, 3191.5, 3193), TVerdict::Inside, 0.3617,
-     "0,4 Unsicherheiten daneben, im grünen Bereich"},
+     "0,4 Unsicherheiten daneben: stimmt überein"},
     // downward: width 276 - 270 = 6 thousandths -> 16 / 6
     {"EccentricityOutside", TComparedQuantity::Eccentricity, Range(270, 276, 290), TVerdict::Outside, 2.6667,
-     "2,7 Unsicherheiten daneben, außerhalb des grünen Bereichs"},
+     "2,7 Unsicherheiten daneben: deutlich verschieden"},
     // upward: 1.26 MJ over 12.5 - 11.6 = 0.9 MJ
     {"MassOutside", TComparedQuantity::Mass, Range(11400, 11600, 12500), TVerdict::Outside, 1.4,
-     "1,4 Unsicherheiten daneben, außerhalb des grünen Bereichs"},
+     "1,4 Unsicherheiten daneben"},
     {"MassUndetermined", TComparedQuantity::Mass, TValleyRange{}, TVerdict::Undetermined, 0,
      "Unsicherheit nicht bestimmbar"},
     // downward from 346,9° by 1,1° over 346,9° - 342,0°
     {"AngleDownward", TComparedQuantity::Angle, Range(3420, 3469, 3480), TVerdict::Inside, 0.2245,
-     "0,2 Unsicherheiten daneben, im grünen Bereich"},
+     "0,2 Unsicherheiten daneben: stimmt überein"},
     // the pupil at 0,5°: 345,8° lies 14,7° below it round the circle, over a lower side of 10,5°
     {"AngleRoundTheCircle", TComparedQuantity::Angle, Range(-100, 5, 100), TVerdict::Outside, 1.4,
-     "1,4 Unsicherheiten daneben, außerhalb des grünen Bereichs", 5},
+     "1,4 Unsicherheiten daneben", 5},
     {"AngleOneSidedIsUndetermined", TComparedQuantity::Angle,
      TValleyRange{.HasLower = false, .HasUpper = true, .Lower = 0, .Upper = 3500, .Best = 3469, .Floor = 0},
      TVerdict::Undetermined, 0, "Unsicherheit nicht bestimmbar"},
     // e's range reaches the bar's end at 0 below the pupil's value: every smaller e lies in it
     {"RangeToTheBarsEnd", TComparedQuantity::Eccentricity,
      TValleyRange{.HasLower = false, .HasUpper = true, .Lower = 0, .Upper = 300, .Best = 276, .Floor = 0},
-     TVerdict::Inside, 0, "im grünen Bereich"},
+     TVerdict::Inside, 0, "innerhalb der Unsicherheit"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DifferenceWords, testing::ValuesIn(DifferenceCases),
@@ -302,12 +302,14 @@ TEST(ResearchComparison, HD85512bSaysItsRecordsWereSimulatedAndBlamesTheFitForBi
     TPupilFit fit{pidHD85512b, FitSuggestions(pidHD85512b).Positions(), {}};
     fit.Positions.Period = 50000; // far from the 58,43 days the records were simulated with
     fit.Green[static_cast<std::size_t>(TParameter::Period)] = Range(49000, 50000, 51000);
+    const double angle = PositionOf(fit.Positions, TParameter::Angle);
+    fit.Green[static_cast<std::size_t>(TParameter::Angle)] = Range(angle - 5, angle, angle + 5);
     const TResearchComparison comparison = CompareWithResearch(fit, ",");
     EXPECT_NE(std::find(comparison.Lines.begin(), comparison.Lines.end(),
                         "Achtung: Die Messungen 6 bis 180 sind aus der veröffentlichten Bahn simuliert."),
               comparison.Lines.end());
     EXPECT_EQ(comparison.Quantities[0].Reason, TDifferenceReason::Simulated);
-    // e = 0,11 ± 0,10 is round within its error: the angle says so whatever the range.
+    // e = 0,11 ± 0,10 is round within its error: that, not the simulation, explains the angle.
     EXPECT_EQ(comparison.Quantities[static_cast<std::size_t>(TComparedQuantity::Angle)].Reason,
               TDifferenceReason::NearlyCircular);
 }
