@@ -1,5 +1,5 @@
 // rvfit: the radial-velocity curve fitting program. Reads no files or settings; its command line
-// may hold a fit as a code or a link ("rvfit 1K7-P2M-Q8Z-R4T-9XH-3VC"), which it opens at once.
+// may hold a fit as a code or a link ("rvfit 1E2-ACW-2KZ-HE7-PB7-KD6"), which it opens at once.
 
 #include "look.h"
 #include "unit1.h"

@@ -3,10 +3,10 @@
 // scroll-bar positions, whether "!!" was pressed, and whether "Auswertung" is open and on which
 // tab; never a pupil's name. The same content has two encodings:
 //   - the link's fragment, readable and URL-safe:
-//       rvfit=1&planet=hd80606b&umlaufzeit=111436&masse=3940&exzentrizitaet=933&winkel=3000&offset=-1234&vorschlag=1&auswertung=zu
+//       rvfit=1&planet=hd80606b&umlaufzeit=111430&masse=4201&exzentrizitaet=933&winkel=3010&offset=-291458&vorschlag=1&auswertung=zu
 //   - the code a teacher dictates or writes on the board: a version symbol, 16 symbols of the
 //     positions packed in mixed radix, and a check symbol, in six groups of three, e.g.
-//       1K7-P2M-Q8Z-R4T-9XH-3VC
+//       1E2-ACW-2KZ-HE7-PB7-KD6
 //     The alphabet is Crockford's base 32 (no I, L, O, U; read as 1, 1, 0 and refused). The check
 //     symbol weights the symbols by powers of a primitive element of GF(32), so every single
 //     substitution and every swap of two neighbours changes it.
@@ -37,7 +37,7 @@ struct TFitText {
     bool operator==(const TFitText&) const = default;
 };
 
-// "1K7-P2M-Q8Z-R4T-9XH-3VC"
+// "1E2-ACW-2KZ-HE7-PB7-KD6"
 std::string FitCode(const TFitText& fit);
 // "rvfit=1&planet=...": the fragment without its '#'.
 std::string FitFragment(const TFitText& fit);
@@ -50,7 +50,7 @@ struct TFitTextError {
 // pairs, a code has neither. Both ignore case; a code also blanks and hyphens.
 std::variant<TFitText, TFitTextError> ParseFitText(std::string_view text);
 
-// The check symbol's rule on a code's symbols without separators (e.g. "1K7P2MQ8ZR4T9XH3VC"):
+// The check symbol's rule on a code's symbols without separators (e.g. "1E2ACW2KZHE7PB7KD6"):
 // true when the last symbol checks the others. For tests that alter symbols one at a time.
 bool FitCodeChecks(std::string_view symbols);
 

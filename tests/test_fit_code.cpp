@@ -235,6 +235,21 @@ TEST(FitText, TypedCodesAndLinksAreReadWhateverTheCaseAndTheSeparators)
     }
 }
 
+// Codes and links handed out keep opening: version 1 is fixed, here with the one the README shows.
+TEST(FitText, AHandedOutCodeAndLinkKeepTheirMeaning)
+{
+    TFitText fit;
+    fit.Planet = pidHD80606b;
+    fit.Positions = {111430, 4201, 933, 3010, -291458}; // the suggestion
+    fit.SuggestionUnlocked = true;
+    EXPECT_EQ(fit.Positions, FitSuggestions(pidHD80606b).Positions());
+    EXPECT_EQ(FitCode(fit), "1E2-ACW-2KZ-HE7-PB7-KD6");
+    const auto parsed = ParseFitText("1E2-ACW-2KZ-HE7-PB7-KD6");
+    ASSERT_TRUE(std::holds_alternative<TFitText>(parsed));
+    EXPECT_EQ(std::get<TFitText>(parsed), fit);
+    EXPECT_EQ(std::get<TFitText>(ParseFitText(SampleFragment)), SampleFit());
+}
+
 // --- The check symbol -----------------------------------------------------------------------------
 
 TEST(FitCodeCheck, EverySubstitutionAndEverySwapOfNeighboursIsCaught)
