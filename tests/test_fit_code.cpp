@@ -71,7 +71,7 @@ void PupilMakes(TProgramCore& program, const TFitText& fit)
 
 bool SamePixels(const TRaster& a, const TRaster& b)
 {
-    return a.Width() == b.Width() && a.Height() == b.Height() && std::ranges::equal(a.Pixels(), b.Pixels());
+    return a.Width() == b.Width() && a.Height() == b.Height() && std::equal(a.Pixels().begin(), a.Pixels().end(), b.Pixels().begin(), b.Pixels().end());
 }
 
 // Everything a view shows. The focus requests and the count of recomputes are no part of it: a
