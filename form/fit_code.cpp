@@ -177,6 +177,21 @@ std::variant<std::vector<int>, TFitTextError> CodeValues(std::string_view text)
     return values;
 }
 
+std::optional<TFitTextError> LengthError(int length)
+{
+    if (length < FitCodeLength) {
+        const int missing = FitCodeLength - length;
+        return CodeError("ist unvollständig: " +
+                         (missing == 1 ? std::string("es fehlt ein Zeichen.") : "es fehlen " + std::to_string(missing) + " Zeichen."));
+    }
+    if (length > FitCodeLength)
+        return CodeError("ist zu lang: ein Code von rvfit hat " + std::to_string(FitCodeLength) + " Zeichen, dieser " +
+                         std::to_string(length) + ".");
+    return std::nullopt;
+}
+
+// The version first, as a newer version may have another length; then the length, the check and
+// the ranges.
 TParsed ParseCode(std::string_view text)
 {
     auto read = CodeValues(text);
@@ -191,14 +206,8 @@ TParsed ParseCode(std::string_view text)
         return CodeError("stammt nicht von rvfit: ein Code von rvfit beginnt mit seiner Versionsnummer, nie mit 0.");
     if (checks && values.front() > FitTextVersion)
         return CodeError("stammt von einer neueren Version von rvfit. Bitte rvfit aktualisieren.");
-    if (length < FitCodeLength) {
-        const int missing = FitCodeLength - length;
-        return CodeError("ist unvollständig: " +
-                         (missing == 1 ? std::string("es fehlt ein Zeichen.") : "es fehlen " + std::to_string(missing) + " Zeichen."));
-    }
-    if (length > FitCodeLength)
-        return CodeError("ist zu lang: ein Code von rvfit hat " + std::to_string(FitCodeLength) + " Zeichen, dieser " +
-                         std::to_string(length) + ".");
+    if (auto error = LengthError(length))
+        return *error;
     if (!checks)
         return CodeError("ist fehlerhaft: das Prüfzeichen am Ende passt nicht. Bitte jedes Zeichen vergleichen.");
     TPayload payload;
