@@ -1,11 +1,15 @@
-// rvfit: the radial-velocity curve fitting program. Reads no command line, files or settings.
+// rvfit: the radial-velocity curve fitting program. Reads no files or settings; its command line
+// may hold a fit as a code or a link ("rvfit 1E2-ACW-2KZ-HE7-PB7-KD6"), which it opens at once.
 
 #include "look.h"
 #include "unit1.h"
 #include "window_frame.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +90,27 @@ void OnStartMessage(QtMsgType type, const QMessageLogContext& context, const QSt
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
+// The fit on the command line after Qt has taken its own options; a code may come in groups,
+// as separate arguments.
+std::string FitArgument(const QStringList& arguments)
+{
+    return arguments.mid(1).join(QLatin1Char(' ')).toStdString();
+}
+
+// Opens the fit once the window is on view, so that "Auswertung" finds its place on the screen.
+// Bad input leaves the program as it starts and says why, on the terminal and in the window.
+void OpenFitFromCommandLine(rvfit::TWindowFrame& window, const std::string& text)
+{
+    const rvfit::TOpenResult result = window.Form()->OpenFitText(text);
+    if (result.Ok)
+        return;
+    std::fprintf(stderr, "rvfit: %s\n", result.Message.c_str());
+    auto* box = new QMessageBox(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                                QString::fromStdString(result.Message), QMessageBox::Ok, window.Form());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -105,5 +130,7 @@ int main(int argc, char* argv[])
     // The window scrolls Form1 on screens smaller than the layout.
     rvfit::TWindowFrame window(new rvfit::TForm1);
     window.showMaximized();
+    if (const std::string fit = FitArgument(QApplication::arguments()); !fit.empty())
+        QTimer::singleShot(0, &window, [&window, fit] { OpenFitFromCommandLine(window, fit); });
     return QApplication::exec();
 }

@@ -80,6 +80,13 @@ void TForm1::Run(void (TFormCore::*handler)())
     ShowState();
 }
 
+TOpenResult TForm1::OpenFitText(std::string_view text)
+{
+    const TOpenResult result = Program->OpenFitText(text);
+    ShowState();
+    return result;
+}
+
 void TForm1::ConnectHandlers()
 {
     for (const auto& [bar, control] : ScrollBarWidgets)

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
 
     // Runs one of the core's handlers as an event of this window would, then shows the state.
     void Run(void (TFormCore::*handler)());
+    // Opens a fit given as a code or a link (fit_code.h) and shows it; bad input changes nothing.
+    TOpenResult OpenFitText(std::string_view text);
 
     const TFormCore& Core() const { return Program->Form(); }
     const TProgramCore& WholeCore() const { return *Program; }

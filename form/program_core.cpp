@@ -1,5 +1,7 @@
 #include "program_core.h"
 
+#include "layout.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -160,6 +162,73 @@ void TProgramCore::FinishValleys()
     while (AnalysisCore().StepValleys(16)) {
     }
     ValleyPhase = TValleyPhase::Idle;
+}
+
+// --- The fit as text -------------------------------------------------------------------------------
+
+TFitText TProgramCore::Fit() const
+{
+    TFitText fit;
+    fit.Planet = State().Checked;
+    fit.Positions = State().Positions;
+    fit.SuggestionUnlocked = State().Button7Enabled && !IsEarthLike(fit.Planet);
+    fit.AnalysisOpen = AnalysisOpen();
+    if (fit.AnalysisOpen)
+        fit.Page = Page;
+    return fit;
+}
+
+TOpenResult TProgramCore::OpenFitText(std::string_view text)
+{
+    const auto parsed = ParseFitText(text);
+    if (const auto* error = std::get_if<TFitTextError>(&parsed))
+        return {false, error->Message};
+    OpenFit(std::get<TFitText>(parsed));
+    return {};
+}
+
+namespace {
+
+// The information card lies over the lower radio buttons of the planet box (both its children).
+bool CardCoversRadioButton(TPlanetId planet)
+{
+    const TLayoutEntry& card = *FindControl("Panel2");
+    const TLayoutEntry& radio = *FindControl(PlanetRadioButtons()[static_cast<std::size_t>(planet)]);
+    return radio.Left < card.Left + card.Width && card.Left < radio.Left + radio.Width &&
+           radio.Top < card.Top + card.Height && card.Top < radio.Top + radio.Height;
+}
+
+} // namespace
+
+void TProgramCore::OpenFit(const TFitText& fit)
+{
+    if (State().Panel3Visible)
+        Click("Button12");
+    if (State().Panel1Visible)
+        Click("Button8");
+    if (State().Panel2Visible && CardCoversRadioButton(fit.Planet))
+        Click("Button13");
+    Click(PlanetRadioButtons()[static_cast<std::size_t>(fit.Planet)]);
+    if (fit.SuggestionUnlocked)
+        Click("Button14");
+    for (const TParameter parameter : AllParameters)
+        ScrollBarChange(ScrollBarOf(parameter), PositionOf(fit.Positions, parameter));
+    if (!State().CurveOnView)
+        NudgeScrollBar(ScrollBarOf(AllParameters.front()));
+    if (AnalysisOpen() != fit.AnalysisOpen)
+        Click("Button15");
+    if (fit.AnalysisOpen)
+        ShowAnalysisPage(fit.Page);
+}
+
+// A bar moved a step and back, as a pupil does to see the curve where every bar already stands
+// where it should.
+void TProgramCore::NudgeScrollBar(const TScrollBarControl& bar)
+{
+    const std::int32_t position = PositionOf(State().Positions, bar.Parameter);
+    const TScrollBarRange& range = ParameterRange(bar.Parameter);
+    ScrollBarChange(bar, position < range.Max ? position + 1 : position - 1);
+    ScrollBarChange(bar, position);
 }
 
 // --- Time -----------------------------------------------------------------------------------------

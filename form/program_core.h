@@ -7,6 +7,7 @@
 
 #include "analysis_core.h"
 #include "analysis_layout.h"
+#include "fit_code.h"
 #include "form_core.h"
 #include "handlers.h"
 
@@ -20,6 +21,13 @@ namespace rvfit {
 
 // What Step returns when it wants no further call until the next event.
 inline constexpr int StepNever = -1;
+
+// What opening a link or a code came to: Ok, or a German message that names the link or the code
+// and says what is wrong with it.
+struct TOpenResult {
+    bool Ok = true;
+    std::string Message;
+};
 
 class TProgramCore {
 public:
@@ -72,6 +80,21 @@ public:
     // Computes the valleys to the end at once (tests and tools; the views let Step do it).
     void FinishValleys();
 
+    // --- The fit as text (fit_code.h), to hand out or to keep over a reload.
+    // What is on view: the checked planet, the positions, "!!" (Button7 enabled where the planet
+    // alone leaves it disabled) and the analysis view with its page.
+    TFitText Fit() const;
+    std::string FitCode() const { return rvfit::FitCode(Fit()); }
+    std::string FitFragment() const { return rvfit::FitFragment(Fit()); }
+    // A code or a link (or its fragment): the fit replayed as a pupil would make it, or, for bad
+    // input, nothing changed and the message.
+    TOpenResult OpenFitText(std::string_view text);
+    // The pupil's steps through the handlers: "zum Programm" where the introduction is on view,
+    // "X" on a data panel that hides the diagram and on a card that covers the radio button, the
+    // radio button, "!!", the scroll bars in the suggestion's order, then "Auswertung" and its page.
+    // The curve is computed even where no bar moves, so every readout and picture is the fit's.
+    void OpenFit(const TFitText& fit);
+
     // --- Time. `nowMilliseconds` on the view's steady clock. Call it after every event and when
     // the timer runs out: it starts the quiet time after a change, runs a slice of the valleys
     // once the quiet time is over, and moves the playing cursor. Returns the milliseconds until
@@ -82,6 +105,7 @@ public:
 private:
     TAnalysisCore& AnalysisCore() const;
     void AfterHandler();
+    void NudgeScrollBar(const TScrollBarControl& bar);
     void ShowCursor();
     void ComputeSlice();
 

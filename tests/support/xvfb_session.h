@@ -177,9 +177,10 @@ public:
     bool ServerStarted() const { return ServerUp; }
     const std::string& DisplayName() const { return Display; }
 
-    // Starts `program` on the display, scaled by `scaleFactor` (QT_SCALE_FACTOR) or by what the
-    // screen asks for; true once its window is on view.
-    bool StartProgram(const std::string& program, const char* scaleFactor = nullptr)
+    // Starts `program` with `arguments` on the display, scaled by `scaleFactor` (QT_SCALE_FACTOR)
+    // or by what the screen asks for; true once its window is on view.
+    bool StartProgram(const std::string& program, const char* scaleFactor = nullptr,
+                      const std::vector<std::string>& arguments = {})
     {
         using namespace std::chrono_literals;
         if (!ServerUp)
@@ -194,7 +195,9 @@ public:
             setenv("QT_SCALE_FACTOR", scaleFactor, 1);
         else
             unsetenv("QT_SCALE_FACTOR");
-        Program = std::make_unique<TChild>(std::vector<std::string>{program});
+        std::vector<std::string> command{program};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        Program = std::make_unique<TChild>(command);
         if (!Program->Started())
             return false;
         Window = Output("timeout 20 xdotool search --sync --onlyvisible --name '^Exoplaneten ' 2>/dev/null | head -n 1");
