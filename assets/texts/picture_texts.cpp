@@ -274,25 +274,47 @@ std::vector<TReadingLine> StarCardReading(const TStarCardText& card)
     };
 }
 
-std::string IntroductionPlainText()
+std::vector<std::string> IntroductionSpokenParagraphs()
 {
     const TIntroductionText& text = IntroductionText();
-    std::string plain = text.Title;
+    std::vector<std::string> paragraphs;
     for (const auto column : {text.Left, text.Right})
         for (const TIntroductionParagraph& paragraph : column)
-            plain.append("\n\n").append(SpokenParagraph(paragraph));
+            paragraphs.push_back(SpokenParagraph(paragraph));
+    return paragraphs;
+}
+
+std::vector<std::string> StarCardSpokenLines(const TStarCardText& card)
+{
+    std::vector<std::string> lines;
+    for (const TReadingLine& line : StarCardReading(card))
+        lines.push_back(line.Caption + ": " + line.Value);
+    return lines;
+}
+
+std::string IntroductionPlainText()
+{
+    std::string plain = IntroductionText().Title;
+    for (const std::string& paragraph : IntroductionSpokenParagraphs())
+        plain.append("\n\n").append(paragraph);
     return plain;
 }
 
 std::string StarCardPlainText(const TStarCardText& card)
 {
     std::string plain;
-    for (const TReadingLine& line : StarCardReading(card)) {
+    for (const std::string& line : StarCardSpokenLines(card)) {
         if (!plain.empty())
             plain += '\n';
-        plain.append(line.Caption).append(": ").append(line.Value);
+        plain += line;
     }
     return plain;
+}
+
+const TPictureTextCommands& PictureTextCommands()
+{
+    static const TPictureTextCommands commands{};
+    return commands;
 }
 
 } // namespace rvfit
