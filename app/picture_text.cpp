@@ -1,6 +1,7 @@
 #include "picture_text.h"
 
 #include "controls.h"
+#include "look.h"
 #include "picture_texts.h"
 
 #include <QAccessible>
@@ -125,11 +126,21 @@ QWidget* ShowPictureText(const TImage& picture, QWidget* parent)
 {
     if (picture.ReadingText().isEmpty())
         return nullptr;
+    // One window per picture: asked again, the open one comes to the front.
+    const QString name = picture.objectName() + QStringLiteral("Text");
+    if (auto* open = parent->findChild<QDialog*>(name, Qt::FindDirectChildrenOnly)) {
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
     const TPictureTextCommands& commands = PictureTextCommands();
     auto* window = new QDialog(parent);
+    window->setObjectName(name);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(picture.accessibleName());
     auto* text = new QTextBrowser(window);
+    // Larger than the window's captions: this is reading matter.
+    text->setFont(SansFont(14, false));
     text->setHtml(Html(picture.accessibleName(), picture.ReadingText()));
     text->setAccessibleName(picture.accessibleName());
     auto* buttons = new QDialogButtonBox(window);

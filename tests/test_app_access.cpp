@@ -469,6 +469,10 @@ std::string OpenedText(TForm1& form, const char* title)
 TEST_F(Keyboard, StrgTOpensTheTextOfThePictureOnView)
 {
     Press(Qt::Key_T, Qt::ControlModifier);
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    Press(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(Form->findChildren<QDialog*>().size(), 1) << "asked again, the open window comes to the front";
     const std::string introduction = OpenedText(*Form, "Einführung: Kurvenanpassung bei der Radialgeschwindigkeitsmethode");
     EXPECT_NE(introduction.find("Ein Stern und sein Planet"), std::string::npos) << introduction;
     EXPECT_NE(introduction.find("nur die Mindestmasse m mal Sinus i bestimmen."), std::string::npos);
