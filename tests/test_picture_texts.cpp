@@ -59,11 +59,13 @@ TEST(IntroductionText, PiecesSplitAtSymbolsAndDropBreakMarks)
     EXPECT_STREQ(pieces[3].Formula->Spoken, "omega");
 }
 
-TEST(IntroductionText, PlainTextReadsTitleThenBothColumnsWithSpokenFormulas)
+TEST(IntroductionText, SpokenTextReadsBothColumnsWithFormulasInWords)
 {
-    const std::string plain = IntroductionPlainText();
-    EXPECT_TRUE(plain.starts_with("Kurvenanpassung bei der Radialgeschwindigkeitsmethode\n\nEin Stern und sein Planet"));
-    EXPECT_TRUE(plain.ends_with("nur die Mindestmasse m mal Sinus i bestimmen.")) << plain.substr(plain.size() - 80);
+    std::string plain;
+    for (const std::string& paragraph : IntroductionSpokenParagraphs())
+        plain.append(paragraph).append("\n");
+    EXPECT_TRUE(plain.starts_with("Ein Stern und sein Planet"));
+    EXPECT_TRUE(plain.ends_with("nur die Mindestmasse m mal Sinus i bestimmen.\n")) << plain.substr(plain.size() - 80);
     EXPECT_TRUE(Contains(plain, "Planetenumlaufs")) << "break marks removed";
     EXPECT_TRUE(Contains(plain, "bei i gleich 90 Grad sehen wir"));
     EXPECT_TRUE(Contains(plain, "Chi Quadrat gleich Summe"));
@@ -149,14 +151,14 @@ TEST(StarCardTexts, CoverExactlyTheCardsThePlanetsShow)
 }
 
 // Two sources on two printed lines are read as one line, in print order.
-TEST(StarCardTexts, PlainTextHasOneLinePerRow)
+TEST(StarCardTexts, SpokenLinesOnePerRow)
 {
-    const std::string plain = StarCardPlainText(*FindStarCardText(4));
-    EXPECT_EQ(plain,
-              "Stern: XO-3\nEntfernung: 570 Lichtjahre\nMasse: 1,213 Sonnenmassen\nRadius: 1,377 Sonnenradien\n"
-              "Inklinationswinkel der Planetenbahn: Bahnneigung 84,2 Grad\n"
-              "Daten (Radialgeschwindigkeit): Stern: Winn et al. 2008, The Astrophysical Journal 683, 1076 "
-              "Messwerte: Johns-Krull et al. 2008, The Astrophysical Journal 677, 657");
+    EXPECT_EQ(StarCardSpokenLines(*FindStarCardText(4)),
+              (std::vector<std::string>{
+                  "Stern: XO-3", "Entfernung: 570 Lichtjahre", "Masse: 1,213 Sonnenmassen", "Radius: 1,377 Sonnenradien",
+                  "Inklinationswinkel der Planetenbahn: Bahnneigung 84,2 Grad",
+                  "Daten (Radialgeschwindigkeit): Stern: Winn et al. 2008, The Astrophysical Journal 683, 1076 "
+                  "Messwerte: Johns-Krull et al. 2008, The Astrophysical Journal 677, 657"}));
 }
 
 } // namespace

@@ -292,25 +292,6 @@ std::vector<std::string> StarCardSpokenLines(const TStarCardText& card)
     return lines;
 }
 
-std::string IntroductionPlainText()
-{
-    std::string plain = IntroductionText().Title;
-    for (const std::string& paragraph : IntroductionSpokenParagraphs())
-        plain.append("\n\n").append(paragraph);
-    return plain;
-}
-
-std::string StarCardPlainText(const TStarCardText& card)
-{
-    std::string plain;
-    for (const std::string& line : StarCardSpokenLines(card)) {
-        if (!plain.empty())
-            plain += '\n';
-        plain += line;
-    }
-    return plain;
-}
-
 const TPictureTextCommands& PictureTextCommands()
 {
     static const TPictureTextCommands commands{};

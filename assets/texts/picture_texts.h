@@ -111,17 +111,12 @@ struct TReadingLine {
 // sources (one line, the printed lines joined).
 std::vector<TReadingLine> StarCardReading(const TStarCardText& card);
 
-// --- Plain text, for the desktop's screen reader and for selecting and printing ----------------
+// --- Spoken text: the desktop's screen reader and its text window --------------------------------
 
 // The introduction's paragraphs, formulas in spoken German (the title not among them).
 std::vector<std::string> IntroductionSpokenParagraphs();
 // "Stern: Kepler 5", "Entfernung: 3200 Lichtjahre", … one line each.
 std::vector<std::string> StarCardSpokenLines(const TStarCardText& card);
-
-// The title and the paragraphs separated by blank lines.
-std::string IntroductionPlainText();
-// The lines above, one a line.
-std::string StarCardPlainText(const TStarCardText& card);
 
 // What both views call the ways to the text: the picture's context menu and its key.
 struct TPictureTextCommands {
