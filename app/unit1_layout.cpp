@@ -23,8 +23,8 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace rvfit {
 
