@@ -10,12 +10,14 @@
 
 #include <array>
 #include <span>
+#include <utility>
 
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTableWidget>
 #include <QWidget>
 
@@ -39,10 +41,17 @@ public:
     QImage& Picture() { return Owned; }
     const QImage* Shown() const { return Source; }
 
+    // The picture's words, paragraph by paragraph (picture_text.h): a screen reader reads them
+    // after its name, and its context menu opens them as text. Empty for the drawn pictures.
+    void SetReadingText(QStringList paragraphs) { Reading = std::move(paragraphs); }
+    const QStringList& ReadingText() const { return Reading; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    QStringList Reading;
     QImage Owned;
     QImage RasterView; // over an owner's raster, no copy
     const QImage* Source = nullptr;

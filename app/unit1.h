@@ -168,6 +168,8 @@ private:
     template <typename Control> void Find(Control*& member, const char* name);
     void AdjustLaidOutControls();
     void SetTabOrder();
+    // Strg+T: the text of the picture on view, the introduction's or the star card's.
+    void ShowTextOfShownPicture();
     void ConnectHandlers();
 
     // Showing the core's state (unit1.cpp).

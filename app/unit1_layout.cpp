@@ -10,16 +10,21 @@
 #include "handlers.h"
 #include "layout.h"
 #include "look.h"
+#include "picture_text.h"
+#include "picture_texts.h"
 #include "pictures.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace rvfit {
 
@@ -123,9 +128,30 @@ QImage PictureOf(const TLayoutEntry& entry)
     return {};
 }
 
+QStringList Paragraphs(const std::vector<std::string>& paragraphs)
+{
+    QStringList list;
+    for (const std::string& paragraph : paragraphs)
+        list.append(QString::fromStdString(paragraph));
+    return list;
+}
+
+// The words a reader gets of the introduction and the star cards (assets/texts).
+QStringList ReadingTextOf(const TLayoutEntry& entry)
+{
+    if (std::string_view(entry.Name) == "Image7")
+        return Paragraphs(IntroductionSpokenParagraphs());
+    for (const int number : StarCardNumbers)
+        if (std::string_view(entry.Name) == StarCardControl(number))
+            if (const TStarCardText* card = FindStarCardText(number))
+                return Paragraphs(StarCardSpokenLines(*card));
+    return {};
+}
+
 QWidget* MakeImage(QWidget* parent, const TLayoutEntry& entry)
 {
     auto* image = new TImage(parent, Place(entry));
+    image->SetReadingText(ReadingTextOf(entry));
     image->setAccessibleName(Utf8(entry.AccessibleName));
     if (QImage picture = PictureOf(entry); !picture.isNull())
         image->SetPicture(std::move(picture));
@@ -179,6 +205,7 @@ void TForm1::CreateControls()
     setFont(FontOf(window));
     // The restored bounds as laid out; the window that holds the form fits them to the screen.
     setGeometry(Place(window));
+    InstallPictureAccessibility();
 
     for (const TLayoutEntry& entry : layout.subspan(1)) {
         QWidget* parent = *entry.Parent == '\0' ? this : findChild<QWidget*>(Utf8(entry.Parent));
@@ -260,6 +287,21 @@ void TForm1::AdjustLaidOutControls()
     PaintBox2->ShowPicture(&CardPicture);
     StringGrid1->SetRowCount(TTableState::LaidOutRows);
     KeepFocusOnPage(Panel3, Button12);
+    auto* showText = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+    connect(showText, &QShortcut::activated, this, [this] { ShowTextOfShownPicture(); });
+}
+
+void TForm1::ShowTextOfShownPicture()
+{
+    if (Image7->isVisible()) {
+        ShowPictureText(*Image7, this);
+        return;
+    }
+    for (TImage* card : StarCards)
+        if (card != nullptr && card->isVisible()) {
+            ShowPictureText(*card, this);
+            return;
+        }
 }
 
 void TForm1::SetTabOrder()

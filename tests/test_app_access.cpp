@@ -6,10 +6,13 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +20,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -384,6 +388,119 @@ TEST_F(Keyboard, MassNamesFollowTheMassCaption)
         EXPECT_EQ(AccessibleText(Form->Edit4, QAccessible::Name), step.Name) << Name(step.Radio);
     }
     EXPECT_EQ(AccessibleText(Form->Edit7, QAccessible::Value), Form->Edit7->text().toStdString());
+}
+
+// --- The pictures' words -------------------------------------------------------------------------
+
+// What a screen reader reads of a picture: its name, then its paragraphs in order, each a static
+// text (the role whose name Qt's accessibility bridges speak without focus).
+std::vector<std::string> SpokenParagraphs(QWidget* picture)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(picture);
+    std::vector<std::string> paragraphs;
+    for (int index = 0; accessible != nullptr && index < accessible->childCount(); ++index) {
+        QAccessibleInterface* child = accessible->child(index);
+        EXPECT_EQ(child->role(), QAccessible::StaticText);
+        EXPECT_EQ(child->parent(), accessible);
+        EXPECT_EQ(accessible->indexOfChild(child), index);
+        EXPECT_EQ(child->state().invisible, !picture->isVisible());
+        paragraphs.push_back(child->text(QAccessible::Name).toStdString());
+    }
+    return paragraphs;
+}
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+TEST_F(Keyboard, IntroductionIsReadParagraphByParagraphAfterItsName)
+{
+    QAccessibleInterface* page = QAccessible::queryAccessibleInterface(Form->Image7);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->role(), QAccessible::Graphic);
+    EXPECT_EQ(page->text(QAccessible::Name).toStdString(), "Einführung: Kurvenanpassung bei der Radialgeschwindigkeitsmethode");
+    const std::vector<std::string> paragraphs = SpokenParagraphs(Form->Image7);
+    // Three paragraphs and three displayed formulas on the left, five and one on the right.
+    ASSERT_EQ(paragraphs.size(), 12u);
+    EXPECT_TRUE(StartsWith(paragraphs[0], "Ein Stern und sein Planet bewegen sich beide um ihren gemeinsamen Schwerpunkt."));
+    EXPECT_NE(paragraphs[0].find("im Takt des Planetenumlaufs"), std::string::npos) << "no break marks: " << paragraphs[0];
+    EXPECT_TRUE(StartsWith(paragraphs[1], "v z von phi von t gleich minus")) << paragraphs[1];
+    EXPECT_EQ(paragraphs[2], "Die große Halbachse a der Planetenbahn folgt aus dem dritten Keplerschen Gesetz:");
+    EXPECT_TRUE(StartsWith(paragraphs[6], "Mit diesen Formeln")) << "the right column after the left";
+    EXPECT_TRUE(StartsWith(paragraphs[7], "Chi Quadrat gleich Summe für i von 1 bis n")) << paragraphs[7];
+    EXPECT_EQ(paragraphs[11], "Die vier erdähnlichen Planeten Proxima-Centauri-b, Gliese 581c, HD85512b und Gliese 686b sind "
+                              "keine Transitplaneten. Ihre Inklination ist unbekannt. Für sie lässt sich deshalb nur die "
+                              "Mindestmasse m mal Sinus i bestimmen.");
+    // The drawn pictures keep no words of their own.
+    EXPECT_TRUE(SpokenParagraphs(Form->Image1).empty());
+}
+
+TEST_F(Keyboard, StarCardsAreReadWithTheirUnitsInWords)
+{
+    StartProgram();
+    Choose(Form->RadioButton1); // Kepler-5 b
+    Click(Form->Button6);
+    EXPECT_EQ(SpokenParagraphs(Form->Image2),
+              (std::vector<std::string>{"Stern: Kepler 5", "Entfernung: 3200 Lichtjahre", "Masse: 1,374 Sonnenmassen",
+                                        "Radius: 1,792 Sonnenradien",
+                                        "Inklinationswinkel der Planetenbahn: Bahnneigung 86,3 Grad",
+                                        "Daten (Radialgeschwindigkeit): Koch et al. 2010, The Astrophysical Journal Letters 713, L131"}));
+    const std::vector<std::string> hd80606 = SpokenParagraphs(Form->Image10); // hidden: marked invisible
+    ASSERT_EQ(hd80606.size(), 6u);
+    EXPECT_EQ(hd80606[4], "Inklinationswinkel der Planetenbahn: Bahnneigung 89,324 Grad");
+    EXPECT_EQ(SpokenParagraphs(Form->Image9)[2], "Masse: 0,12 Sonnenmassen");
+    EXPECT_EQ(AccessibleText(Form->Image2, QAccessible::Name), "Steckbrief des Sterns Kepler 5");
+}
+
+// The opened text: the picture's name as title, the paragraphs to select, copy and print. Closed
+// again, the window it came from is active once more.
+std::string OpenedText(TForm1& form, const char* title)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog != nullptr && dialog->isVisible()) {
+            EXPECT_EQ(dialog->windowTitle().toStdString(), title);
+            auto* text = dialog->findChild<QTextBrowser*>();
+            const std::string plain = text == nullptr ? std::string() : text->toPlainText().toStdString();
+            dialog->reject();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+            return plain;
+        }
+    return {};
+}
+
+TEST_F(Keyboard, StrgTOpensTheTextOfThePictureOnView)
+{
+    Press(Qt::Key_T, Qt::ControlModifier);
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    Press(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(Form->findChildren<QDialog*>().size(), 1) << "asked again, the open window comes to the front";
+    const std::string introduction = OpenedText(*Form, "Einführung: Kurvenanpassung bei der Radialgeschwindigkeitsmethode");
+    EXPECT_NE(introduction.find("Ein Stern und sein Planet"), std::string::npos) << introduction;
+    EXPECT_NE(introduction.find("nur die Mindestmasse m mal Sinus i bestimmen."), std::string::npos);
+
+    Press(Qt::Key_Return); // "zum Programm"
+    Press(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(OpenedText(*Form, ""), "") << "the diagram has no text to open";
+
+    Choose(Form->RadioButton8); // HD 80606 b
+    Click(Form->Button6);
+    Press(Qt::Key_T, Qt::ControlModifier);
+    const std::string card = OpenedText(*Form, "Steckbrief des Sterns HD 80606");
+    EXPECT_NE(card.find("Entfernung: 201 Lichtjahre"), std::string::npos) << card;
+}
+
+TEST_F(Keyboard, ContextMenuOfAPictureOpensItsText)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(100, 100), Form->Image7->mapToGlobal(QPoint(100, 100)));
+    QApplication::sendEvent(Form->Image7, &event);
+    auto* menu = Form->Image7->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->text().toStdString(), "Text anzeigen\tStrg+T");
+    menu->actions().front()->trigger();
+    menu->close();
+    EXPECT_NE(OpenedText(*Form, "Einführung: Kurvenanpassung bei der Radialgeschwindigkeitsmethode").find("Doppler-Effekt"),
+              std::string::npos);
+    EXPECT_EQ(Focused(), Form->Button12) << "the focus comes back to the page";
 }
 
 // --- Locales -------------------------------------------------------------------------------------

@@ -13,8 +13,9 @@ mode="${1:-run}"
 # keeps Qt's own menus German.
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libjpeg-dev libstb-dev
                 libgtest-dev libgmock-dev libbenchmark-dev)
+# QtSvg: the test that the picture generator sets the committed pictures from the words' table.
 test_packages=(xvfb xauth xdotool xclip x11-apps x11-utils imagemagick locales openbox
-               dpkg-dev appstream desktop-file-utils)
+               dpkg-dev appstream desktop-file-utils qt6-svg-dev)
 # Debian's emscripten brings its system libraries prebuilt, so it works offline; emcc's JavaScript
 # optimizer needs acorn from node-acorn.
 web_packages=(emscripten node-acorn cmake ninja-build libstb-dev)

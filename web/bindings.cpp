@@ -7,6 +7,7 @@
 #include "handlers.h"
 #include "json_writer.h"
 #include "layout.h"
+#include "picture_texts_json.h"
 #include "program_core.h"
 #include "star_card_files.h"
 #include "state_fields.h"
@@ -395,6 +396,7 @@ EMSCRIPTEN_BINDINGS(rvfit_core)
 {
     using namespace rvfit;
     emscripten::function("layoutJson", &LayoutJson);
+    emscripten::function("pictureTextsJson", &PictureTextsJson);
     emscripten::class_<TWebCore>("FormCore")
         .constructor<>()
         .function("scrollBarChange", &TWebCore::ScrollBarChange)

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include "embedded_fonts.h"
@@ -46,37 +46,20 @@ struct TPageText {
     std::vector<TParagraph> Right;
 };
 
-TPageText ParsePageText(const QString& text)
+std::vector<TParagraph> Paragraphs(std::span<const TIntroductionParagraph> column)
 {
-    TPageText page;
-    std::vector<TParagraph>* column = nullptr;
-    QString paragraph;
-    const auto flush = [&] {
-        const QString body = paragraph.simplified();
-        paragraph.clear();
-        if (body.isEmpty() || column == nullptr) {
-            return;
-        }
-        const bool display = body.startsWith(QLatin1String("$$")) && body.endsWith(QLatin1String("$$"));
-        column->push_back({display ? body.mid(2, body.size() - 4).trimmed() : body, display});
-    };
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1Char('#'))) {
-            continue;
-        }
-        if (line.startsWith(QLatin1String("= "))) {
-            page.Title = line.mid(2).trimmed();
-        } else if (line.trimmed() == QLatin1String("[left]") || line.trimmed() == QLatin1String("[right]")) {
-            flush();
-            column = line.trimmed() == QLatin1String("[left]") ? &page.Left : &page.Right;
-        } else if (line.trimmed().isEmpty()) {
-            flush();
-        } else {
-            paragraph += QLatin1Char(' ') + QString(line).replace(QLatin1String("\\-"), SoftHyphen);
-        }
+    std::vector<TParagraph> paragraphs;
+    for (const TIntroductionParagraph& paragraph : column) {
+        const QString text = QString::fromUtf8(paragraph.Text);
+        paragraphs.push_back({paragraph.Display ? text.trimmed() : QString(text).replace(QLatin1String("\\-"), SoftHyphen),
+                              paragraph.Display});
     }
-    flush();
-    return page;
+    return paragraphs;
+}
+
+TPageText PageText(const TIntroductionText& text)
+{
+    return {QString::fromUtf8(text.Title), Paragraphs(text.Left), Paragraphs(text.Right)};
 }
 
 // A piece of a word: plain text, or a typeset symbol.
@@ -284,14 +267,9 @@ void SetTitle(QPainter& painter, const QString& title)
 
 } // namespace
 
-QImage RenderIntroductionPage(const QString& textFile, const TFormulaLibrary& formulas, QString* error)
+QImage RenderIntroductionPage(const TIntroductionText& introduction, const TFormulaLibrary& formulas, QString* error)
 {
-    QFile file(textFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1").arg(textFile);
-        return QImage();
-    }
-    const TPageText text = ParsePageText(QString::fromUtf8(file.readAll()));
+    const TPageText text = PageText(introduction);
     QImage page(PageWidth, PageHeight, QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter painter(&page);

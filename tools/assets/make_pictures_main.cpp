@@ -1,5 +1,7 @@
 // rvfit-make-pictures: renders the program's pictures into assets/pictures (and the scalable
-// icon into assets/). Usage: rvfit-make-pictures <tools/assets folder> <assets folder>
+// icon into assets/), their words from the table in assets/texts. Usage:
+// rvfit-make-pictures <tools/assets folder> <assets folder>, or with --formulas <file> the list
+// of formulas that typeset_formulas.cjs typesets.
 // Needs no display: the Qt platform defaults to "offscreen". The text uses the fonts embedded
 // in rvfit_assets, so the output does not depend on the fonts of the machine.
 
@@ -8,6 +10,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <QString>
 
 #include "embedded_fonts.h"
@@ -38,7 +44,7 @@ bool WritePng(const QString& path, const QImage& image)
     return ok;
 }
 
-QString CardFileName(const rvfit::TStarCard& card)
+QString CardFileName(const rvfit::TStarCardPicture& card)
 {
     return QStringLiteral("image%1.%2").arg(card.ImageNumber, 2, 10, QLatin1Char('0')).arg(card.Jpeg ? "jpg" : "png");
 }
@@ -51,7 +57,7 @@ bool MakeIntroductionPage(const QString& tools, const QString& pictures)
         std::fprintf(stderr, "formulas: %s\n", qPrintable(error));
         return false;
     }
-    const QImage page = rvfit::RenderIntroductionPage(tools + QStringLiteral("/introduction_page.txt"), formulas, &error);
+    const QImage page = rvfit::RenderIntroductionPage(rvfit::IntroductionText(), formulas, &error);
     if (page.isNull()) {
         std::fprintf(stderr, "introduction page: %s\n", qPrintable(error));
         return false;
@@ -62,8 +68,13 @@ bool MakeIntroductionPage(const QString& tools, const QString& pictures)
 bool MakeStarCards(const QString& pictures)
 {
     bool ok = true;
-    for (const rvfit::TStarCard& card : rvfit::StarCards()) {
-        const QImage image = rvfit::RenderStarCard(card);
+    for (const rvfit::TStarCardPicture& card : rvfit::StarCardPictures()) {
+        const rvfit::TStarCardText* text = rvfit::FindStarCardText(card.ImageNumber);
+        if (text == nullptr) {
+            std::fprintf(stderr, "star card %d: no words in the table\n", card.ImageNumber);
+            return false;
+        }
+        const QImage image = rvfit::RenderStarCard(card, *text, rvfit::StarCardCaptions());
         const QString path = pictures + QLatin1Char('/') + CardFileName(card);
         ok = (card.Jpeg ? WriteBytes(path, rvfit::EncodeJpeg(image, CardQuality)) : WritePng(path, image)) && ok;
     }
@@ -77,12 +88,36 @@ bool MakeIcon(const QString& assets)
         && WritePng(assets + QStringLiteral("/pictures/icon32.png"), rvfit::RenderProgramIcon(svg));
 }
 
+// The introduction's formulas as JSON, for typeset_formulas.cjs: {tex, display} in order of
+// appearance, each once.
+bool WriteFormulaList(const QString& path)
+{
+    QJsonArray list;
+    QSet<QString> seen;
+    const rvfit::TIntroductionText& text = rvfit::IntroductionText();
+    for (const auto column : {text.Left, text.Right})
+        for (const rvfit::TIntroductionParagraph& paragraph : column)
+            for (const rvfit::TTextPiece& piece : rvfit::ParagraphPieces(paragraph)) {
+                const QString tex = QString::fromStdString(piece.Tex);
+                const QString key = (paragraph.Display ? QStringLiteral("D:") : QStringLiteral("I:")) + tex;
+                if (tex.isEmpty() || seen.contains(key))
+                    continue;
+                seen.insert(key);
+                list.append(QJsonObject{{QStringLiteral("tex"), tex}, {QStringLiteral("display"), paragraph.Display}});
+            }
+    return WriteBytes(path, QJsonDocument(list).toJson());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && QByteArray(argv[1]) == "--formulas") {
+        return WriteFormulaList(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: rvfit-make-pictures <tools/assets folder> <assets folder>\n");
+        std::fprintf(stderr, "usage: rvfit-make-pictures <tools/assets folder> <assets folder>\n"
+                             "       rvfit-make-pictures --formulas <formulas.json>\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

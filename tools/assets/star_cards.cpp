@@ -42,112 +42,78 @@ qreal DrawText(QPainter& painter, const QFont& font, qreal x, qreal baseline, co
     return x + QFontMetricsF(font).horizontalAdvance(text);
 }
 
-void DrawQuantity(QPainter& painter, qreal baseline, const TSolarQuantity& quantity)
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+void DrawQuantity(QPainter& painter, qreal baseline, const TSolarQuantity& quantity, const char* symbol,
+                  const TStarCardCaptions& captions)
 {
     const QFont value = CardFont(13, false);
-    if (quantity.Symbol.isEmpty()) {
-        DrawText(painter, value, ValueX, baseline, quantity.Number);
+    if (!quantity.AsSymbol) {
+        DrawText(painter, value, ValueX, baseline, Utf8(quantity.Number) + QLatin1Char(' ') + Utf8(quantity.Unit));
         return;
     }
-    const qreal x = DrawText(painter, value, ValueX, baseline, quantity.Number + QStringLiteral(" · ") + quantity.Symbol);
-    DrawText(painter, CardFont(9, false), x + 0.5, baseline + 4, QStringLiteral("Sonne"));
+    const qreal x = DrawText(painter, value, ValueX, baseline,
+                             Utf8(quantity.Number) + Utf8(captions.SymbolSeparator) + Utf8(symbol));
+    DrawText(painter, CardFont(9, false), x + 0.5, baseline + 4, Utf8(captions.SolarSubscript));
 }
 
-void DrawStarData(QPainter& painter, const TStarCard& card)
+void DrawStarData(QPainter& painter, const TStarCardText& card, const TStarCardCaptions& captions)
 {
     const QFont label = CardFont(13, false);
-    DrawText(painter, label, LabelX, RowBaselines[0], QStringLiteral("Stern:"));
-    DrawText(painter, CardFont(13, true), ValueX, RowBaselines[0], card.Star);
-    DrawText(painter, label, LabelX, RowBaselines[1], QStringLiteral("Entfernung:"));
-    DrawText(painter, label, ValueX, RowBaselines[1], card.Distance);
-    DrawText(painter, label, LabelX, RowBaselines[2], QStringLiteral("Masse:"));
-    DrawQuantity(painter, RowBaselines[2], card.Mass);
-    DrawText(painter, label, LabelX, RowBaselines[3], QStringLiteral("Radius:"));
-    DrawQuantity(painter, RowBaselines[3], card.Radius);
+    DrawText(painter, label, LabelX, RowBaselines[0], Utf8(captions.Star));
+    DrawText(painter, CardFont(13, true), ValueX, RowBaselines[0], Utf8(card.Star));
+    DrawText(painter, label, LabelX, RowBaselines[1], Utf8(captions.Distance));
+    DrawText(painter, label, ValueX, RowBaselines[1], Utf8(card.Distance) + QLatin1Char(' ') + Utf8(card.DistanceUnit));
+    DrawText(painter, label, LabelX, RowBaselines[2], Utf8(captions.Mass));
+    DrawQuantity(painter, RowBaselines[2], card.Mass, captions.MassSymbol, captions);
+    DrawText(painter, label, LabelX, RowBaselines[3], Utf8(captions.Radius));
+    DrawQuantity(painter, RowBaselines[3], card.Radius, captions.RadiusSymbol, captions);
 }
 
-void DrawInclination(QPainter& painter, const TStarCard& card)
+void DrawInclination(QPainter& painter, const TStarCardText& card, const TStarCardCaptions& captions)
 {
     painter.setPen(QPen(QColor(0x70, 0x70, 0x70), 1));
     painter.drawLine(QPointF(RuleX, RuleTop), QPointF(RuleX, RuleBottom));
     painter.setPen(Qt::black);
     const QFont caption = CardFont(13, false);
-    DrawText(painter, caption, RightX, InclinationCaptionBaselines[0], QStringLiteral("Inklinationswinkel"));
-    DrawText(painter, caption, RightX, InclinationCaptionBaselines[1], QStringLiteral("der Planetenbahn"));
-    DrawText(painter, CardFont(15, true), RightX, InclinationBaseline, card.Inclination);
+    DrawText(painter, caption, RightX, InclinationCaptionBaselines[0], Utf8(captions.InclinationLines[0]));
+    DrawText(painter, caption, RightX, InclinationCaptionBaselines[1], Utf8(captions.InclinationLines[1]));
+    DrawText(painter, CardFont(15, true), RightX, InclinationBaseline, QString::fromStdString(PrintedInclination(card, captions)));
 }
 
-void DrawSources(QPainter& painter, const TStarCard& card)
+void DrawSources(QPainter& painter, const TStarCardText& card, const TStarCardCaptions& captions)
 {
-    DrawText(painter, CardFont(12, true), LabelX, DataCaptionBaseline, QStringLiteral("Daten (Radialgeschwindigkeit):"));
+    DrawText(painter, CardFont(12, true), LabelX, DataCaptionBaseline, Utf8(captions.Sources));
     const QFont source = CardFont(11, false);
     qreal baseline = SourceFirstBaseline;
-    for (const QString& line : card.Sources) {
-        DrawText(painter, source, LabelX, baseline, line);
+    for (const char* line : card.Sources) {
+        DrawText(painter, source, LabelX, baseline, Utf8(line));
         baseline += SourceAdvance;
     }
 }
 
-TStarCard Transit(int number, int height, QString star, QString distance, QString mass, QString radius,
-                  QString inclination, QStringList sources)
-{
-    return {number, {445, height}, false, star, distance, {mass, QStringLiteral("M")}, {radius, QStringLiteral("r")},
-            inclination, sources};
-}
-
-TStarCard EarthLike(int number, bool jpeg, QString star, QString distance, QString mass, QString radius,
-                    QStringList sources)
-{
-    return {number, {445, 160}, jpeg, star, distance, {mass, QString()}, {radius, QString()},
-            QStringLiteral("unbekannt"), sources};
-}
-
 } // namespace
 
-const std::vector<TStarCard>& StarCards()
+const std::vector<TStarCardPicture>& StarCardPictures()
 {
-    static const std::vector<TStarCard> cards = {
-        Transit(2, 159, "Kepler 5", "3200 L J", "1,374", "1,792", "i = 86,3°",
-                {"Koch et al. 2010, The Astrophysical Journal Letters 713, L131"}),
-        Transit(3, 159, "HD 17156", "255 L J", "1,285", "1,507", "i = 87,8°",
-                {"Winn et al. 2009, The Astrophysical Journal 693, 794"}),
-        Transit(4, 159, "XO-3", "570 LJ", "1,213", "1,377", "i = 84,2°",
-                {"Stern: Winn et al. 2008, The Astrophysical Journal 683, 1076",
-                 "Messwerte: Johns-Krull et al. 2008, The Astrophysical Journal 677, 657"}),
-        Transit(5, 159, "Corot-10", "1125 L J", "0,93", "0,79", "i = 88,6°",
-                {"Bonomo et al. 2010, Astronomy & Astrophysics 520, A65"}),
-        Transit(6, 159, "HAT-P-14", "668 L J", "1,386", "1,468", "i = 83,5°",
-                {"Torres et al. 2010, The Astrophysical Journal 715, 458"}),
-        Transit(8, 158, "HAT-P-2", "388 L J", "1,36", "1,64", "i = 86,7°",
-                {"Pál et al. 2010, Monthly Notices of the RAS 401, 2665"}),
-        Transit(10, 159, "HD-80606", "201 L J", "1,05", "0,968", "i=89,324°",
-                {"Winn et al. 2009, The Astrophysical Journal 703, 2091"}),
-        Transit(11, 160, "Corot-9", "1500 L J", "0,99", "0,94", "i=89,99°",
-                {"Deeg et al. 2010, Nature 464, 384"}),
-        EarthLike(9, true, "Proxima Centauri", "4,2 LJ", "0,12 Sonnenmassen", "0,14 Sonnenradien",
-                  {"Anglada-Escudé et al. 2016, Nature 536, 437"}),
-        EarthLike(12, false, "Gliese 581", "20,3 LJ", "0,33 Sonnenmasse", "0,38 Sonnenradius",
-                  {"Udry et al. 2007, Astronomy & Astrophysics 469, L43"}),
-        EarthLike(13, false, "HD 85512", "36,4 LJ", "0,69 Sonnenmassen", "0,533 Sonnenradius",
-                  {"Pepe et al. 2011, Astronomy & Astrophysics 534, A58;",
-                   "Messwerte 6 bis 180 sind vorläufig aus der veröffentlichten Bahn simuliert,",
-                   "bis die Messtabelle der Veröffentlichung eingelesen ist."}),
-        EarthLike(14, false, "Gliese 686", "26,5 LJ", "0,42 Sonnenmasse", "0,42 Sonnenradius",
-                  {"Affer et al. 2019, Astronomy & Astrophysics 622, A193"}),
+    static const std::vector<TStarCardPicture> pictures = {
+        {2, {445, 159}, false},  {3, {445, 159}, false},  {4, {445, 159}, false},  {5, {445, 159}, false},
+        {6, {445, 159}, false},  {8, {445, 158}, false},  {10, {445, 159}, false}, {11, {445, 160}, false},
+        {9, {445, 160}, true},   {12, {445, 160}, false}, {13, {445, 160}, false}, {14, {445, 160}, false},
     };
-    return cards;
+    return pictures;
 }
 
-QImage RenderStarCard(const TStarCard& card)
+QImage RenderStarCard(const TStarCardPicture& picture, const TStarCardText& card, const TStarCardCaptions& captions)
 {
-    QImage image(card.Size, QImage::Format_RGB32);
+    QImage image(picture.Size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.setPen(Qt::black);
-    DrawStarData(painter, card);
-    DrawInclination(painter, card);
-    DrawSources(painter, card);
+    DrawStarData(painter, card, captions);
+    DrawInclination(painter, card, captions);
+    DrawSources(painter, card, captions);
     return image;
 }
 

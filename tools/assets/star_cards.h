@@ -1,38 +1,26 @@
 #pragma once
 // The twelve star cards: white pictures 445 pixels wide with the star's name, distance, mass
 // and radius, the orbit's inclination right of a thin rule, and the source of the measurements.
+// Every word comes from the card's row and the captions in assets/texts.
 
 #include <vector>
 
 #include <QImage>
 #include <QSize>
-#include <QString>
-#include <QStringList>
+
+#include "picture_texts.h"
 
 namespace rvfit {
 
-// A mass or radius as printed: a number followed by "· M" or "· r" with the subscript "Sonne",
-// or (Symbol empty) a complete text such as "0,12 Sonnenmassen".
-struct TSolarQuantity {
-    QString Number;
-    QString Symbol;
-};
-
-struct TStarCard {
-    int ImageNumber;        // the window's picture number (2 to 14 without 7)
+// What only the picture needs: its size and its file type.
+struct TStarCardPicture {
+    int ImageNumber; // the window's picture number (2 to 14 without 7)
     QSize Size;
-    bool Jpeg;              // only Proxima Centauri's card is a JPEG
-    QString Star;
-    QString Distance;
-    TSolarQuantity Mass;
-    TSolarQuantity Radius;
-    QString Inclination;    // "i = 86,3°" or "unbekannt"
-    QStringList Sources;    // the publications the measurements come from, one per line
+    bool Jpeg;       // only Proxima Centauri's card is a JPEG
 };
 
-// The cards with the figures as they are printed on them.
-const std::vector<TStarCard>& StarCards();
+const std::vector<TStarCardPicture>& StarCardPictures();
 
-QImage RenderStarCard(const TStarCard& card);
+QImage RenderStarCard(const TStarCardPicture& picture, const TStarCardText& card, const TStarCardCaptions& captions);
 
 } // namespace rvfit

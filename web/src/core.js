@@ -17,6 +17,8 @@ export async function loadCore(options = {}) {
   const module = await createRvfitCore(options);
   const core = new module.FormCore();
   const layout = JSON.parse(module.layoutJson());
+  // The words of the introduction and the star cards, beside their pictures.
+  layout.pictureTexts = JSON.parse(module.pictureTextsJson());
 
   return {
     layout,

@@ -8,6 +8,7 @@ import { copyPng } from './exports.js';
 import { paintArea } from './area_picture.js';
 import { coreOptions } from './loading.js';
 import { FocusKeeper } from './focus.js';
+import { PictureTexts } from './picture_text.js';
 import { watchScreenSize } from './screen_size.js';
 
 const stage = document.getElementById('stage');
@@ -41,6 +42,7 @@ class Page {
     this.layout = core.layout;
     this.messages = core.layout.messages;
     this.controls = buildControls(this.layout, form);
+    this.pictureTexts = new PictureTexts(this.layout, this.controls);
     this.radios = this.layout.planetRadioButtons.map((name) => this.controls.get(name));
     // The arrows walk the radio buttons in reading order: row by row, left to right.
     this.radioKeyOrder = this.layout.controls.filter((entry) => entry.kind === 'RadioButton')
@@ -224,6 +226,7 @@ class Page {
 
   showScreens(state) {
     for (const { number, control } of this.layout.starCards) this.setVisible(control, state.starCardVisible[number]);
+    this.pictureTexts.hideUnseen();
     // The introduction page lies over the whole window: what it covers takes no focus.
     if (this.changed('introduction', state.panel3Visible)) {
       for (const child of form.children) if (child.id !== 'Panel3') child.inert = state.panel3Visible;
