@@ -52,10 +52,15 @@ void DrawValleyPicture(TRaster& picture, const TValley& valley, TPlanetId planet
 std::int32_t ValleyPositionAtPixel(const TValley& valley, int x);
 std::string DescribeValleyPicture(const TValley& valley, TPlanetId planet, std::string_view separator);
 // The sentences under the five valleys: which model, N and chi-squared (beside the program's own
-// `programChiSquare`, Edit7), chi-squared / (N - 5), both kinds of range and, where the data
-// scatter more than their errors, the refitted ranges scaled by sqrt(chi-squared / (N - 5)).
+// `programChiSquare`, Edit7) at the held period, chi-squared / (N - 4), the records counted once,
+// each parameter's refitted result in school notation with its red range and, where the data
+// scatter more than their errors, the scaled ranges (crossings at floor + chi-squared / (N - 4)).
 std::string ValleyReadingSentence(const TValleyScan& scan, std::string_view programChiSquare,
                                   std::string_view separator);
+// One parameter's result as the reading and the CSV write it: "m = (2,17 ± 0,03) Jupitermassen",
+// "e < 0,20", "T = 3,546 Tage (fest: …)", "nicht bestimmbar: …", with "(skaliert ± 0,09)" where
+// the reading gives scaled ranges. Needs a complete scan.
+std::string ValleyResult(const TValleyScan& scan, TParameter parameter, std::string_view separator);
 
 // The orbits seen from above: the planet's ellipse, the star's reflex ellipse to the same scale
 // (and magnified in an inset when it would be too small to see), planet and star at the cursor,

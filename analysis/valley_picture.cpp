@@ -2,9 +2,11 @@
 
 #include "number_format.h"
 #include "picture_kit.h"
+#include "school_notation.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace rvfit {
 
@@ -81,22 +83,11 @@ int RangeDigits(TParameter parameter, const TValleyRange& range, TPlanetId plane
     return std::clamp(needed, digits, digits + 4);
 }
 
-// The range scaled by `factor` about its floor's position; a side that passes the scroll bar's end
-// (the angle: spans the whole circle) goes missing, as a measured one beyond it would.
-TValleyRange Scaled(TParameter parameter, const TValleyRange& range, double factor)
+// A range that says something: a bound on at least one side, on both for the angle (whose search
+// gives up half a circle from the floor).
+bool Determined(TParameter parameter, const TValleyRange& range)
 {
-    TValleyRange scaled = range;
-    scaled.Lower = range.Best - (range.Best - range.Lower) * factor;
-    scaled.Upper = range.Best + (range.Upper - range.Best) * factor;
-    const TScrollBarRange& bar = ParameterRange(parameter);
-    if (parameter == TParameter::Angle) {
-        if (scaled.Upper - scaled.Lower >= bar.Max)
-            scaled.HasLower = scaled.HasUpper = false;
-        return scaled;
-    }
-    scaled.HasLower = scaled.HasLower && scaled.Lower >= bar.Min;
-    scaled.HasUpper = scaled.HasUpper && scaled.Upper <= bar.Max;
-    return scaled;
+    return parameter == TParameter::Angle ? range.HasLower && range.HasUpper : range.HasLower || range.HasUpper;
 }
 
 // A range's bounds as a line of the reading writes them: "3,545 bis 3,548", "261,7° bis 268,3°",
@@ -105,10 +96,8 @@ TValleyRange Scaled(TParameter parameter, const TValleyRange& range, double fact
 std::string BoundsText(TParameter parameter, const TValleyRange& range, TPlanetId planet, std::string_view separator)
 {
     const bool angle = parameter == TParameter::Angle;
-    if (!range.HasLower && !range.HasUpper)
-        return angle ? "jeder Winkel" : "ganzer Regler";
-    if (angle && !(range.HasLower && range.HasUpper)) // the search gave up half a circle from the floor
-        return "über einen halben Kreis";
+    if (!Determined(parameter, range))
+        return "nicht bestimmbar";
     const int digits = RangeDigits(parameter, range, planet);
     const std::string degree = angle ? "°" : "";
     const auto value = [&](double position) {
@@ -134,22 +123,135 @@ std::string RangeText(TParameter parameter, const TValleyRange& range, TPlanetId
     return text;
 }
 
-// One parameter's line: "Umlaufzeit in Tagen: rot 3,545 bis 3,548; grün 3,52 bis 3,57", with the
-// refitted range scaled by `factor` in parentheses where the data scatter more than their errors.
-std::string RangeLine(const TValley& valley, TPlanetId planet, double factor, std::string_view separator)
+// Why a parameter has no range: the angle of a nearly circular orbit (and the offset, the time of
+// its periastron), or a valley shallower than 1 over the whole scroll bar.
+std::string UndeterminedText(TParameter parameter)
+{
+    return parameter == TParameter::Angle || parameter == TParameter::Offset
+               ? "nicht bestimmbar: Bei fast kreisförmiger Bahn gibt es kein deutliches Periastron."
+               : "nicht bestimmbar: χ² ändert sich auf dem ganzen Regler um weniger als 1.";
+}
+
+// The symbol a report writes before "=": "m", "m·sin i", "e"; none for the angle and the offset.
+std::string Symbol(TParameter parameter, TPlanetId planet)
+{
+    switch (parameter) {
+    case TParameter::Period: return "T";
+    case TParameter::Mass: return IsEarthLike(planet) ? "m·sin i" : "m";
+    case TParameter::Eccentricity: return "e";
+    case TParameter::Angle:
+    case TParameter::Offset: return "";
+    }
+    return "";
+}
+
+double ValueAt(TParameter parameter, double position, TPlanetId planet)
+{
+    return static_cast<double>(ParameterValue(parameter, ClampPosition(parameter, position), planet));
+}
+
+// The uncertainties of a range in the parameter's unit, below and above its floor.
+std::pair<double, double> Uncertainties(TParameter parameter, const TValleyRange& range, TPlanetId planet)
+{
+    const double step = static_cast<double>(ParameterValue(parameter, 1, planet) - ParameterValue(parameter, 0, planet));
+    return {(range.Best - range.Lower) * step, (range.Upper - range.Best) * step};
+}
+
+// The range as a report writes it, without symbol or unit: "(2,17 ± 0,03)", "< 0,20", "> 1,5".
+std::string ReportNumber(TParameter parameter, const TValleyRange& range, TPlanetId planet, std::string_view separator)
+{
+    if (!range.HasLower)
+        return OneSided(ValueAt(parameter, range.Upper, planet), true, separator);
+    if (!range.HasUpper)
+        return OneSided(ValueAt(parameter, range.Lower, planet), false, separator);
+    const auto [below, above] = Uncertainties(parameter, range, planet);
+    return WithUncertainty(ValueAt(parameter, range.Best, planet), below, above, separator);
+}
+
+// "m = (2,17 ± 0,03) Jupitermassen", "e < 0,20", "(261 ± 3)°".
+std::string ReportResult(TParameter parameter, const TValleyRange& range, TPlanetId planet, std::string_view separator)
+{
+    const std::string symbol = Symbol(parameter, planet);
+    const std::string_view unit = ParameterUnit(parameter, planet);
+    std::string text = symbol.empty() ? std::string() : symbol + (range.HasLower && range.HasUpper ? " = " : " ");
+    text += ReportNumber(parameter, range, planet, separator);
+    if (!unit.empty())
+        text.append(parameter == TParameter::Angle ? "" : " ").append(unit);
+    return text;
+}
+
+// The scaled uncertainty in parentheses: "(skaliert ± 0,09)", "(skaliert < 0,31)".
+std::string ScaledText(TParameter parameter, const TValleyRange& scaled, TPlanetId planet, std::string_view separator)
+{
+    if (!Determined(parameter, scaled))
+        return "(skaliert nicht bestimmbar)";
+    if (!scaled.HasLower || !scaled.HasUpper)
+        return "(skaliert " + ReportNumber(parameter, scaled, planet, separator) + ")";
+    const auto [below, above] = Uncertainties(parameter, scaled, planet);
+    return "(skaliert " + UncertaintyText(below, above, separator) + ")";
+}
+
+bool Inside(const TValleyRange& range, double position)
+{
+    return (!range.HasLower || position >= range.Lower) && (!range.HasUpper || position <= range.Upper);
+}
+
+// The result part of a parameter's line: "m = (2,17 ± 0,03) Jupitermassen (skaliert ± 0,09)"; the
+// period held: "T = 3,546 Tage (fest: …)".
+std::string ResultText(const TValley& valley, TPlanetId planet, bool scaled, std::string_view separator)
 {
     const TParameter parameter = valley.Parameter;
-    std::string line = parameter == TParameter::Mass && IsEarthLike(planet) ? std::string("Mindestmasse m·sin i")
-                                                                            : std::string(ParameterName(parameter));
-    const std::string_view unit = ParameterUnitDative(parameter, planet);
-    if (parameter != TParameter::Angle && !unit.empty())
-        line.append(" in ").append(unit);
-    const std::string refitted = BoundsText(parameter, valley.Refitted, planet, separator);
-    line += ": rot " + BoundsText(parameter, valley.Conditional, planet, separator) + "; grün " + refitted;
-    const std::string scaled = BoundsText(parameter, Scaled(parameter, valley.Refitted, factor), planet, separator);
-    if (factor > 1 && scaled != refitted)
-        line.append(" (").append(scaled).append(")");
-    return line;
+    if (!valley.Refittable)
+        return "T = " + FormatParameter(parameter, valley.Current, planet, separator) + " " +
+               std::string(ParameterUnit(parameter, planet)) +
+               " (fest: die Messwerte sind damit gefaltet)";
+    if (!Determined(parameter, valley.Refitted))
+        return UndeterminedText(parameter);
+    std::string text = ReportResult(parameter, valley.Refitted, planet, separator);
+    if (scaled && valley.HasScaled)
+        text.append(" ").append(ScaledText(parameter, valley.Scaled, planet, separator));
+    return text;
+}
+
+// One parameter's line: "Masse: m = (2,17 ± 0,03) Jupitermassen (skaliert ± 0,09), Regler 2,300;
+// rot 2,165 bis 2,175", the slider's value only where it lies outside the green range.
+std::string RangeLine(const TValley& valley, TPlanetId planet, bool scaled, std::string_view separator)
+{
+    const TParameter parameter = valley.Parameter;
+    std::string line = (parameter == TParameter::Mass && IsEarthLike(planet) ? std::string("Mindestmasse")
+                                                                            : std::string(ParameterName(parameter))) +
+                       ": " + ResultText(valley, planet, scaled, separator);
+    if (valley.Refittable && Determined(parameter, valley.Refitted) && !Inside(valley.Refitted, valley.Current))
+        line += ", Regler " + ValueText(parameter, valley.Current, planet, ParameterDigits(parameter), separator) +
+                (parameter == TParameter::Angle ? "°" : "");
+    // A sentence of its own (the reasons end with a full stop) is followed by a new one.
+    return line + (line.back() == '.' ? " Rot " : "; rot ") + BoundsText(parameter, valley.Conditional, planet, separator);
+}
+
+// Scaled ranges count where the data scatter more than their error bars and the period lies in
+// its own red range (elsewhere the period is off first).
+bool ShowsScaled(const TValleyScan& scan)
+{
+    const TValley& period = scan.Valley(TParameter::Period);
+    return Inside(period.Conditional, period.Current) && ScattersMoreThanErrors(scan.BestChiSquare(), scan.MeasurementCount());
+}
+
+// The records counted once: "Nr. 22 und 23 wiederholen Nr. 2 und 4 eine Umlaufzeit später und
+// zählen hier einmal."
+std::string RepeatsText(const TRepeatedRecords& repeated)
+{
+    const auto list = [&](bool originals) {
+        std::string text;
+        for (std::int32_t i = 0; i < repeated.Count; ++i) {
+            const TRepeatedRecord& record = repeated.Rows[static_cast<std::size_t>(i)];
+            text += (i == 0 ? "" : i + 1 == repeated.Count ? " und " : ", ") +
+                    std::to_string(originals ? record.Original : record.Row);
+        }
+        return text;
+    };
+    const bool one = repeated.Count == 1;
+    return "Nr. " + list(false) + (one ? " wiederholt Nr. " : " wiederholen Nr. ") + list(true) +
+           " eine Umlaufzeit später und " + (one ? "zählt" : "zählen") + " hier einmal.";
 }
 
 std::string Trimmed(std::string_view text)
@@ -251,22 +353,41 @@ std::string ValleyReadingSentence(const TValleyScan& scan, std::string_view prog
         return "Die χ²-Täler werden berechnet: " + FormatFixed(100 * scan.Progress(), 3, 0, separator) + " %.";
     const std::int32_t n = scan.MeasurementCount();
     const std::string shown = Trimmed(programChiSquare);
-    std::string text = "Exakte Kepler-Bahn, nicht auf Bildpunkte gerundet: χ² = " +
-                       FormatFixed(scan.ChiSquareHere(), 12, 2, separator) +
-                       (shown.empty() ? "" : " (Hauptfenster: " + shown + ")") + "\nN = " + std::to_string(n) +
-                       " Messwerte, kleinstes χ² = " + FormatFixed(scan.BestChiSquare(), 12, 2, separator);
-    const double reduced = n > ParameterCount ? scan.BestChiSquare() / (n - ParameterCount) : 0;
-    if (n > ParameterCount)
-        text += ", χ²/(N − 5) = " + FormatFixed(reduced, 12, 2, separator);
-    text += ". Bereiche mit Δχ² ≤ 1:";
-    const double factor = reduced > 1 ? std::sqrt(reduced) : 1;
+    const TValley& period = scan.Valley(TParameter::Period);
+    const TPlanetId planet = scan.Planet();
+    std::string text;
+    const bool periodOff = !Inside(period.Conditional, period.Current);
+    if (periodOff)
+        text += std::string("Zuerst die Umlaufzeit einstellen: ") +
+                "T = " + FormatParameter(TParameter::Period, period.Current, planet, separator) +
+                " Tage liegt außerhalb ihres roten Bereichs.\n";
+    text += "Exakte Kepler-Bahn, nicht auf Bildpunkte gerundet: χ² = " +
+            FormatFixed(scan.ChiSquareHere(), 12, 2, separator) +
+            (shown.empty() ? "" : " (Hauptfenster: " + shown + ")") + "\nN = " + std::to_string(n) +
+            " Messwerte, bei T = " + ValueWithUnit(TParameter::Period, period.Current, planet, 3, separator) +
+            " kleinstes χ² = " + FormatFixed(scan.BestChiSquare(), 12, 2, separator);
+    const double reduced = ReducedChi2(scan.BestChiSquare(), n);
+    if (n > FittedParameterCount)
+        text += ", χ²/(N − 4) = " + FormatFixed(reduced, 12, 2, separator);
+    text += ".";
+    if (scan.Repeats().Count > 0)
+        text.append("\n").append(RepeatsText(scan.Repeats()));
+    const bool scaled = ShowsScaled(scan);
     for (TParameter parameter : AllParameters)
-        text.append("\n").append(RangeLine(scan.Valley(parameter), scan.Planet(), factor, separator));
-    text += "\nRot: nur dieser Regler bewegt. Grün: die anderen vier neu angepasst, ehrlich, wo Werte sich ausgleichen.";
-    if (reduced > 1)
-        text += "\nχ²/(N − 5) > 1, die Fehlerbalken sind zu klein: in Klammern grün mal √(χ²/(N − 5)) = " +
-                FormatFixed(factor, 12, 2, separator) + ".";
+        text.append("\n").append(RangeLine(scan.Valley(parameter), planet, scaled, separator));
+    text += "\nGrün, Unsicherheitsbereiche (etwa 68 %): Die anderen Regler werden jedes Mal neu angepasst: der ehrliche "
+            "Bereich.\nRot: nur dieser Regler bewegt.";
+    if (scaled)
+        text += "\nDie Messwerte streuen stärker als ihre Fehlerbalken (Fehler unterschätzt oder Modell unvollständig)."
+                "\nIn Klammern: die grünen Bereiche bei Δχ² = " +
+                FormatFixed(reduced, 12, 2, separator) + " statt 1, etwa " +
+                FormatFixed(std::sqrt(reduced), 12, 1, separator) + "-mal so breit.";
     return text;
+}
+
+std::string ValleyResult(const TValleyScan& scan, TParameter parameter, std::string_view separator)
+{
+    return ResultText(scan.Valley(parameter), scan.Planet(), ShowsScaled(scan), separator);
 }
 
 } // namespace rvfit

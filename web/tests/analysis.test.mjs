@@ -60,7 +60,7 @@ test('Auswertung follows the fit, moves scroll bars, plays the cursor and saves'
     assert.notEqual(after.largestShares, before);
     assert.equal(await page.textContent('#LargestText'), after.largestShares);
     await poll(page, () => !window.rvfit.analysis().valleysPending);
-    assert.match(await page.textContent('#ValleyText'), /Umlaufzeit in Tagen: rot .* bis .*; grün /);
+    assert.match(await page.textContent('#ValleyText'), /Umlaufzeit: T = .* Tage \(fest: .*\); rot .* bis /);
   });
 
   await t.test('a click on a valley and Enter on it move that scroll bar through the page', async () => {
