@@ -93,7 +93,7 @@ void AddSummary(std::string& text, TPlanetId planet, const TScrollBarPositions& 
 
 void AddMeasurements(std::string& text, TPlanetId planet, const TResidualTable& residuals, std::string_view separator)
 {
-    AddLine(text, {"Nr.", "Zeit (Tage)", "Geschwindigkeit (m/s)", "Fehler (m/s)", "Modell (m/s)", "Residuum (m/s)",
+    AddLine(text, {"Nr.", "Zeit (Tage)", "Geschwindigkeit (m/s)", "Fehler (m/s)", "Modell (m/s)", "Abweichung (m/s)",
                    "Anteil an χ²"});
     for (const TResidual& r : residuals.Residuals())
         AddLine(text, {std::to_string(r.Row), FormatGeneral(r.Time, separator), TableVelocityCell(planet, r.Velocity, separator),

@@ -80,7 +80,7 @@ void DrawMassPicture(TRaster& picture, const TMassReading& mass, std::string_vie
 {
     Clear(picture);
     Label(picture, 2, 1, "wahre Masse (" + std::string(UnitName(mass)) + ")", TAlign::Left, clCurveRed);
-    Label(picture, MassPictureWidth - 2, 14, "Wahrscheinlichkeit, dass die Bahnneigung größer ist", TAlign::Right,
+    Label(picture, MassPictureWidth - 2, 14, "Wahrscheinlichkeit, dass die wahre Masse höchstens so groß ist", TAlign::Right,
           clBlue);
     if (!(mass.MinimumMass > 0))
         return;
@@ -95,7 +95,7 @@ void DrawMassPicture(TRaster& picture, const TMassReading& mass, std::string_vie
                         "Transit: i = " + FormatFixed(mass.InclinationDegrees, 6, 2, separator) + "°");
     else
         MarkInclination(picture, DoublingInclination,
-                        "i = 30°: doppelte Masse, P = " +
+                        "i = 30°: doppelte Masse, Wahrscheinlichkeit " +
                             FormatFixed(100 * InclinationAboveProbability(DoublingInclination), 3, 0, separator) +
                             " %");
     Frame(picture, MassLeft, MassTop, MassRight, MassBottom);
@@ -113,7 +113,7 @@ std::string DescribeMassPicture(const TMassReading& mass, std::string_view separ
             .append(FormatFixed(InUnit(mass, TrueMass(mass.MinimumMass, i)), 8, 2, separator))
             .append(" ")
             .append(unit)
-            .append(", Wahrscheinlichkeit für eine größere Neigung ")
+            .append(", Wahrscheinlichkeit, dass die wahre Masse höchstens so groß ist, ")
             .append(FormatFixed(100 * InclinationAboveProbability(i), 4, 1, separator))
             .append(" %;");
     text.back() = '.';

@@ -137,7 +137,7 @@ void DrawResidualPicture(TRaster& picture, TPlanetId planet, const TResidualTabl
 
 std::string DescribeResidualPicture(const TResidualTable& residuals, std::string_view separator)
 {
-    std::string text = "Residuen, Messwert minus Modell, für " + std::to_string(residuals.Count) + " Messwerte:";
+    std::string text = "Abweichungen, Messwert minus Modell, für " + std::to_string(residuals.Count) + " Messwerte:";
     for (const TResidual& r : residuals.Residuals())
         text += " Nr. " + std::to_string(r.Row) + " am Tag " + FormatFixed(r.Time, 12, 3, separator) + ": " +
                 FormatFixed(r.Residual, 12, 2, separator) + " ± " + FormatFixed(r.Error, 12, 2, separator) + " m/s;";

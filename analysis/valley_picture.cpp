@@ -40,15 +40,34 @@ int RiseRow(double rise, double highest)
     return TAxisMap{std::log(ZoomTop), std::log(top), ZoomRow, ValleyTop}.Pixel(std::log(std::min(rise, top)));
 }
 
-double Highest(const TValley& valley, const std::array<double, ValleyCapacity>& chi, double floor)
+double Highest(const TValley& valley, const std::array<double, ValleyCapacity>& chi)
 {
-    return *std::max_element(chi.begin() + valley.First, chi.begin() + std::max(valley.End(), valley.First + 1)) - floor;
+    return *std::max_element(chi.begin() + valley.First, chi.begin() + std::max(valley.End(), valley.First + 1));
 }
 
-void DrawCurve(TRaster& picture, const TValley& valley, const std::array<double, ValleyCapacity>& chi, double floor,
-               const TAxisMap& columns, TColor colour)
+// One floor and one scale for both curves, so that where green lies below red it is drawn below.
+struct TValleyScale {
+    double Floor = 0;   // the lower of both curves' floors
+    double Highest = 0; // the highest rise above it
+};
+
+TValleyScale Scale(const TValley& valley)
 {
-    const double highest = Highest(valley, chi, floor);
+    double floor = std::min(valley.Conditional.Floor, valley.ChiSquare[At(valley.LowestIndex())]);
+    double highest = Highest(valley, valley.ChiSquare);
+    if (valley.Refittable) {
+        floor = std::min({floor, valley.Refitted.Floor,
+                          *std::min_element(valley.Profile.begin() + valley.First, valley.Profile.begin() + valley.End())});
+        highest = std::max(highest, Highest(valley, valley.Profile));
+    }
+    return {floor, highest - floor};
+}
+
+void DrawCurve(TRaster& picture, const TValley& valley, const std::array<double, ValleyCapacity>& chi,
+               const TValleyScale& scale, const TAxisMap& columns, TColor colour)
+{
+    const double floor = scale.Floor;
+    const double highest = scale.Highest;
     picture.SetPen(colour, 2);
     for (std::int32_t i = valley.First; i < valley.End(); ++i) {
         const int x = columns.Pixel(valley.Positions[At(i)]);
@@ -60,13 +79,40 @@ void DrawCurve(TRaster& picture, const TValley& valley, const std::array<double,
     }
 }
 
-// The range as a bar at the level floor + 1; a side beyond the window's end runs to the frame.
-void DrawRange(TRaster& picture, const TValleyRange& range, const TAxisMap& columns, int y, TColor colour)
+// The range as a bar at its own floor + 1 (a side beyond the window's end runs to the frame) and
+// the floor as a dot at the valley's bottom.
+void DrawRange(TRaster& picture, const TValleyRange& range, const TAxisMap& columns, const TValleyScale& scale,
+               TColor colour)
 {
+    const int y = RiseRow(range.Floor + 1 - scale.Floor, scale.Highest);
     const int x0 = range.HasLower ? std::max(columns.Pixel(range.Lower), ValleyLeft + 1) : ValleyLeft + 1;
     const int x1 = range.HasUpper ? std::min(columns.Pixel(range.Upper), ValleyRight - 1) : ValleyRight - 1;
     Line(picture, x0, y, x1, y, colour, 3);
-    Disc(picture, std::clamp(columns.Pixel(range.Best), ValleyLeft, ValleyRight), y, 3, colour, colour);
+    Disc(picture, std::clamp(columns.Pixel(range.Best), ValleyLeft, ValleyRight),
+         RiseRow(range.Floor - scale.Floor, scale.Highest), 3, colour, colour);
+}
+
+// Ticks along the bottom at 1, 2 or 5 times a power of ten, labelled (the angle round the circle).
+void DrawPositionTicks(TRaster& picture, const TValley& valley, TPlanetId planet, const TAxisMap& columns,
+                       std::string_view separator)
+{
+    const TParameter parameter = valley.Parameter;
+    const double perUnit =
+        static_cast<double>(ParameterValue(parameter, 1, planet) - ParameterValue(parameter, 0, planet));
+    const double first = valley.Positions[0] * perUnit;
+    const double last = valley.Positions[At(valley.Count - 1)] * perUnit;
+    constexpr int MaxTicks = 3;
+    const double step = NiceStep(last - first, MaxTicks);
+    for (double value = std::ceil(first / step) * step; value <= last + step * 1e-9; value += step) {
+        const int x = columns.Pixel(value / perUnit);
+        Line(picture, x, ValleyBottom - 3, x, ValleyBottom, clBlack);
+        const double shown = parameter == TParameter::Angle ? std::fmod(std::fmod(value, 360.0) + 360.0, 360.0) : value;
+        const std::string text = FormatTick(shown, step, separator);
+        picture.SetFont(Font8pt, false);
+        const int half = picture.TextWidth(text) / 2 + 1;
+        if (x - half >= 0 && x + half <= ValleyPictureWidth) // a label cut at the picture's edge is left out
+            Label(picture, x, ValleyBottom + 3, text, TAlign::Centre);
+    }
 }
 
 // Decimals that resolve a tenth of the range's half-width, at least the parameter's own.
@@ -278,35 +324,21 @@ void DrawValleyPicture(TRaster& picture, const TValley& valley, TPlanetId planet
     DashedLine(picture, ValleyLeft + 1, levelRow, ValleyRight - 1, levelRow, clGridGrey);
     DashedLine(picture, ValleyLeft + 1, ZoomRow, ValleyRight - 1, ZoomRow, clGridGrey);
     if (valley.Done > 0) {
-        const double profileFloor = std::min(valley.Refitted.Floor,
-                                             *std::min_element(valley.Profile.begin() + valley.First,
-                                                               valley.Profile.begin() + valley.End()));
-        const double conditionalFloor = std::min(valley.Conditional.Floor, valley.ChiSquare[At(valley.LowestIndex())]);
-        DrawCurve(picture, valley, valley.Profile, profileFloor, columns, clProfileGreen);
-        DrawCurve(picture, valley, valley.ChiSquare, conditionalFloor, columns, clCurveRed);
-    }
-    if (valley.Complete()) {
-        DrawRange(picture, valley.Refitted, columns, levelRow + 3, clProfileGreen);
-        DrawRange(picture, valley.Conditional, columns, levelRow - 3, clCurveRed);
+        const TValleyScale scale = Scale(valley);
+        if (valley.Refittable)
+            DrawCurve(picture, valley, valley.Profile, scale, columns, clProfileGreen);
+        DrawCurve(picture, valley, valley.ChiSquare, scale, columns, clCurveRed);
+        if (valley.Complete()) {
+            if (valley.Refittable)
+                DrawRange(picture, valley.Refitted, columns, scale, clProfileGreen);
+            DrawRange(picture, valley.Conditional, columns, scale, clCurveRed);
+        }
     }
     Frame(picture, ValleyLeft, ValleyTop, ValleyRight, ValleyBottom);
     LabelMiddle(picture, ValleyLeft - 3, levelRow, "1", TAlign::Right);
     LabelMiddle(picture, ValleyLeft - 3, ZoomRow, "10", TAlign::Right);
     LabelMiddle(picture, ValleyLeft - 3, ValleyTop + 6, "Δχ²", TAlign::Right);
-    const int digits = ParameterDigits(valley.Parameter);
-    const double first = valley.Positions[0];
-    const double last = valley.Positions[At(valley.Count - 1)];
-    const std::string left = ValueText(valley.Parameter, first, planet, digits, separator);
-    // A window round the whole circle would read the same angle at both ends: the right end counts on.
-    const bool fullCircle = valley.Parameter == TParameter::Angle && last - first >= AngleRange.Max;
-    const std::string right =
-        fullCircle ? FormatFixed(ParameterValue(valley.Parameter, std::fmod(first, AngleRange.Max) +
-                                                                       (first < 0 ? AngleRange.Max : 0) + (last - first),
-                                                planet),
-                                 15, digits, separator)
-                   : ValueText(valley.Parameter, last, planet, digits, separator);
-    Label(picture, ValleyLeft, ValleyBottom + 3, left);
-    Label(picture, ValleyRight, ValleyBottom + 3, right, TAlign::Right);
+    DrawPositionTicks(picture, valley, planet, columns, separator);
 }
 
 std::int32_t ValleyPositionAtPixel(const TValley& valley, int x)

@@ -88,6 +88,18 @@ double FoldDays(TPlanetId planet)
     return planet == pidNone ? 0.0 : static_cast<double>(ParameterValue(TParameter::Period, FitSuggestions(planet).Period, planet));
 }
 
+// Moves the grid point nearest `position` onto it unless it is an end or `taken`; its index.
+std::int32_t SnapToFloor(TValley& valley, double position, std::int32_t taken)
+{
+    const auto nearest = std::min_element(valley.Positions.begin(), valley.Positions.end(), [&](double a, double b) {
+        return std::fabs(a - position) < std::fabs(b - position);
+    });
+    const auto index = static_cast<std::int32_t>(nearest - valley.Positions.begin());
+    if (index > 0 && index < ValleyCapacity - 1 && index != taken)
+        *nearest = position;
+    return index;
+}
+
 } // namespace
 
 std::int32_t TValley::LowestIndex() const
@@ -297,9 +309,17 @@ void TValleyScan::LayOutGrid(TValley& valley)
     valley.Count = ValleyCapacity;
     for (int i = 0; i < ValleyCapacity; ++i)
         valley.Positions[static_cast<std::size_t>(i)] = low + (high - low) * i / (ValleyCapacity - 1);
-    double best = valley.Refitted.Best;
-    if (parameter == TParameter::Angle) // the floor's turn of the circle that lies in the window
-        best += FullCircle * std::round(((low + high) / 2 - best) / FullCircle);
+    // The floor's turn of the circle that lies in the window.
+    const auto inWindow = [&](double position) {
+        return parameter == TParameter::Angle ? position + FullCircle * std::round(((low + high) / 2 - position) / FullCircle)
+                                              : position;
+    };
+    // A valley narrower than the grid's step would be drawn floating above its floor: the points
+    // nearest both floors move onto them (each stays between its neighbours).
+    const std::int32_t held = SnapToFloor(valley, inWindow(valley.Conditional.Best), -1);
+    if (valley.Refittable)
+        SnapToFloor(valley, inWindow(valley.Refitted.Best), held);
+    const double best = inWindow(valley.Refitted.Best);
     const double share = high > low ? (best - low) / (high - low) : 0;
     Centre = static_cast<std::int32_t>(std::clamp(std::lround(share * (ValleyCapacity - 1)), 0L,
                                                   static_cast<long>(ValleyCapacity - 1)));

@@ -36,7 +36,7 @@ test('Auswertung follows the fit, moves scroll bars, plays the cursor and saves'
       'canvas pixels equal the core\'s');
     const state = await page.evaluate(() => window.rvfit.state());
     assert.equal(state.timeCursorColumn, (await analysis(page)).cursorColumn);
-    assert.match(await page.getAttribute('#ResidualImage', 'aria-description'), /Residuen.*m\/s/);
+    assert.match(await page.getAttribute('#ResidualImage', 'aria-description'), /Abweichungen.*m\/s/);
     // Each tab shows its page's pictures, each named and described.
     const seen = [];
     for (const tab of ['#Tab1', '#Tab2', '#Tab3']) {
