@@ -42,10 +42,11 @@ std::string DescribeSharePicture(const TResidualTable& residuals, std::string_vi
 // description lists every row's share for screen readers).
 std::string LargestSharesSentence(const TResidualTable& residuals, std::string_view separator);
 
-// Chi-squared along one scroll bar as the rise above each curve's floor: conditional in red, the
-// other four refitted in green, zoomed so that 0 to 10 fills the lower three quarters (the rest on
-// a logarithmic scale above), the current position (dashed) and, once complete, both ranges as
-// bars at the level floor + 1.
+// Chi-squared along one scroll bar as the rise above the lower of both curves' floors (one scale
+// for both): conditional in red, the others refitted in green (not for the held period), zoomed so
+// that 0 to 10 fills the lower three quarters (the rest on a logarithmic scale above), ticks along
+// the position, the current position (dashed) and, once complete, each range as a bar at its own
+// floor + 1 with its floor as a dot at the bottom.
 void DrawValleyPicture(TRaster& picture, const TValley& valley, TPlanetId planet, std::string_view separator);
 // The scroll-bar position a click at column x of a valley picture means: the nearest of the
 // valley's positions (the first or last beyond the plot). Needs Count > 0.

@@ -159,10 +159,10 @@ std::string BoundsText(TParameter parameter, const TValleyRange& range, TPlanetI
     return text.append(value(range.HasUpper ? range.Upper : range.Lower));
 }
 
-// "Bereich 3,545 bis 3,548 Tagen" for the accessible descriptions.
+// "Bereich 3,545 bis 3,548 Tage" for the accessible descriptions.
 std::string RangeText(TParameter parameter, const TValleyRange& range, TPlanetId planet, std::string_view separator)
 {
-    const std::string_view unit = ParameterUnitDative(parameter, planet);
+    const std::string_view unit = ParameterUnit(parameter, planet);
     std::string text = "Bereich " + BoundsText(parameter, range, planet, separator);
     if (parameter != TParameter::Angle && !unit.empty() && (range.HasLower || range.HasUpper))
         text.append(" ").append(unit);
@@ -362,7 +362,7 @@ std::string DescribeValleyPicture(const TValley& valley, TPlanetId planet, std::
                 " bei " + ValueWithUnit(valley.Parameter, valley.Conditional.Best, planet, digits, separator) + ", " +
                 RangeText(valley.Parameter, valley.Conditional, planet, separator);
     if (valley.HasProfile)
-        text += "; grün, mit den anderen vier neu angepasst: tiefster Punkt χ² = " +
+        text += "; grün, mit den anderen Reglern neu angepasst (die Umlaufzeit fest): tiefster Punkt χ² = " +
                 ChiText(valley.Refitted.Floor, separator) + " bei " +
                 ValueWithUnit(valley.Parameter, valley.Refitted.Best, planet, digits, separator) + ", " +
                 RangeText(valley.Parameter, valley.Refitted, planet, separator);
