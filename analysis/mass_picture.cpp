@@ -71,7 +71,14 @@ void MarkInclination(TRaster& picture, long double degrees, const std::string& c
     const int x = Inclinations.Pixel(static_cast<double>(degrees));
     DashedLine(picture, x, MassTop + 1, x, MassBottom - 1, clBlack);
     const bool rightOfLine = x < (MassLeft + MassRight) / 2;
-    Label(picture, rightOfLine ? x + 3 : x - 3, MassTop + 3, caption, rightOfLine ? TAlign::Left : TAlign::Right);
+    constexpr int LineStep = 13;
+    int y = MassTop + 3;
+    // One label per line of the caption, so that a long one stays inside the plot.
+    for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1, y += LineStep) {
+        end = caption.find('\n', start);
+        Label(picture, rightOfLine ? x + 3 : x - 3, y, std::string_view(caption).substr(start, end - start),
+              rightOfLine ? TAlign::Left : TAlign::Right);
+    }
 }
 
 } // namespace
@@ -95,7 +102,7 @@ void DrawMassPicture(TRaster& picture, const TMassReading& mass, std::string_vie
                         "Transit: i = " + FormatFixed(mass.InclinationDegrees, 6, 2, separator) + "°");
     else
         MarkInclination(picture, DoublingInclination,
-                        "i = 30°: doppelte Masse, Wahrscheinlichkeit " +
+                        "i = 30°: doppelte Masse,\nWahrscheinlichkeit " +
                             FormatFixed(100 * InclinationAboveProbability(DoublingInclination), 3, 0, separator) +
                             " %");
     Frame(picture, MassLeft, MassTop, MassRight, MassBottom);
