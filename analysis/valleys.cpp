@@ -10,8 +10,8 @@ namespace {
 
 constexpr double HalfCircle = 1800; // angle units
 constexpr double FullCircle = 3600;
-// Steps of the fits: of all five from the current positions, of one parameter alone, and of the
-// other four at each point of a valley, started from the neighbouring point's result.
+// Steps of the fits: of the four beside the period from the current positions, of one parameter
+// alone, and of the others at each point of a valley, started from the neighbouring point's result.
 constexpr int FloorFitIterations = 200;
 constexpr int ConditionalFitIterations = 60;
 constexpr int ProfileFitIterations = 40;
@@ -24,7 +24,7 @@ constexpr double Deeper = 0.05;
 constexpr double BoundPrecision = 0.02;
 // The first step is a little under the expected half-width, so that the second usually brackets.
 constexpr double FirstStepShare = 0.7;
-// Shares of the work, for the progress shown while it runs: the fit of all five of the whole, the
+// Shares of the work, for the progress shown while it runs: the floor's fit of the whole, the
 // conditional range and the profile's searches of each valley's.
 constexpr double FloorShare = 0.05;
 constexpr double ConditionalShare = 0.1;
@@ -264,7 +264,7 @@ void TValleyScan::BeginValley()
 
 void TValleyScan::FinishValley()
 {
-    // A refit that found a deeper floor nearby than the fit of all five: the ranges start again from there.
+    // A refit that found a deeper floor nearby than the floor's fit: the ranges start again from there.
     if (LowestChiSquare < GlobalChiSquare - Deeper && Restarts < MaxRestarts) {
         ++Restarts;
         AdoptBest(LowestPositions, LowestChiSquare);

@@ -48,7 +48,7 @@ struct TValley {
     double Current = 0;                              // the current position
     std::array<double, ValleyCapacity> Positions{};  // ascending; the angle's may pass 0 or 3600
     std::array<double, ValleyCapacity> ChiSquare{};  // conditional
-    std::array<double, ValleyCapacity> Profile{};    // the other four refitted
+    std::array<double, ValleyCapacity> Profile{};    // the others refitted (the period's: its conditional)
     std::int32_t Count = 0;                          // points laid out (0 until both ranges are found)
     std::int32_t First = 0;                          // the computed points are First .. First + Done - 1
     std::int32_t Done = 0;                           // how many: computed outward from the refitted floor
