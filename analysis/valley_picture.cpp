@@ -274,12 +274,11 @@ std::string RangeLine(const TValley& valley, TPlanetId planet, bool scaled, std:
     return line + (line.back() == '.' ? " Rot " : "; rot ") + BoundsText(parameter, valley.Conditional, planet, separator);
 }
 
-// Scaled ranges count where the data scatter more than their error bars and the period lies in
-// its own red range (elsewhere the period is off first).
+// Scaled ranges count where the data scatter more than their error bars and the period is set
+// (elsewhere the period is off first).
 bool ShowsScaled(const TValleyScan& scan)
 {
-    const TValley& period = scan.Valley(TParameter::Period);
-    return Inside(period.Conditional, period.Current) && ScattersMoreThanErrors(scan.BestChiSquare(), scan.MeasurementCount());
+    return !scan.PeriodOff() && ScattersMoreThanErrors(scan.BestChiSquare(), scan.MeasurementCount());
 }
 
 // The records counted once: "Nr. 22 und 23 wiederholen Nr. 2 und 4 eine Umlaufzeit später und
@@ -388,11 +387,10 @@ std::string ValleyReadingSentence(const TValleyScan& scan, std::string_view prog
     const TValley& period = scan.Valley(TParameter::Period);
     const TPlanetId planet = scan.Planet();
     std::string text;
-    const bool periodOff = !Inside(period.Conditional, period.Current);
-    if (periodOff)
-        text += std::string("Zuerst die Umlaufzeit einstellen: ") +
-                "T = " + FormatParameter(TParameter::Period, period.Current, planet, separator) +
-                " Tage liegt außerhalb ihres roten Bereichs.\n";
+    if (scan.PeriodOff())
+        text += "Zuerst die Umlaufzeit einstellen: Mit T = " +
+                ValueWithUnit(TParameter::Period, period.Current, planet, 3, separator) +
+                " passen die gefalteten Messwerte nicht zusammen.\n";
     text += "Exakte Kepler-Bahn, nicht auf Bildpunkte gerundet: χ² = " +
             FormatFixed(scan.ChiSquareHere(), 12, 2, separator) +
             (shown.empty() ? "" : " (Hauptfenster: " + shown + ")") + "\nN = " + std::to_string(n) +

@@ -480,6 +480,17 @@ void TValleyScan::Work()
     }
 }
 
+bool TValleyScan::PeriodOff() const
+{
+    const TValleyRange& red = Valley(TParameter::Period).Conditional;
+    if (!red.HasLower && !red.HasUpper)
+        return false;
+    const double halfWidth = red.HasLower && red.HasUpper ? (red.Upper - red.Lower) / 2
+                             : red.HasLower               ? red.Best - red.Lower
+                                                          : red.Upper - red.Best;
+    return std::fabs(Current.Period - FitSuggestions(Selected).Period) > halfWidth;
+}
+
 bool TValleyScan::Step(int budget)
 {
     for (int i = 0; i < std::max(budget, 1) && Running(); ++i)

@@ -90,6 +90,10 @@ public:
     // (valid once the first unit has run).
     double ChiSquareHere() const { return HereChiSquare; }
     std::int32_t MeasurementCount() const { return Catalogue.MeasurementCount; }
+    // True where the pupil's period lies farther from the one the data set was folded with than the
+    // half-width of its red range: the folded records do not fit together there, and no range
+    // means much until the period is set (valid once complete).
+    bool PeriodOff() const;
     // The records left out because they repeat an earlier one.
     const TRepeatedRecords& Repeats() const { return Repeated; }
     double BestChiSquare() const { return GlobalChiSquare; }

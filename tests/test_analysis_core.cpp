@@ -292,9 +292,11 @@ TEST_P(ValleyReadingTest, FitsItsBoxAndNamesEachParameterOnceWithItsResult)
     EXPECT_EQ(exact[1].rfind("N = " + std::to_string(scan->MeasurementCount()) + " Messwerte, bei T = ", 0), 0u)
         << exact[1];
     // The sentence about the error bars where chi-squared this large has a chance below 5 % with
-    // N - 4 degrees of freedom, and only while the period lies in its red range.
+    // N - 4 degrees of freedom, and only while the period is set: within half its red range's
+    // width of the period the data were folded with (the suggestion's).
     const TValley& period = scan->Valley(TParameter::Period);
-    const bool periodOff = period.Current < period.Conditional.Lower || period.Current > period.Conditional.Upper;
+    const bool periodOff = std::fabs(period.Current - FitSuggestions(planet).Period) >
+                           (period.Conditional.Upper - period.Conditional.Lower) / 2;
     const bool unlikely = TailChance(scan->BestChiSquare(), scan->MeasurementCount() - 4) < 0.05;
     EXPECT_EQ(text.find("Die Messwerte streuen stärker als ihre Fehlerbalken") != std::string::npos,
               unlikely && !periodOff)
