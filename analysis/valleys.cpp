@@ -40,12 +40,13 @@ TParameterMask RefitMask(TParameter held)
     return mask;
 }
 
-// The offset (in its bar's units) that keeps a circular orbit's curve where it is when its angle
-// moves from `fromAngle` to `toAngle`: a later periastron by the angle's share of a period, moved
-// by whole periods to lie as near the original offset as the scroll bar allows.
+// The offset (in its bar's units) that keeps the curve of `orbit` made circular where it is when its
+// angle moves to `toAngle`: a later periastron by the angle's share of a period, moved by whole
+// periods to lie as near the original offset as the scroll bar allows.
 double CircularOffset(const TKeplerSystem& system, const TPositionVector& orbit, double toAngle)
 {
-    const double periodUnits = orbit[At(TParameter::Period)] * 86.4 / system.OffsetSeconds;
+    constexpr double SecondsPerPeriodUnit = 86.4; // the period bar counts thousandths of a day
+    const double periodUnits = orbit[At(TParameter::Period)] * SecondsPerPeriodUnit / system.OffsetSeconds;
     const double turns = (toAngle - orbit[At(TParameter::Angle)]) / FullCircle;
     double offset = orbit[At(TParameter::Offset)] + turns * periodUnits;
     offset -= periodUnits * std::round(turns);
@@ -85,7 +86,9 @@ double RangeEnd(TParameter parameter, const TValleyRange& range, int direction)
 // The period the planet's data set was folded with: its suggested one.
 double FoldDays(TPlanetId planet)
 {
-    return planet == pidNone ? 0.0 : static_cast<double>(ParameterValue(TParameter::Period, FitSuggestions(planet).Period, planet));
+    return planet == pidNone
+               ? 0.0
+               : static_cast<double>(ParameterValue(TParameter::Period, FitSuggestions(planet).Period, planet));
 }
 
 // Moves the grid point nearest `position` onto it unless it is an end or `taken`; its index.
