@@ -42,20 +42,26 @@ std::string DescribeSharePicture(const TResidualTable& residuals, std::string_vi
 // description lists every row's share for screen readers).
 std::string LargestSharesSentence(const TResidualTable& residuals, std::string_view separator);
 
-// Chi-squared along one scroll bar as the rise above each curve's floor: conditional in red, the
-// other four refitted in green, zoomed so that 0 to 10 fills the lower three quarters (the rest on
-// a logarithmic scale above), the current position (dashed) and, once complete, both ranges as
-// bars at the level floor + 1.
+// Chi-squared along one scroll bar as the rise above the lower of both curves' floors (one scale
+// for both): conditional in red, the others refitted in green (not for the held period), zoomed so
+// that 0 to 10 fills the lower three quarters (the rest on a logarithmic scale above), ticks along
+// the position, the current position (dashed) and, once complete, each range as a bar at its own
+// floor + 1 with its floor as a dot at the bottom.
 void DrawValleyPicture(TRaster& picture, const TValley& valley, TPlanetId planet, std::string_view separator);
 // The scroll-bar position a click at column x of a valley picture means: the nearest of the
 // valley's positions (the first or last beyond the plot). Needs Count > 0.
 std::int32_t ValleyPositionAtPixel(const TValley& valley, int x);
 std::string DescribeValleyPicture(const TValley& valley, TPlanetId planet, std::string_view separator);
 // The sentences under the five valleys: which model, N and chi-squared (beside the program's own
-// `programChiSquare`, Edit7), chi-squared / (N - 5), both kinds of range and, where the data
-// scatter more than their errors, the refitted ranges scaled by sqrt(chi-squared / (N - 5)).
+// `programChiSquare`, Edit7) at the held period, chi-squared / (N - 4), the records counted once,
+// each parameter's refitted result in school notation with its red range and, where the data
+// scatter more than their errors, the scaled ranges (crossings at floor + chi-squared / (N - 4)).
 std::string ValleyReadingSentence(const TValleyScan& scan, std::string_view programChiSquare,
                                   std::string_view separator);
+// One parameter's result as the reading and the CSV write it: "m = (2,17 ± 0,03) Jupitermassen",
+// "e < 0,20", "T = 3,546 Tage (fest: …)", "nicht bestimmbar: …", with "(skaliert ± 0,09)" where
+// the reading gives scaled ranges. Needs a complete scan.
+std::string ValleyResult(const TValleyScan& scan, TParameter parameter, std::string_view separator);
 
 // The orbits seen from above: the planet's ellipse, the star's reflex ellipse to the same scale
 // (and magnified in an inset when it would be too small to see), planet and star at the cursor,

@@ -1,11 +1,13 @@
 #include "csv_export.h"
 
+#include "analysis_pictures.h"
 #include "catalogue.h"
 #include "diagram.h"
 #include "number_format.h"
 #include "parameters.h"
 
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 #include <string_view>
 
@@ -36,24 +38,43 @@ std::string Bound(TParameter parameter, bool has, double position, TPlanetId pla
     return has ? ValueText(parameter, position, planet, RangeDigits, separator) : std::string();
 }
 
+// "22 = 2;23 = 4": the records counted once and the ones they repeat, one field each.
+void AddRepeats(std::string& text, const TRepeatedRecords& repeats)
+{
+    std::vector<std::string> fields = {"Einmal gezählt: Wiederholung = Messwert Nr."};
+    for (const TRepeatedRecord& repeat : repeats.Repeats())
+        fields.push_back(std::to_string(repeat.Row) + " = " + std::to_string(repeat.Original));
+    std::string line;
+    for (const std::string& field : fields)
+        line.append(line.empty() ? "" : ";").append(field);
+    AddLine(text, {line});
+}
+
 void AddRanges(std::string& text, TPlanetId planet, const TValleyScan& scan, std::string_view separator)
 {
     const std::int32_t n = scan.MeasurementCount();
     AddLine(text, {"Anzahl der Messwerte N", std::to_string(n)});
     AddLine(text, {"χ² der exakten Kepler-Bahn (nicht auf Pixelzeilen gerundet)",
                    FormatFixed(scan.ChiSquareHere(), 15, 4, separator)});
-    AddLine(text, {"χ²/(N − 5)",
-                   n > ParameterCount ? FormatFixed(scan.ChiSquareHere() / (n - ParameterCount), 15, 4, separator) : ""});
+    AddLine(text, {"Kleinstes χ² (Umlaufzeit fest)", FormatFixed(scan.BestChiSquare(), 15, 4, separator)});
+    AddLine(text, {"χ²/(N − 4)",
+                   n > FittedParameterCount ? FormatFixed(ReducedChi2(scan.BestChiSquare(), n), 15, 4, separator) : ""});
+    AddRepeats(text, scan.Repeats());
     const TPlanetEntry& entry = PlanetCatalogue(planet);
     AddLine(text, {"Sternmasse (Sonnenmassen)", FormatFixed(entry.StarMass / SolarMassKg, 8, 3, separator)});
     AddLine(text, {"Bahnneigung (°)", FormatFixed(entry.InclinationDegrees, 6, 2, separator)});
     for (TParameter parameter : AllParameters) {
         const TValley& valley = scan.Valley(parameter);
         const std::string caption = ParameterCaption(parameter, planet);
-        for (const auto& [range, kind] : {std::pair{&valley.Conditional, ": Bereich Δχ² = 1 bei festen anderen Werten"},
-                                          std::pair{&valley.Refitted, ": Bereich Δχ² = 1 mit angepassten anderen Werten"}})
-            AddLine(text, {caption + kind, Bound(parameter, range->HasLower, range->Lower, planet, separator),
-                           Bound(parameter, range->HasUpper, range->Upper, planet, separator)});
+        AddLine(text, {caption + ": Ergebnis", ValleyResult(scan, parameter, separator)});
+        // Every line is written, empty where a range does not apply, so that each stays in its row.
+        for (const auto& [range, kind, shown] :
+             {std::tuple{&valley.Conditional, ": Bereich Δχ² = 1 bei festen anderen Werten", true},
+              std::tuple{&valley.Refitted, ": Bereich Δχ² = 1 mit angepassten anderen Werten", valley.Refittable},
+              std::tuple{&valley.Scaled, ": skalierter Bereich Δχ² = χ²/(N − 4) mit angepassten anderen Werten",
+                         valley.HasScaled}})
+            AddLine(text, {caption + kind, Bound(parameter, shown && range->HasLower, range->Lower, planet, separator),
+                           Bound(parameter, shown && range->HasUpper, range->Upper, planet, separator)});
     }
 }
 
@@ -72,7 +93,7 @@ void AddSummary(std::string& text, TPlanetId planet, const TScrollBarPositions& 
 
 void AddMeasurements(std::string& text, TPlanetId planet, const TResidualTable& residuals, std::string_view separator)
 {
-    AddLine(text, {"Nr.", "Zeit (Tage)", "Geschwindigkeit (m/s)", "Fehler (m/s)", "Modell (m/s)", "Residuum (m/s)",
+    AddLine(text, {"Nr.", "Zeit (Tage)", "Geschwindigkeit (m/s)", "Fehler (m/s)", "Modell (m/s)", "Abweichung (m/s)",
                    "Anteil an χ²"});
     for (const TResidual& r : residuals.Residuals())
         AddLine(text, {std::to_string(r.Row), FormatGeneral(r.Time, separator), TableVelocityCell(planet, r.Velocity, separator),

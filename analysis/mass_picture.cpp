@@ -71,7 +71,14 @@ void MarkInclination(TRaster& picture, long double degrees, const std::string& c
     const int x = Inclinations.Pixel(static_cast<double>(degrees));
     DashedLine(picture, x, MassTop + 1, x, MassBottom - 1, clBlack);
     const bool rightOfLine = x < (MassLeft + MassRight) / 2;
-    Label(picture, rightOfLine ? x + 3 : x - 3, MassTop + 3, caption, rightOfLine ? TAlign::Left : TAlign::Right);
+    constexpr int LineStep = 13;
+    int y = MassTop + 3;
+    // One label per line of the caption, so that a long one stays inside the plot.
+    for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1, y += LineStep) {
+        end = caption.find('\n', start);
+        Label(picture, rightOfLine ? x + 3 : x - 3, y, std::string_view(caption).substr(start, end - start),
+              rightOfLine ? TAlign::Left : TAlign::Right);
+    }
 }
 
 } // namespace
@@ -80,7 +87,7 @@ void DrawMassPicture(TRaster& picture, const TMassReading& mass, std::string_vie
 {
     Clear(picture);
     Label(picture, 2, 1, "wahre Masse (" + std::string(UnitName(mass)) + ")", TAlign::Left, clCurveRed);
-    Label(picture, MassPictureWidth - 2, 14, "Wahrscheinlichkeit, dass die Bahnneigung größer ist", TAlign::Right,
+    Label(picture, MassPictureWidth - 2, 14, "Wahrscheinlichkeit, dass die wahre Masse höchstens so groß ist", TAlign::Right,
           clBlue);
     if (!(mass.MinimumMass > 0))
         return;
@@ -95,7 +102,7 @@ void DrawMassPicture(TRaster& picture, const TMassReading& mass, std::string_vie
                         "Transit: i = " + FormatFixed(mass.InclinationDegrees, 6, 2, separator) + "°");
     else
         MarkInclination(picture, DoublingInclination,
-                        "i = 30°: doppelte Masse, P = " +
+                        "i = 30°: doppelte Masse,\nWahrscheinlichkeit " +
                             FormatFixed(100 * InclinationAboveProbability(DoublingInclination), 3, 0, separator) +
                             " %");
     Frame(picture, MassLeft, MassTop, MassRight, MassBottom);
@@ -113,7 +120,7 @@ std::string DescribeMassPicture(const TMassReading& mass, std::string_view separ
             .append(FormatFixed(InUnit(mass, TrueMass(mass.MinimumMass, i)), 8, 2, separator))
             .append(" ")
             .append(unit)
-            .append(", Wahrscheinlichkeit für eine größere Neigung ")
+            .append(", Wahrscheinlichkeit, dass die wahre Masse höchstens so groß ist, ")
             .append(FormatFixed(100 * InclinationAboveProbability(i), 4, 1, separator))
             .append(" %;");
     text.back() = '.';

@@ -176,8 +176,9 @@ std::string DescribeOrbitPicture(const TOrbitState& state, const TOrbitCursor& c
         "Bahnen von oben: Der Planet umläuft den gemeinsamen Schwerpunkt auf einer Ellipse mit der großen "
         "Halbachse ";
     text += au(sizes.PlanetAxis) + " und der Exzentrizität " + FormatFixed(state.Eccentricity, 6, 3, separator) +
-            ", der Stern auf einer gegenüberliegenden kleinen Ellipse mit der großen Halbachse " + au(sizes.StarAxis) +
-            ".";
+            ", der Stern auf einer gegenüberliegenden kleinen Ellipse mit der großen Halbachse " +
+            // The star's orbit is far below an AU: in km a pupil can picture it (Earth's diameter is 12 742 km).
+            FormatFixed(sizes.StarAxis / 1000, 15, 0, separator) + " km.";
     const long double magnification = StarOrbitMagnification(state);
     if (magnification > 1)
         text += " Die Sternbahn ist zusätzlich " + FormatFixed(magnification, 19, 0, "") + "-fach vergrößert gezeigt.";

@@ -16,7 +16,8 @@ namespace {
 constexpr int PlotRight = 739;
 constexpr int ResidualTop = 16;
 constexpr int ResidualBottom = ResidualPictureHeight - 22;
-constexpr int ShareTop = 16;
+// Below the title's row, with room for the top tick's label under it.
+constexpr int ShareTop = 24;
 constexpr int ShareBottom = SharePictureHeight - 22;
 
 // Half the height of the velocity axis: room for every residual with its error bar.
@@ -137,7 +138,7 @@ void DrawResidualPicture(TRaster& picture, TPlanetId planet, const TResidualTabl
 
 std::string DescribeResidualPicture(const TResidualTable& residuals, std::string_view separator)
 {
-    std::string text = "Residuen, Messwert minus Modell, für " + std::to_string(residuals.Count) + " Messwerte:";
+    std::string text = "Abweichungen, Messwert minus Modell, für " + std::to_string(residuals.Count) + " Messwerte:";
     for (const TResidual& r : residuals.Residuals())
         text += " Nr. " + std::to_string(r.Row) + " am Tag " + FormatFixed(r.Time, 12, 3, separator) + ": " +
                 FormatFixed(r.Residual, 12, 2, separator) + " ± " + FormatFixed(r.Error, 12, 2, separator) + " m/s;";
@@ -158,7 +159,7 @@ void DrawSharePicture(TRaster& picture, const TResidualTable& residuals, std::st
         LabelMiddle(picture, PlotLeft - 6, rows.Pixel(v), FormatTick(v, step, separator), TAlign::Right);
     }
     Label(picture, 2, 1,
-          "Anteil jedes Messwerts an χ² = " + FormatFixed(residuals.ChiSquare, 6, 2, separator) +
+          "Anteil jedes Messwerts an χ² des Hauptfensters = " + FormatFixed(residuals.ChiSquare, 6, 2, separator) +
               " (nach Messwert-Nr.); rot: die drei größten");
     const int width = PlotRight - PlotLeft - 1;
     const int count = std::max(residuals.Count, 1);
@@ -191,12 +192,12 @@ std::string LargestRowsSentence(const TResidualTable& residuals)
 
 std::string LargestSharesSentence(const TResidualTable& residuals, std::string_view separator)
 {
-    return "Anteile an χ² = " + FormatFixed(residuals.ChiSquare, 6, 2, separator) + "." + LargestRowsSentence(residuals);
+    return "Anteile an χ² des Hauptfensters = " + FormatFixed(residuals.ChiSquare, 6, 2, separator) + "." + LargestRowsSentence(residuals);
 }
 
 std::string DescribeSharePicture(const TResidualTable& residuals, std::string_view separator)
 {
-    std::string text = "Anteile an χ² = " + FormatFixed(residuals.ChiSquare, 6, 2, separator) + ":";
+    std::string text = "Anteile an χ² des Hauptfensters = " + FormatFixed(residuals.ChiSquare, 6, 2, separator) + ":";
     for (const TResidual& r : residuals.Residuals())
         text += " Nr. " + std::to_string(r.Row) + ": " + FormatFixed(r.Share, 12, 2, separator) + ";";
     if (residuals.Count > 0)

@@ -2,9 +2,11 @@
 
 #include "number_format.h"
 #include "picture_kit.h"
+#include "school_notation.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace rvfit {
 
@@ -38,15 +40,34 @@ int RiseRow(double rise, double highest)
     return TAxisMap{std::log(ZoomTop), std::log(top), ZoomRow, ValleyTop}.Pixel(std::log(std::min(rise, top)));
 }
 
-double Highest(const TValley& valley, const std::array<double, ValleyCapacity>& chi, double floor)
+double Highest(const TValley& valley, const std::array<double, ValleyCapacity>& chi)
 {
-    return *std::max_element(chi.begin() + valley.First, chi.begin() + std::max(valley.End(), valley.First + 1)) - floor;
+    return *std::max_element(chi.begin() + valley.First, chi.begin() + std::max(valley.End(), valley.First + 1));
 }
 
-void DrawCurve(TRaster& picture, const TValley& valley, const std::array<double, ValleyCapacity>& chi, double floor,
-               const TAxisMap& columns, TColor colour)
+// One floor and one scale for both curves, so that where green lies below red it is drawn below.
+struct TValleyScale {
+    double Floor = 0;   // the lower of both curves' floors
+    double Highest = 0; // the highest rise above it
+};
+
+TValleyScale Scale(const TValley& valley)
 {
-    const double highest = Highest(valley, chi, floor);
+    double floor = std::min(valley.Conditional.Floor, valley.ChiSquare[At(valley.LowestIndex())]);
+    double highest = Highest(valley, valley.ChiSquare);
+    if (valley.Refittable) {
+        floor = std::min({floor, valley.Refitted.Floor,
+                          *std::min_element(valley.Profile.begin() + valley.First, valley.Profile.begin() + valley.End())});
+        highest = std::max(highest, Highest(valley, valley.Profile));
+    }
+    return {floor, highest - floor};
+}
+
+void DrawCurve(TRaster& picture, const TValley& valley, const std::array<double, ValleyCapacity>& chi,
+               const TValleyScale& scale, const TAxisMap& columns, TColor colour)
+{
+    const double floor = scale.Floor;
+    const double highest = scale.Highest;
     picture.SetPen(colour, 2);
     for (std::int32_t i = valley.First; i < valley.End(); ++i) {
         const int x = columns.Pixel(valley.Positions[At(i)]);
@@ -58,13 +79,40 @@ void DrawCurve(TRaster& picture, const TValley& valley, const std::array<double,
     }
 }
 
-// The range as a bar at the level floor + 1; a side beyond the window's end runs to the frame.
-void DrawRange(TRaster& picture, const TValleyRange& range, const TAxisMap& columns, int y, TColor colour)
+// The range as a bar at its own floor + 1 (a side beyond the window's end runs to the frame) and
+// the floor as a dot at the valley's bottom.
+void DrawRange(TRaster& picture, const TValleyRange& range, const TAxisMap& columns, const TValleyScale& scale,
+               TColor colour)
 {
+    const int y = RiseRow(range.Floor + 1 - scale.Floor, scale.Highest);
     const int x0 = range.HasLower ? std::max(columns.Pixel(range.Lower), ValleyLeft + 1) : ValleyLeft + 1;
     const int x1 = range.HasUpper ? std::min(columns.Pixel(range.Upper), ValleyRight - 1) : ValleyRight - 1;
     Line(picture, x0, y, x1, y, colour, 3);
-    Disc(picture, std::clamp(columns.Pixel(range.Best), ValleyLeft, ValleyRight), y, 3, colour, colour);
+    Disc(picture, std::clamp(columns.Pixel(range.Best), ValleyLeft, ValleyRight),
+         RiseRow(range.Floor - scale.Floor, scale.Highest), 3, colour, colour);
+}
+
+// Ticks along the bottom at 1, 2 or 5 times a power of ten, labelled (the angle round the circle).
+void DrawPositionTicks(TRaster& picture, const TValley& valley, TPlanetId planet, const TAxisMap& columns,
+                       std::string_view separator)
+{
+    const TParameter parameter = valley.Parameter;
+    const double perUnit =
+        static_cast<double>(ParameterValue(parameter, 1, planet) - ParameterValue(parameter, 0, planet));
+    const double first = valley.Positions[0] * perUnit;
+    const double last = valley.Positions[At(valley.Count - 1)] * perUnit;
+    constexpr int MaxTicks = 3;
+    const double step = NiceStep(last - first, MaxTicks);
+    for (double value = std::ceil(first / step) * step; value <= last + step * 1e-9; value += step) {
+        const int x = columns.Pixel(value / perUnit);
+        Line(picture, x, ValleyBottom - 3, x, ValleyBottom, clBlack);
+        const double shown = parameter == TParameter::Angle ? std::fmod(std::fmod(value, 360.0) + 360.0, 360.0) : value;
+        const std::string text = FormatTick(shown, step, separator);
+        picture.SetFont(Font8pt, false);
+        const int half = picture.TextWidth(text) / 2 + 1;
+        if (x - half >= 0 && x + half <= ValleyPictureWidth) // a label cut at the picture's edge is left out
+            Label(picture, x, ValleyBottom + 3, text, TAlign::Centre);
+    }
 }
 
 // Decimals that resolve a tenth of the range's half-width, at least the parameter's own.
@@ -81,22 +129,11 @@ int RangeDigits(TParameter parameter, const TValleyRange& range, TPlanetId plane
     return std::clamp(needed, digits, digits + 4);
 }
 
-// The range scaled by `factor` about its floor's position; a side that passes the scroll bar's end
-// (the angle: spans the whole circle) goes missing, as a measured one beyond it would.
-TValleyRange Scaled(TParameter parameter, const TValleyRange& range, double factor)
+// A range that says something: a bound on at least one side, on both for the angle (whose search
+// gives up half a circle from the floor).
+bool Determined(TParameter parameter, const TValleyRange& range)
 {
-    TValleyRange scaled = range;
-    scaled.Lower = range.Best - (range.Best - range.Lower) * factor;
-    scaled.Upper = range.Best + (range.Upper - range.Best) * factor;
-    const TScrollBarRange& bar = ParameterRange(parameter);
-    if (parameter == TParameter::Angle) {
-        if (scaled.Upper - scaled.Lower >= bar.Max)
-            scaled.HasLower = scaled.HasUpper = false;
-        return scaled;
-    }
-    scaled.HasLower = scaled.HasLower && scaled.Lower >= bar.Min;
-    scaled.HasUpper = scaled.HasUpper && scaled.Upper <= bar.Max;
-    return scaled;
+    return parameter == TParameter::Angle ? range.HasLower && range.HasUpper : range.HasLower || range.HasUpper;
 }
 
 // A range's bounds as a line of the reading writes them: "3,545 bis 3,548", "261,7° bis 268,3°",
@@ -105,10 +142,8 @@ TValleyRange Scaled(TParameter parameter, const TValleyRange& range, double fact
 std::string BoundsText(TParameter parameter, const TValleyRange& range, TPlanetId planet, std::string_view separator)
 {
     const bool angle = parameter == TParameter::Angle;
-    if (!range.HasLower && !range.HasUpper)
-        return angle ? "jeder Winkel" : "ganzer Regler";
-    if (angle && !(range.HasLower && range.HasUpper)) // the search gave up half a circle from the floor
-        return "über einen halben Kreis";
+    if (!Determined(parameter, range))
+        return "nicht bestimmbar";
     const int digits = RangeDigits(parameter, range, planet);
     const std::string degree = angle ? "°" : "";
     const auto value = [&](double position) {
@@ -124,32 +159,144 @@ std::string BoundsText(TParameter parameter, const TValleyRange& range, TPlanetI
     return text.append(value(range.HasUpper ? range.Upper : range.Lower));
 }
 
-// "Bereich 3,545 bis 3,548 Tagen" for the accessible descriptions.
+// "Bereich 3,545 bis 3,548 Tage" for the accessible descriptions.
 std::string RangeText(TParameter parameter, const TValleyRange& range, TPlanetId planet, std::string_view separator)
 {
-    const std::string_view unit = ParameterUnitDative(parameter, planet);
+    const std::string_view unit = ParameterUnit(parameter, planet);
     std::string text = "Bereich " + BoundsText(parameter, range, planet, separator);
     if (parameter != TParameter::Angle && !unit.empty() && (range.HasLower || range.HasUpper))
         text.append(" ").append(unit);
     return text;
 }
 
-// One parameter's line: "Umlaufzeit in Tagen: rot 3,545 bis 3,548; grün 3,52 bis 3,57", with the
-// refitted range scaled by `factor` in parentheses where the data scatter more than their errors.
-std::string RangeLine(const TValley& valley, TPlanetId planet, double factor, std::string_view separator)
+// Why a parameter has no range: the angle of a nearly circular orbit (and the offset, the time of
+// its periastron), or a valley shallower than 1 over the whole scroll bar.
+std::string UndeterminedText(TParameter parameter)
+{
+    return parameter == TParameter::Angle || parameter == TParameter::Offset
+               ? "nicht bestimmbar: Bei fast kreisförmiger Bahn gibt es kein deutliches Periastron."
+               : "nicht bestimmbar: χ² ändert sich auf dem ganzen Regler um weniger als 1.";
+}
+
+// The symbol a report writes before "=": "m", "m·sin i", "e"; none for the angle and the offset.
+std::string Symbol(TParameter parameter, TPlanetId planet)
+{
+    switch (parameter) {
+    case TParameter::Period: return "T";
+    case TParameter::Mass: return IsEarthLike(planet) ? "m·sin i" : "m";
+    case TParameter::Eccentricity: return "e";
+    case TParameter::Angle:
+    case TParameter::Offset: return "";
+    }
+    return "";
+}
+
+double ValueAt(TParameter parameter, double position, TPlanetId planet)
+{
+    return static_cast<double>(ParameterValue(parameter, ClampPosition(parameter, position), planet));
+}
+
+// The uncertainties of a range in the parameter's unit, below and above its floor.
+std::pair<double, double> Uncertainties(TParameter parameter, const TValleyRange& range, TPlanetId planet)
+{
+    const double step = static_cast<double>(ParameterValue(parameter, 1, planet) - ParameterValue(parameter, 0, planet));
+    return {(range.Best - range.Lower) * step, (range.Upper - range.Best) * step};
+}
+
+// The range as a report writes it, without symbol or unit: "(2,17 ± 0,03)", "< 0,20", "> 1,5".
+std::string ReportNumber(TParameter parameter, const TValleyRange& range, TPlanetId planet, std::string_view separator)
+{
+    if (!range.HasLower)
+        return OneSided(ValueAt(parameter, range.Upper, planet), true, separator);
+    if (!range.HasUpper)
+        return OneSided(ValueAt(parameter, range.Lower, planet), false, separator);
+    const auto [below, above] = Uncertainties(parameter, range, planet);
+    return WithUncertainty(ValueAt(parameter, range.Best, planet), below, above, separator);
+}
+
+// "m = (2,17 ± 0,03) Jupitermassen", "e < 0,20", "(261 ± 3)°".
+std::string ReportResult(TParameter parameter, const TValleyRange& range, TPlanetId planet, std::string_view separator)
+{
+    const std::string symbol = Symbol(parameter, planet);
+    const std::string_view unit = ParameterUnit(parameter, planet);
+    std::string text = symbol.empty() ? std::string() : symbol + (range.HasLower && range.HasUpper ? " = " : " ");
+    text += ReportNumber(parameter, range, planet, separator);
+    if (!unit.empty())
+        text.append(parameter == TParameter::Angle ? "" : " ").append(unit);
+    return text;
+}
+
+// The scaled uncertainty in parentheses: "(skaliert ± 0,09)", "(skaliert < 0,31)".
+std::string ScaledText(TParameter parameter, const TValleyRange& scaled, TPlanetId planet, std::string_view separator)
+{
+    if (!Determined(parameter, scaled))
+        return "(skaliert nicht bestimmbar)";
+    if (!scaled.HasLower || !scaled.HasUpper)
+        return "(skaliert " + ReportNumber(parameter, scaled, planet, separator) + ")";
+    const auto [below, above] = Uncertainties(parameter, scaled, planet);
+    return "(skaliert " + UncertaintyText(below, above, separator) + ")";
+}
+
+bool Inside(const TValleyRange& range, double position)
+{
+    return (!range.HasLower || position >= range.Lower) && (!range.HasUpper || position <= range.Upper);
+}
+
+// The result part of a parameter's line: "m = (2,17 ± 0,03) Jupitermassen (skaliert ± 0,09)"; the
+// period held: "T = 3,546 Tage (fest: …)".
+std::string ResultText(const TValley& valley, TPlanetId planet, bool scaled, std::string_view separator)
 {
     const TParameter parameter = valley.Parameter;
-    std::string line = parameter == TParameter::Mass && IsEarthLike(planet) ? std::string("Mindestmasse m·sin i")
-                                                                            : std::string(ParameterName(parameter));
-    const std::string_view unit = ParameterUnitDative(parameter, planet);
-    if (parameter != TParameter::Angle && !unit.empty())
-        line.append(" in ").append(unit);
-    const std::string refitted = BoundsText(parameter, valley.Refitted, planet, separator);
-    line += ": rot " + BoundsText(parameter, valley.Conditional, planet, separator) + "; grün " + refitted;
-    const std::string scaled = BoundsText(parameter, Scaled(parameter, valley.Refitted, factor), planet, separator);
-    if (factor > 1 && scaled != refitted)
-        line.append(" (").append(scaled).append(")");
-    return line;
+    if (!valley.Refittable)
+        return "T = " + FormatParameter(parameter, valley.Current, planet, separator) + " " +
+               std::string(ParameterUnit(parameter, planet)) +
+               " (fest: die Messwerte sind damit gefaltet)";
+    if (!Determined(parameter, valley.Refitted))
+        return UndeterminedText(parameter);
+    std::string text = ReportResult(parameter, valley.Refitted, planet, separator);
+    if (scaled && valley.HasScaled)
+        text.append(" ").append(ScaledText(parameter, valley.Scaled, planet, separator));
+    return text;
+}
+
+// One parameter's line: "Masse: m = (2,17 ± 0,03) Jupitermassen (skaliert ± 0,09), Regler 2,300;
+// rot 2,165 bis 2,175", the slider's value only where it lies outside the green range.
+std::string RangeLine(const TValley& valley, TPlanetId planet, bool scaled, std::string_view separator)
+{
+    const TParameter parameter = valley.Parameter;
+    std::string line = (parameter == TParameter::Mass && IsEarthLike(planet) ? std::string("Mindestmasse")
+                                                                            : std::string(ParameterName(parameter))) +
+                       ": " + ResultText(valley, planet, scaled, separator);
+    if (valley.Refittable && Determined(parameter, valley.Refitted) && !Inside(valley.Refitted, valley.Current))
+        line += ", Regler " + ValueText(parameter, valley.Current, planet, ParameterDigits(parameter), separator) +
+                (parameter == TParameter::Angle ? "°" : "");
+    // A sentence of its own (the reasons end with a full stop) is followed by a new one.
+    return line + (line.back() == '.' ? " Rot " : "; rot ") + BoundsText(parameter, valley.Conditional, planet, separator);
+}
+
+// Scaled ranges count where the data scatter more than their error bars and the period is set
+// (elsewhere the period is off first).
+bool ShowsScaled(const TValleyScan& scan)
+{
+    return !scan.PeriodOff() && ScattersMoreThanErrors(scan.BestChiSquare(), scan.MeasurementCount());
+}
+
+// The records counted once: "Nr. 22 und 23 wiederholen Nr. 2 und 4 eine Umlaufzeit später und
+// zählen hier einmal."
+std::string RepeatsText(const TRepeatedRecords& repeated)
+{
+    const auto list = [&](bool originals) {
+        std::string text;
+        for (std::int32_t i = 0; i < repeated.Count; ++i) {
+            const TRepeatedRecord& record = repeated.Rows[static_cast<std::size_t>(i)];
+            text += (i == 0 ? "" : i + 1 == repeated.Count ? " und " : ", ") +
+                    std::to_string(originals ? record.Original : record.Row);
+        }
+        return text;
+    };
+    const bool one = repeated.Count == 1;
+    return "Nr. " + list(false) + (one ? " wiederholt Nr. " : " wiederholen Nr. ") + list(true) +
+           " eine Umlaufzeit später und " + (one ? "zählt" : "zählen") + " hier einmal.";
 }
 
 std::string Trimmed(std::string_view text)
@@ -176,35 +323,21 @@ void DrawValleyPicture(TRaster& picture, const TValley& valley, TPlanetId planet
     DashedLine(picture, ValleyLeft + 1, levelRow, ValleyRight - 1, levelRow, clGridGrey);
     DashedLine(picture, ValleyLeft + 1, ZoomRow, ValleyRight - 1, ZoomRow, clGridGrey);
     if (valley.Done > 0) {
-        const double profileFloor = std::min(valley.Refitted.Floor,
-                                             *std::min_element(valley.Profile.begin() + valley.First,
-                                                               valley.Profile.begin() + valley.End()));
-        const double conditionalFloor = std::min(valley.Conditional.Floor, valley.ChiSquare[At(valley.LowestIndex())]);
-        DrawCurve(picture, valley, valley.Profile, profileFloor, columns, clProfileGreen);
-        DrawCurve(picture, valley, valley.ChiSquare, conditionalFloor, columns, clCurveRed);
-    }
-    if (valley.Complete()) {
-        DrawRange(picture, valley.Refitted, columns, levelRow + 3, clProfileGreen);
-        DrawRange(picture, valley.Conditional, columns, levelRow - 3, clCurveRed);
+        const TValleyScale scale = Scale(valley);
+        if (valley.Refittable)
+            DrawCurve(picture, valley, valley.Profile, scale, columns, clProfileGreen);
+        DrawCurve(picture, valley, valley.ChiSquare, scale, columns, clCurveRed);
+        if (valley.Complete()) {
+            if (valley.Refittable)
+                DrawRange(picture, valley.Refitted, columns, scale, clProfileGreen);
+            DrawRange(picture, valley.Conditional, columns, scale, clCurveRed);
+        }
     }
     Frame(picture, ValleyLeft, ValleyTop, ValleyRight, ValleyBottom);
     LabelMiddle(picture, ValleyLeft - 3, levelRow, "1", TAlign::Right);
     LabelMiddle(picture, ValleyLeft - 3, ZoomRow, "10", TAlign::Right);
     LabelMiddle(picture, ValleyLeft - 3, ValleyTop + 6, "Δχ²", TAlign::Right);
-    const int digits = ParameterDigits(valley.Parameter);
-    const double first = valley.Positions[0];
-    const double last = valley.Positions[At(valley.Count - 1)];
-    const std::string left = ValueText(valley.Parameter, first, planet, digits, separator);
-    // A window round the whole circle would read the same angle at both ends: the right end counts on.
-    const bool fullCircle = valley.Parameter == TParameter::Angle && last - first >= AngleRange.Max;
-    const std::string right =
-        fullCircle ? FormatFixed(ParameterValue(valley.Parameter, std::fmod(first, AngleRange.Max) +
-                                                                       (first < 0 ? AngleRange.Max : 0) + (last - first),
-                                                planet),
-                                 15, digits, separator)
-                   : ValueText(valley.Parameter, last, planet, digits, separator);
-    Label(picture, ValleyLeft, ValleyBottom + 3, left);
-    Label(picture, ValleyRight, ValleyBottom + 3, right, TAlign::Right);
+    DrawPositionTicks(picture, valley, planet, columns, separator);
 }
 
 std::int32_t ValleyPositionAtPixel(const TValley& valley, int x)
@@ -228,7 +361,7 @@ std::string DescribeValleyPicture(const TValley& valley, TPlanetId planet, std::
                 " bei " + ValueWithUnit(valley.Parameter, valley.Conditional.Best, planet, digits, separator) + ", " +
                 RangeText(valley.Parameter, valley.Conditional, planet, separator);
     if (valley.HasProfile)
-        text += "; grün, mit den anderen vier neu angepasst: tiefster Punkt χ² = " +
+        text += "; grün, mit den anderen Reglern neu angepasst (die Umlaufzeit fest): tiefster Punkt χ² = " +
                 ChiText(valley.Refitted.Floor, separator) + " bei " +
                 ValueWithUnit(valley.Parameter, valley.Refitted.Best, planet, digits, separator) + ", " +
                 RangeText(valley.Parameter, valley.Refitted, planet, separator);
@@ -251,22 +384,40 @@ std::string ValleyReadingSentence(const TValleyScan& scan, std::string_view prog
         return "Die χ²-Täler werden berechnet: " + FormatFixed(100 * scan.Progress(), 3, 0, separator) + " %.";
     const std::int32_t n = scan.MeasurementCount();
     const std::string shown = Trimmed(programChiSquare);
-    std::string text = "Exakte Kepler-Bahn, nicht auf Bildpunkte gerundet: χ² = " +
-                       FormatFixed(scan.ChiSquareHere(), 12, 2, separator) +
-                       (shown.empty() ? "" : " (Hauptfenster: " + shown + ")") + "\nN = " + std::to_string(n) +
-                       " Messwerte, kleinstes χ² = " + FormatFixed(scan.BestChiSquare(), 12, 2, separator);
-    const double reduced = n > ParameterCount ? scan.BestChiSquare() / (n - ParameterCount) : 0;
-    if (n > ParameterCount)
-        text += ", χ²/(N − 5) = " + FormatFixed(reduced, 12, 2, separator);
-    text += ". Bereiche mit Δχ² ≤ 1:";
-    const double factor = reduced > 1 ? std::sqrt(reduced) : 1;
+    const TValley& period = scan.Valley(TParameter::Period);
+    const TPlanetId planet = scan.Planet();
+    std::string text;
+    if (scan.PeriodOff())
+        text += "Zuerst die Umlaufzeit einstellen: Mit T = " +
+                ValueWithUnit(TParameter::Period, period.Current, planet, 3, separator) +
+                " passen die gefalteten Messwerte nicht zusammen.\n";
+    text += "Exakte Kepler-Bahn, nicht auf Bildpunkte gerundet: χ² = " +
+            FormatFixed(scan.ChiSquareHere(), 12, 2, separator) +
+            (shown.empty() ? "" : " (Hauptfenster: " + shown + ")") + "\nN = " + std::to_string(n) +
+            " Messwerte, bei T = " + ValueWithUnit(TParameter::Period, period.Current, planet, 3, separator) +
+            " kleinstes χ² = " + FormatFixed(scan.BestChiSquare(), 12, 2, separator);
+    const double reduced = ReducedChi2(scan.BestChiSquare(), n);
+    if (n > FittedParameterCount)
+        text += ", χ²/(N − 4) = " + FormatFixed(reduced, 12, 2, separator);
+    text += ".";
+    if (scan.Repeats().Count > 0)
+        text.append("\n").append(RepeatsText(scan.Repeats()));
+    const bool scaled = ShowsScaled(scan);
     for (TParameter parameter : AllParameters)
-        text.append("\n").append(RangeLine(scan.Valley(parameter), scan.Planet(), factor, separator));
-    text += "\nRot: nur dieser Regler bewegt. Grün: die anderen vier neu angepasst, ehrlich, wo Werte sich ausgleichen.";
-    if (reduced > 1)
-        text += "\nχ²/(N − 5) > 1, die Fehlerbalken sind zu klein: in Klammern grün mal √(χ²/(N − 5)) = " +
-                FormatFixed(factor, 12, 2, separator) + ".";
+        text.append("\n").append(RangeLine(scan.Valley(parameter), planet, scaled, separator));
+    text += "\nGrün, Unsicherheitsbereiche (etwa 68 %): Die anderen Regler werden jedes Mal neu angepasst: der ehrliche "
+            "Bereich.\nRot: nur dieser Regler bewegt.";
+    if (scaled)
+        text += "\nDie Messwerte streuen stärker als ihre Fehlerbalken (Fehler unterschätzt oder Modell unvollständig)."
+                "\nIn Klammern: die grünen Bereiche bei Δχ² = " +
+                FormatFixed(reduced, 12, 2, separator) + " statt 1, etwa " +
+                FormatFixed(std::sqrt(reduced), 12, 1, separator) + "-mal so breit.";
     return text;
+}
+
+std::string ValleyResult(const TValleyScan& scan, TParameter parameter, std::string_view separator)
+{
+    return ResultText(scan.Valley(parameter), scan.Planet(), ShowsScaled(scan), separator);
 }
 
 } // namespace rvfit

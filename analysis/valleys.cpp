@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rvfit {
 
@@ -9,12 +10,11 @@ namespace {
 
 constexpr double HalfCircle = 1800; // angle units
 constexpr double FullCircle = 3600;
-// Steps of the fits: of all five from the current positions, of one parameter alone, and of the
-// other four at each point of a valley, started from the neighbouring point's result.
+// Steps of the fits: of the four beside the period from the current positions, of one parameter
+// alone, and of the others at each point of a valley, started from the neighbouring point's result.
 constexpr int FloorFitIterations = 200;
 constexpr int ConditionalFitIterations = 60;
 constexpr int ProfileFitIterations = 40;
-constexpr int SearchSteps = 60;
 // A refit deeper than the floor by this much starts the ranges again from there (once or twice);
 // less moves a bound by under a fortieth of its half-width.
 constexpr int MaxRestarts = 2;
@@ -24,13 +24,39 @@ constexpr double Deeper = 0.05;
 constexpr double BoundPrecision = 0.02;
 // The first step is a little under the expected half-width, so that the second usually brackets.
 constexpr double FirstStepShare = 0.7;
-// Shares of the work, for the progress shown while it runs: the fit of all five of the whole, the
+// Shares of the work, for the progress shown while it runs: the floor's fit of the whole, the
 // conditional range and the profile's searches of each valley's.
 constexpr double FloorShare = 0.05;
 constexpr double ConditionalShare = 0.1;
 constexpr double ProfileShare = 0.3;
 
 std::size_t At(TParameter parameter) { return static_cast<std::size_t>(parameter); }
+
+// The parameters a refit frees: all but the one held and the period, which the fold fixed.
+TParameterMask RefitMask(TParameter held)
+{
+    TParameterMask mask = AllBut(held);
+    mask[At(TParameter::Period)] = false;
+    return mask;
+}
+
+// The offset (in its bar's units) that keeps the curve of `orbit` made circular where it is when its
+// angle moves to `toAngle`: a later periastron by the angle's share of a period, moved by whole
+// periods to lie as near the original offset as the scroll bar allows.
+double CircularOffset(const TKeplerSystem& system, const TPositionVector& orbit, double toAngle)
+{
+    constexpr double SecondsPerPeriodUnit = 86.4; // the period bar counts thousandths of a day
+    const double periodUnits = orbit[At(TParameter::Period)] * SecondsPerPeriodUnit / system.OffsetSeconds;
+    const double turns = (toAngle - orbit[At(TParameter::Angle)]) / FullCircle;
+    double offset = orbit[At(TParameter::Offset)] + turns * periodUnits;
+    offset -= periodUnits * std::round(turns);
+    const auto min = static_cast<double>(OffsetRange.Min), max = static_cast<double>(OffsetRange.Max);
+    if (periodUnits > 0 && offset < min)
+        offset += periodUnits * std::ceil((min - offset) / periodUnits);
+    if (periodUnits > 0 && offset > max)
+        offset -= periodUnits * std::ceil((offset - max) / periodUnits);
+    return std::clamp(offset, min, max);
+}
 
 // How far a search may go: the scroll bar's end, or half a circle for the angle.
 double SearchLimit(TParameter parameter, double origin, int direction)
@@ -57,6 +83,26 @@ double RangeEnd(TParameter parameter, const TValleyRange& range, int direction)
     return range.HasUpper ? range.Upper : SearchLimit(parameter, range.Best, 1);
 }
 
+// The period the planet's data set was folded with: its suggested one.
+double FoldDays(TPlanetId planet)
+{
+    return planet == pidNone
+               ? 0.0
+               : static_cast<double>(ParameterValue(TParameter::Period, FitSuggestions(planet).Period, planet));
+}
+
+// Moves the grid point nearest `position` onto it unless it is an end or `taken`; its index.
+std::int32_t SnapToFloor(TValley& valley, double position, std::int32_t taken)
+{
+    const auto nearest = std::min_element(valley.Positions.begin(), valley.Positions.end(), [&](double a, double b) {
+        return std::fabs(a - position) < std::fabs(b - position);
+    });
+    const auto index = static_cast<std::int32_t>(nearest - valley.Positions.begin());
+    if (index > 0 && index < ValleyCapacity - 1 && index != taken)
+        *nearest = position;
+    return index;
+}
+
 } // namespace
 
 std::int32_t TValley::LowestIndex() const
@@ -65,60 +111,6 @@ std::int32_t TValley::LowestIndex() const
         return -1;
     return static_cast<std::int32_t>(std::min_element(ChiSquare.begin() + First, ChiSquare.begin() + End()) -
                                      ChiSquare.begin());
-}
-
-// --- Crossing search ------------------------------------------------------------------------------
-
-TCrossingSearch::TCrossingSearch(double origin, double level, int direction, double step, double limit,
-                                 double precision)
-    : Origin(origin), Level(level), Step(step), Limit(limit), Precision(precision), Direction(direction),
-      Below(origin), LowestSeen(level - 1), Finished(false)
-{
-    Trial = Direction > 0 ? std::min(origin + step, limit) : std::max(origin - step, limit);
-    if (Trial == origin)
-        Finished = true; // already at the end
-}
-
-void TCrossingSearch::Feed(double chiSquare)
-{
-    if (Finished)
-        return;
-    LowestSeen = std::min(LowestSeen, chiSquare);
-    if (!Bisecting) {
-        if (chiSquare >= Level) {
-            Above = Trial;
-            AboveValue = chiSquare;
-            Bisecting = true;
-        } else {
-            Below = Trial;
-            BelowValue = chiSquare;
-            if (Trial == Limit || ++Expansions >= SearchSteps) {
-                Finished = true;
-                return;
-            }
-            Step *= 2;
-            Trial = Direction > 0 ? std::min(Origin + Step, Limit) : std::max(Origin - Step, Limit);
-            return;
-        }
-    } else if (chiSquare >= Level) {
-        Above = Trial;
-        AboveValue = chiSquare;
-    } else {
-        Below = Trial;
-        BelowValue = chiSquare;
-    }
-    const double width = std::fabs(Above - Below);
-    if (width <= Precision * std::fabs(Below - Origin) || width <= 1e-9 * (1 + std::fabs(Origin))) {
-        // Linear between the bracket's ends: the crossing lies much closer than the bracket.
-        const double share = Above == Below || AboveValue == BelowValue
-                                 ? 0.5
-                                 : std::clamp((Level - BelowValue) / (AboveValue - BelowValue), 0.0, 1.0);
-        Result = Below + (Above - Below) * share;
-        Crossed = true;
-        Finished = true;
-        return;
-    }
-    Trial = (Above + Below) / 2;
 }
 
 // --- Scan ------------------------------------------------------------------------------------------
@@ -130,15 +122,15 @@ void TValleyScan::Start(const TScrollBarPositions& positions, TPlanetId planet,
 {
     TOrbitState state;
     Catalogue.StorePlanetValues(planet, state);
-    const std::size_t count = std::min<std::size_t>(measurements.size(), MaxMeasurements);
-    std::copy_n(measurements.begin(), count, Catalogue.Measurements.begin());
-    Catalogue.MeasurementCount = static_cast<std::int32_t>(count);
+    const std::int32_t count = KeepEachMeasurementOnce(measurements, FoldDays(planet), Catalogue.Measurements, Repeated);
+    Catalogue.MeasurementCount = count;
     Current = positions;
     Selected = planet;
     for (TParameter parameter : AllParameters) {
         Valleys[At(parameter)] = TValley{};
         Valleys[At(parameter)].Parameter = parameter;
         Valleys[At(parameter)].Current = PositionOf(positions, parameter);
+        Valleys[At(parameter)].Refittable = parameter != TParameter::Period;
     }
     Active = planet != pidNone && count > 0; // "keine Daten" has no score to scan
     Finished = !Active;
@@ -159,33 +151,109 @@ double TValleyScan::ConditionalAt(TParameter parameter, double position) const
     return ExactChiSquare(System, positions, ScanMeasurements());
 }
 
-// A refit of the other four with `parameter` held at `position`, started from the last refit
-// nearby, so that the profile follows its valley from the floor outward.
+// A refit of the others with `parameter` held at `position`, started first from the last refit
+// nearby (so that the profile follows its valley from the floor outward), then from each start that
+// lies lower than the refits so far: so a refit never ends above the held point, nor the angle's
+// above the circular orbit.
 void TValleyScan::BeginProbe(TParameter parameter, double position)
 {
-    TPositionVector start = Warm;
-    start[At(parameter)] = position;
-    Fit.Begin(start, AllBut(parameter));
+    ProbeParameter = parameter;
+    ProbePosition = position;
+    ProbeStart = TProbeStart::Neighbour;
+    ProbeChiSquare = std::numeric_limits<double>::infinity();
+    Fit.Begin(StartPoint(ProbeStart), RefitMask(parameter));
+}
+
+TPositionVector TValleyScan::StartPoint(TProbeStart start) const
+{
+    TPositionVector point = start == TProbeStart::Neighbour ? Warm : start == TProbeStart::Held ? Here : Global;
+    point[At(ProbeParameter)] = ProbePosition;
+    if (start == TProbeStart::Circular) {
+        point[At(TParameter::Eccentricity)] = 0;
+        point[At(TParameter::Offset)] = CircularOffset(System, Global, ProbePosition);
+    }
+    return point;
+}
+
+bool TValleyScan::BeginNextStart()
+{
+    while (ProbeStart != TProbeStart::Done) {
+        ProbeStart = static_cast<TProbeStart>(static_cast<int>(ProbeStart) + 1);
+        if (ProbeStart == TProbeStart::Done || (ProbeStart == TProbeStart::Circular && ProbeParameter != TParameter::Angle))
+            continue;
+        const TPositionVector start = StartPoint(ProbeStart);
+        if (ExactChiSquare(System, start, ScanMeasurements()) < ProbeChiSquare) {
+            Fit.Begin(start, RefitMask(ProbeParameter));
+            return true;
+        }
+    }
+    return false;
 }
 
 bool TValleyScan::ProbeDone()
 {
     if (Fit.Iterate() && Fit.IterationCount() < ProfileFitIterations)
         return false;
-    Warm = Fit.Positions();
-    if (Fit.ChiSquare() < LowestChiSquare) {
-        LowestChiSquare = Fit.ChiSquare();
-        LowestPositions = Fit.Positions();
+    if (Fit.ChiSquare() < ProbeChiSquare) {
+        ProbeChiSquare = Fit.ChiSquare();
+        ProbePositions = Fit.Positions();
+    }
+    if (BeginNextStart())
+        return false;
+    Warm = ProbePositions;
+    if (ProbeChiSquare < LowestChiSquare) {
+        LowestChiSquare = ProbeChiSquare;
+        LowestPositions = ProbePositions;
     }
     return true;
 }
 
-TCrossingSearch TValleyScan::ProfileSearch(const TValley& valley, int direction) const
+// The refitted valley's crossing of floor + `rise`.
+TCrossingSearch TValleyScan::ProfileSearch(const TValley& valley, int direction, double rise) const
 {
     const TParameter parameter = valley.Parameter;
     const double origin = valley.Refitted.Best;
-    const double step = SearchStep(parameter, ProfileHalfWidth(GlobalCurvature, parameter));
-    return {origin, valley.Refitted.Floor + 1, direction, step, SearchLimit(parameter, origin, direction), BoundPrecision};
+    const double step = SearchStep(parameter, ProfileHalfWidth(GlobalCurvature, parameter) * std::sqrt(rise));
+    return {origin, valley.Refitted.Floor + rise, direction, step, SearchLimit(parameter, origin, direction),
+            BoundPrecision};
+}
+
+// One more step of a refitted valley's crossing search; true once it has ended.
+bool TValleyScan::SearchSettled(const TValley& valley)
+{
+    if (Search.Done())
+        return true;
+    if (!ProbeDone())
+        return false;
+    Search.Feed(ProbeChiSquare);
+    if (Search.Done())
+        return true;
+    BeginProbe(valley.Parameter, Search.Next());
+    return false;
+}
+
+// The refitted range is found: next its scaled range where the data scatter more than their error
+// bars, else the grid.
+void TValleyScan::FinishProfile(TValley& valley)
+{
+    valley.HasProfile = valley.Refittable;
+    const std::int32_t n = MeasurementCount();
+    if (valley.Refittable && ScattersMoreThanErrors(GlobalChiSquare, n)) {
+        valley.Scaled = valley.Refitted;
+        BeginScaledSearch(valley, -1);
+        return;
+    }
+    LayOutGrid(valley);
+    Stage = TStage::Grid;
+}
+
+void TValleyScan::BeginScaledSearch(TValley& valley, int direction)
+{
+    Search = ProfileSearch(valley, direction, ReducedChi2(GlobalChiSquare, MeasurementCount()));
+    Warm = Global;
+    Stage = direction < 0 ? TStage::ScaledLower : TStage::ScaledUpper;
+    if (!Search.Done())
+        BeginProbe(valley.Parameter, Search.Next());
 }
 
 // The conditional floor: this parameter alone fitted from the current positions.
@@ -199,7 +267,7 @@ void TValleyScan::BeginValley()
 
 void TValleyScan::FinishValley()
 {
-    // A refit that found a deeper floor nearby than the fit of all five: the ranges start again from there.
+    // A refit that found a deeper floor nearby than the floor's fit: the ranges start again from there.
     if (LowestChiSquare < GlobalChiSquare - Deeper && Restarts < MaxRestarts) {
         ++Restarts;
         AdoptBest(LowestPositions, LowestChiSquare);
@@ -222,6 +290,8 @@ void TValleyScan::LayOutGrid(TValley& valley)
     double low = valley.Current;
     double high = valley.Current;
     for (const TValleyRange* range : {&valley.Conditional, &valley.Refitted}) {
+        if (range == &valley.Refitted && !valley.Refittable)
+            continue;
         low = std::min({low, range->Best, RangeEnd(parameter, *range, -1)});
         high = std::max({high, range->Best, RangeEnd(parameter, *range, 1)});
     }
@@ -242,9 +312,17 @@ void TValleyScan::LayOutGrid(TValley& valley)
     valley.Count = ValleyCapacity;
     for (int i = 0; i < ValleyCapacity; ++i)
         valley.Positions[static_cast<std::size_t>(i)] = low + (high - low) * i / (ValleyCapacity - 1);
-    double best = valley.Refitted.Best;
-    if (parameter == TParameter::Angle) // the floor's turn of the circle that lies in the window
-        best += FullCircle * std::round(((low + high) / 2 - best) / FullCircle);
+    // The floor's turn of the circle that lies in the window.
+    const auto inWindow = [&](double position) {
+        return parameter == TParameter::Angle ? position + FullCircle * std::round(((low + high) / 2 - position) / FullCircle)
+                                              : position;
+    };
+    // A valley narrower than the grid's step would be drawn floating above its floor: the points
+    // nearest both floors move onto them (each stays between its neighbours).
+    const std::int32_t held = SnapToFloor(valley, inWindow(valley.Conditional.Best), -1);
+    if (valley.Refittable)
+        SnapToFloor(valley, inWindow(valley.Refitted.Best), held);
+    const double best = inWindow(valley.Refitted.Best);
     const double share = high > low ? (best - low) / (high - low) : 0;
     Centre = static_cast<std::int32_t>(std::clamp(std::lround(share * (ValleyCapacity - 1)), 0L,
                                                   static_cast<long>(ValleyCapacity - 1)));
@@ -252,7 +330,8 @@ void TValleyScan::LayOutGrid(TValley& valley)
     valley.Done = 0;
     GridDown = false;
     Warm = Global;
-    BeginProbe(parameter, valley.Positions[static_cast<std::size_t>(Centre)]);
+    if (valley.Refittable)
+        BeginProbe(parameter, valley.Positions[static_cast<std::size_t>(Centre)]);
 }
 
 void TValleyScan::NextGridPoint()
@@ -261,7 +340,7 @@ void TValleyScan::NextGridPoint()
     const std::int32_t i = GridDown ? valley.First - 1 : valley.End();
     const auto at = static_cast<std::size_t>(i);
     valley.ChiSquare[at] = ConditionalAt(valley.Parameter, valley.Positions[at]);
-    valley.Profile[at] = Fit.ChiSquare();
+    valley.Profile[at] = valley.Refittable ? ProbeChiSquare : valley.ChiSquare[at];
     if (GridDown)
         valley.First = i;
     ++valley.Done;
@@ -275,7 +354,9 @@ void TValleyScan::NextGridPoint()
         FinishValley();
         return;
     }
-    BeginProbe(valley.Parameter, valley.Positions[static_cast<std::size_t>(GridDown ? valley.First - 1 : valley.End())]);
+    if (valley.Refittable)
+        BeginProbe(valley.Parameter,
+                   valley.Positions[static_cast<std::size_t>(GridDown ? valley.First - 1 : valley.End())]);
 }
 
 void TValleyScan::AdoptBest(const TPositionVector& positions, double chiSquare)
@@ -291,6 +372,7 @@ void TValleyScan::AdoptBest(const TPositionVector& positions, double chiSquare)
         valley.Done = 0;
         valley.HasConditional = false;
         valley.HasProfile = false;
+        valley.HasScaled = false;
     }
     ValleyIndex = 0;
     BeginValley();
@@ -302,7 +384,7 @@ void TValleyScan::Work()
     switch (Stage) {
     case TStage::Here:
         HereChiSquare = ExactChiSquare(System, Here, ScanMeasurements());
-        Fit.Begin(Here, AllFree);
+        Fit.Begin(Here, AllBut(TParameter::Period));
         Stage = TStage::FloorFit;
         return;
     case TStage::FloorFit:
@@ -343,9 +425,13 @@ void TValleyScan::Work()
         range.HasUpper = Search.Found();
         range.Upper = Search.Found() ? Search.Crossing() : range.Best;
         valley.HasConditional = true;
-        valley.Refitted.Best = Global[At(parameter)];
-        valley.Refitted.Floor = GlobalChiSquare;
-        Search = ProfileSearch(valley, -1);
+        const double best = Global[At(parameter)];
+        valley.Refitted = {.Lower = best, .Upper = best, .Best = best, .Floor = GlobalChiSquare};
+        if (!valley.Refittable) {
+            FinishProfile(valley);
+            return;
+        }
+        Search = ProfileSearch(valley, -1, 1);
         Warm = Global;
         Stage = TStage::ProfileLower;
         if (!Search.Done())
@@ -355,19 +441,12 @@ void TValleyScan::Work()
     case TStage::ProfileLower:
     case TStage::ProfileUpper: {
         TValley& valley = ThisValley();
-        if (!Search.Done()) {
-            if (!ProbeDone())
-                return;
-            Search.Feed(Fit.ChiSquare());
-            if (!Search.Done()) {
-                BeginProbe(valley.Parameter, Search.Next());
-                return;
-            }
-        }
+        if (!SearchSettled(valley))
+            return;
         if (Stage == TStage::ProfileLower) {
             valley.Refitted.HasLower = Search.Found();
             valley.Refitted.Lower = Search.Found() ? Search.Crossing() : valley.Refitted.Best;
-            Search = ProfileSearch(valley, 1);
+            Search = ProfileSearch(valley, 1, 1);
             Warm = Global;
             Stage = TStage::ProfileUpper;
             if (!Search.Done())
@@ -376,17 +455,43 @@ void TValleyScan::Work()
         }
         valley.Refitted.HasUpper = Search.Found();
         valley.Refitted.Upper = Search.Found() ? Search.Crossing() : valley.Refitted.Best;
-        valley.HasProfile = true;
+        FinishProfile(valley);
+        return;
+    }
+    case TStage::ScaledLower:
+    case TStage::ScaledUpper: {
+        TValley& valley = ThisValley();
+        if (!SearchSettled(valley))
+            return;
+        const bool lower = Stage == TStage::ScaledLower;
+        (lower ? valley.Scaled.HasLower : valley.Scaled.HasUpper) = Search.Found();
+        (lower ? valley.Scaled.Lower : valley.Scaled.Upper) = Search.Found() ? Search.Crossing() : valley.Scaled.Best;
+        if (lower) {
+            BeginScaledSearch(valley, 1);
+            return;
+        }
+        valley.HasScaled = true;
         LayOutGrid(valley);
         Stage = TStage::Grid;
         return;
     }
     case TStage::Grid:
-        if (ProbeDone())
+        if (!ThisValley().Refittable || ProbeDone())
             NextGridPoint();
         return;
     case TStage::Finished: Finished = true; return;
     }
+}
+
+bool TValleyScan::PeriodOff() const
+{
+    const TValleyRange& red = Valley(TParameter::Period).Conditional;
+    if (!red.HasLower && !red.HasUpper)
+        return false;
+    const double halfWidth = red.HasLower && red.HasUpper ? (red.Upper - red.Lower) / 2
+                             : red.HasLower               ? red.Best - red.Lower
+                                                          : red.Upper - red.Best;
+    return std::fabs(Current.Period - FitSuggestions(Selected).Period) > halfWidth;
 }
 
 bool TValleyScan::Step(int budget)
@@ -411,6 +516,8 @@ double TValleyScan::Progress() const
     case TStage::ConditionalUpper: within = ConditionalShare / 2; break;
     case TStage::ProfileLower: within = ConditionalShare; break;
     case TStage::ProfileUpper: within = ConditionalShare + ProfileShare / 2; break;
+    case TStage::ScaledLower:
+    case TStage::ScaledUpper: within = ConditionalShare + ProfileShare; break;
     case TStage::Grid: {
         const TValley& valley = Valleys[static_cast<std::size_t>(ValleyIndex)];
         within = ConditionalShare + ProfileShare + (1 - ConditionalShare - ProfileShare) * valley.Done / ValleyCapacity;

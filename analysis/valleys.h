@@ -3,18 +3,25 @@
 // (kepler.h, not rounded to pixel rows) along its scroll bar, in two kinds:
 //   conditional: the other four held at their current positions, as a pupil finds by moving one
 //     scroll bar alone;
-//   profile: the other four fitted anew at every point (Levenberg-Marquardt within the scroll
-//     bars' ranges), the honest range where parameters trade off against each other.
+//   profile: the others fitted anew at every point (Levenberg-Marquardt within the scroll bars'
+//     ranges), the honest range where parameters trade off against each other. The period stays
+//     at the pupil's value in every refit: the data sets are folded with it, so they carry no more
+//     information about it, and the period has no refitted valley of its own.
 // Each kind's range is where its chi-squared lies within 1 of its floor; the bounds are found to a
 // small fraction of the half-width (between scroll-bar steps, too), searching outward until the
 // chi-squared passes floor + 1 or the scroll bar ends (then that bound is missing). The angle's
-// valley wraps round the circle. The work runs in small resumable steps so that a view never
-// blocks (the web build has no threads).
+// valley wraps round the circle. Where the data scatter more than their error bars, the refitted
+// valleys are also crossed at floor + chi-squared / (N - 4): the scaled ranges. The work runs in
+// small resumable steps so that a view never blocks (the web build has no threads). DESIGN.md
+// describes the stages.
 
 #include "catalogue.h"
+#include "chi_square_chance.h"
+#include "crossing_search.h"
 #include "kepler_fit.h"
 #include "orbit_model.h"
 #include "parameters.h"
+#include "repeated_records.h"
 
 #include <array>
 #include <cstdint>
@@ -41,49 +48,22 @@ struct TValley {
     double Current = 0;                              // the current position
     std::array<double, ValleyCapacity> Positions{};  // ascending; the angle's may pass 0 or 3600
     std::array<double, ValleyCapacity> ChiSquare{};  // conditional
-    std::array<double, ValleyCapacity> Profile{};    // the other four refitted
+    std::array<double, ValleyCapacity> Profile{};    // the others refitted (the period's: its conditional)
     std::int32_t Count = 0;                          // points laid out (0 until both ranges are found)
     std::int32_t First = 0;                          // the computed points are First .. First + Done - 1
     std::int32_t Done = 0;                           // how many: computed outward from the refitted floor
     bool HasConditional = false;
     bool HasProfile = false;
+    bool Refittable = true; // false for the period: held in every refit, it has no refitted range
+    bool HasScaled = false; // the scaled range was searched (only where the data scatter more)
     TValleyRange Conditional;
     TValleyRange Refitted;
+    TValleyRange Scaled; // the refitted valley's crossings at floor + chi-squared / (N - 4)
 
     bool Complete() const { return Count > 0 && Done == Count; }
     std::int32_t End() const { return First + Done; }
     // Index of the lowest conditional chi-squared among those computed (the first on a tie); -1 before any.
     std::int32_t LowestIndex() const;
-};
-
-// Where `chiSquare` (a function of one position) crosses `level` going from `origin` (below the
-// level) in `direction` (+1 or -1), no further than `limit`: first steps of `step` doubling, then
-// bisection to `tolerance`. Resumable: ask Next(), compute, Feed() the value, until Done().
-class TCrossingSearch {
-public:
-    TCrossingSearch() = default;
-    // Stops bisecting once the bracket is narrower than `precision` times the crossing's distance
-    // from the origin.
-    TCrossingSearch(double origin, double level, int direction, double step, double limit, double precision);
-    bool Done() const { return Finished; }
-    double Next() const { return Trial; }
-    void Feed(double chiSquare);
-    bool Found() const { return Crossed; }
-    double Crossing() const { return Result; } // valid when Found()
-    double Lowest() const { return LowestSeen; } // the lowest chi-squared fed
-
-private:
-    double Origin = 0, Level = 0, Step = 1, Limit = 0, Precision = 0;
-    int Direction = 1;
-    int Expansions = 0;
-    double Below = 0, BelowValue = 0; // last position below the level
-    double Above = 0, AboveValue = 0; // first position above it
-    double Trial = 0;
-    double Result = 0;
-    double LowestSeen = 0;
-    bool Bisecting = false;
-    bool Crossed = false;
-    bool Finished = true;
 };
 
 class TValleyScan {
@@ -105,31 +85,48 @@ public:
     const TScrollBarPositions& Positions() const { return Current; }
     TPlanetId Planet() const { return Selected; }
 
-    // Chi-squared of the exact model at the current positions, the number of measurements, and the
-    // lowest chi-squared the fit of all five found (valid once the first unit has run).
+    // Chi-squared of the exact model at the current positions, the number of measurements (each
+    // counted once), and the lowest chi-squared the fit of the four found with the period held
+    // (valid once the first unit has run).
     double ChiSquareHere() const { return HereChiSquare; }
     std::int32_t MeasurementCount() const { return Catalogue.MeasurementCount; }
+    // True where the pupil's period lies farther from the one the data set was folded with than the
+    // half-width of its red range: the folded records do not fit together there, and no range
+    // means much until the period is set (valid once complete).
+    bool PeriodOff() const;
+    // The records left out because they repeat an earlier one.
+    const TRepeatedRecords& Repeats() const { return Repeated; }
     double BestChiSquare() const { return GlobalChiSquare; }
     const TPositionVector& BestPositions() const { return Global; }
 
 private:
     enum class TStage {
-        Here, FloorFit, ConditionalFit, ConditionalLower, ConditionalUpper, ProfileLower, ProfileUpper, Grid, Finished
+        Here, FloorFit, ConditionalFit, ConditionalLower, ConditionalUpper, ProfileLower, ProfileUpper, ScaledLower,
+        ScaledUpper, Grid, Finished
     };
+    // Where a refit starts: from the neighbouring refit, from the held point itself, and for the
+    // angle from the circular orbit through the floor (which every angle reaches).
+    enum class TProbeStart { Neighbour, Held, Circular, Done };
     void Work();
     void AdoptBest(const TPositionVector& positions, double chiSquare);
     void BeginValley();
     void FinishValley();
     void LayOutGrid(TValley& valley);
     void BeginProbe(TParameter parameter, double position);
-    bool ProbeDone(); // one more step of the probe's refit; true when it has settled
+    bool ProbeDone(); // one more step of the probe's refits; true when the last has settled
+    bool BeginNextStart(); // the next start that begins lower than the refits so far; false if none
+    TPositionVector StartPoint(TProbeStart start) const;
+    bool SearchSettled(const TValley& valley);
+    void FinishProfile(TValley& valley);
+    void BeginScaledSearch(TValley& valley, int direction);
     void NextGridPoint();
     double ConditionalAt(TParameter parameter, double position) const;
-    TCrossingSearch ProfileSearch(const TValley& valley, int direction) const;
+    TCrossingSearch ProfileSearch(const TValley& valley, int direction, double rise) const;
     std::span<const TMeasurement> ScanMeasurements() const { return Catalogue.ValidMeasurements(); }
     TValley& ThisValley() { return Valleys[static_cast<std::size_t>(ValleyIndex)]; }
 
-    TCatalogue Catalogue; // holds the copied measurements
+    TCatalogue Catalogue; // holds the copied measurements, each once
+    TRepeatedRecords Repeated;
     TKeplerSystem System;
     TKeplerFit Fit{System, {}};
     std::array<TValley, ParameterCount> Valleys{};
@@ -147,6 +144,11 @@ private:
     int ValleyIndex = 0;
     TCrossingSearch Search;
     TPositionVector Warm{};       // where the next refit starts: the last one's result nearby
+    TParameter ProbeParameter = TParameter::Mass;
+    double ProbePosition = 0;
+    TProbeStart ProbeStart = TProbeStart::Done;
+    TPositionVector ProbePositions{}; // the lowest of the probe's refits so far
+    double ProbeChiSquare = 0;
     TPositionVector CentreWarm{}; // the refit at the grid's first point, for the way down
     std::int32_t Centre = 0;      // the grid's first point, nearest the refitted floor
     bool GridDown = false;

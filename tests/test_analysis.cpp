@@ -162,9 +162,13 @@ TEST_P(ValleyScanTest, EveryPointIsTheExactChiSquare)
             EXPECT_NEAR(valley.ChiSquare[static_cast<std::size_t>(i)],
                         ExactChiSquare(system, positions, fit.Catalogue.ValidMeasurements()), 1e-9)
                 << ParameterName(parameter) << " at " << valley.Positions[static_cast<std::size_t>(i)];
-            // A refit lies below the best of all five by less than the depth that starts the ranges
-            // again (0.05, which moves a bound by under a fortieth of its half-width).
-            EXPECT_GE(valley.Profile[static_cast<std::size_t>(i)], scan.BestChiSquare() - 0.05);
+            // A refit lies below the best of the four by less than the depth that starts the ranges
+            // again (0.05, which moves a bound by under a fortieth of its half-width); the period,
+            // held in every refit, has only its red curve.
+            if (valley.Refittable)
+                EXPECT_GE(valley.Profile[static_cast<std::size_t>(i)], scan.BestChiSquare() - 0.05);
+            else
+                EXPECT_EQ(valley.Profile[static_cast<std::size_t>(i)], valley.ChiSquare[static_cast<std::size_t>(i)]);
         }
     }
 }
@@ -375,7 +379,7 @@ TEST(AnalysisCsv, SummaryThenOneRowOfSevenFieldsPerMeasurement)
     ASSERT_TRUE(text.starts_with("\xEF\xBB\xBF")) << "byte-order mark";
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
     const std::vector<std::string> lines = SplitLines(text.substr(3));
-    ASSERT_EQ(lines.size(), 1u + 1 + 5 + 3 + 5 + 10 + 1 + 1 + 8);
+    ASSERT_EQ(lines.size(), 1u + 1 + 5 + 3 + 7 + 20 + 1 + 1 + 8);
     EXPECT_EQ(lines[0], "Name;Wert");
     EXPECT_EQ(lines[1], "Planet;Kepler-5 b");
     EXPECT_EQ(lines[2], "Umlaufzeit (Tage);3,546");
@@ -384,21 +388,30 @@ TEST(AnalysisCsv, SummaryThenOneRowOfSevenFieldsPerMeasurement)
     EXPECT_EQ(lines[9], "Amplitude (m/s);227,29");
     EXPECT_EQ(lines[10], "Anzahl der Messwerte N;8");
     EXPECT_THAT(lines[11], testing::StartsWith("χ² der exakten Kepler-Bahn (nicht auf Pixelzeilen gerundet);39,"));
-    EXPECT_THAT(lines[12], testing::StartsWith("χ²/(N − 5);13,"));
-    EXPECT_EQ(lines[13], "Sternmasse (Sonnenmassen);1,374");
-    EXPECT_EQ(lines[14], "Bahnneigung (°);86,30");
-    EXPECT_THAT(lines[15], testing::MatchesRegex("Umlaufzeit \\(Tage\\): Bereich Δχ² = 1 bei festen anderen Werten;"
+    EXPECT_THAT(lines[12], testing::StartsWith("Kleinstes χ² (Umlaufzeit fest);39,5"));
+    // Four parameters fitted, the period held: 39.52 / (8 - 4).
+    EXPECT_THAT(lines[13], testing::MatchesRegex("χ²/\\(N − 4\\);9,8[78][0-9]*"));
+    EXPECT_EQ(lines[14], "Einmal gezählt: Wiederholung = Messwert Nr.");
+    EXPECT_EQ(lines[15], "Sternmasse (Sonnenmassen);1,374");
+    EXPECT_EQ(lines[16], "Bahnneigung (°);86,30");
+    EXPECT_EQ(lines[17], "Umlaufzeit (Tage): Ergebnis;T = 3,546 Tage (fest: die Messwerte sind damit gefaltet)");
+    EXPECT_THAT(lines[18], testing::MatchesRegex("Umlaufzeit \\(Tage\\): Bereich Δχ² = 1 bei festen anderen Werten;"
                                                  "3,5[0-9]+;3,5[0-9]+"));
-    EXPECT_THAT(lines[16], testing::StartsWith("Umlaufzeit (Tage): Bereich Δχ² = 1 mit angepassten anderen Werten;"));
+    EXPECT_EQ(lines[19], "Umlaufzeit (Tage): Bereich Δχ² = 1 mit angepassten anderen Werten;;");
+    EXPECT_EQ(lines[20], "Umlaufzeit (Tage): skalierter Bereich Δχ² = χ²/(N − 4) mit angepassten anderen Werten;;");
+    EXPECT_THAT(lines[21], testing::MatchesRegex("Masse \\(Jupitermassen\\): Ergebnis;m = \\(2,1[0-9]+ ± 0,0[0-9]+\\) "
+                                                 "Jupitermassen \\(skaliert ± 0,[0-9]+\\)"));
+    EXPECT_THAT(lines[24], testing::MatchesRegex("Masse \\(Jupitermassen\\): skalierter Bereich.*;2,[0-9]+;2,[0-9]+"));
     // The eccentricity's lower bound lies beyond the scroll bar's end at 0: an empty field.
-    EXPECT_THAT(lines[19], testing::MatchesRegex("Exzentrizität: Bereich Δχ² = 1 bei festen anderen Werten;;0,0[0-9]+"));
-    EXPECT_EQ(lines[25], "");
-    EXPECT_THAT(lines[26], HasSubstr("Nr.;Zeit (Tage);Geschwindigkeit (m/s)"));
-    for (std::size_t i = 27; i < lines.size(); ++i) {
+    EXPECT_THAT(lines[25], testing::MatchesRegex("Exzentrizität: Ergebnis;e < 0,0[0-9]+ \\(skaliert < 0,[0-9]+\\)"));
+    EXPECT_THAT(lines[26], testing::MatchesRegex("Exzentrizität: Bereich Δχ² = 1 bei festen anderen Werten;;0,0[0-9]+"));
+    EXPECT_EQ(lines[37], "");
+    EXPECT_THAT(lines[38], HasSubstr("Nr.;Zeit (Tage);Geschwindigkeit (m/s)"));
+    for (std::size_t i = 39; i < lines.size(); ++i) {
         EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), ';'), 6) << lines[i];
         EXPECT_EQ(lines[i].find('.'), std::string::npos) << lines[i];
     }
-    EXPECT_TRUE(lines[27].starts_with("1;")) << lines[27];
+    EXPECT_TRUE(lines[39].starts_with("1;")) << lines[39];
 }
 
 namespace {
@@ -423,9 +436,9 @@ TEST(AnalysisCsv, MeasurementRowsCarryTheResidualTableInOrder)
     const TFitted fit(pidGliese581c);
     const TResidualTable table = ComputeResiduals(*fit.Model, fit.Planet, fit.Catalogue.ValidMeasurements());
     const std::vector<std::string> lines = SplitLines(CsvText(fit, ",").substr(3));
-    ASSERT_EQ(lines.size(), 27u + static_cast<std::size_t>(table.Count));
+    ASSERT_EQ(lines.size(), 39u + static_cast<std::size_t>(table.Count));
     for (const TResidual& r : table.Residuals()) {
-        const std::vector<double> f = Fields(lines[26 + static_cast<std::size_t>(r.Row)]);
+        const std::vector<double> f = Fields(lines[38 + static_cast<std::size_t>(r.Row)]);
         ASSERT_EQ(f.size(), 7u);
         EXPECT_EQ(f[0], r.Row);
         EXPECT_DOUBLE_EQ(f[1], r.Time);
@@ -443,10 +456,10 @@ TEST(AnalysisCsv, MeasurementsAreWrittenAsTheTableShowsThem)
     const TFitted fit(pidHD80606b);
     const std::vector<std::string> lines = SplitLines(CsvText(fit, ",").substr(3));
     EXPECT_EQ(lines[1], "Planet;HD 80606 b");
-    for (std::size_t i = 27; i < lines.size(); ++i) {
+    for (std::size_t i = 39; i < lines.size(); ++i) {
         EXPECT_THAT(lines[i], testing::Not(HasSubstr("0000000"))) << lines[i];
     }
-    const std::size_t row = 27 + 4;
+    const std::size_t row = 39 + 4;
     const TMeasurement& m = fit.Catalogue.ValidMeasurements()[4];
     EXPECT_THAT(lines[row], testing::StartsWith("5;" + FormatGeneral(m.Time, ",") + ";" + FormatFixed(m.Velocity, 7, 2, ",") + ";"));
 }

@@ -3,6 +3,8 @@
 // shared time cursor and its animation, and the time cursor on the diagram.
 
 #include "analysis_core.h"
+#include "analysis_layout.h"
+#include "raster.h"
 #include "kepler.h"
 #include "form_core.h"
 #include "number_format.h"
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -88,7 +91,7 @@ TEST_F(AnalysisCoreTest, ValleysWaitForRestRunInSlicesAndMapClicks)
     while (Analysis->StepValleys(8)) {
     }
     EXPECT_FALSE(Analysis->ValleysPending());
-    EXPECT_NE(Analysis->ValleySentence().find("\nUmlaufzeit in Tagen: rot "), std::string::npos) << Analysis->ValleySentence();
+    EXPECT_NE(Analysis->ValleySentence().find("\nUmlaufzeit: T = "), std::string::npos) << Analysis->ValleySentence();
 
     const auto floor = Analysis->ValleyFloor(TParameter::Mass);
     ASSERT_TRUE(floor);
@@ -180,70 +183,65 @@ TEST(FormCoreAnalysis, TheTimeCursorShowsOnTheDiagramOnlyWhileTheViewIsOpen)
 } // namespace
 
 // The reading under the valleys, for every choice at its suggested fit and at the scroll bars'
-// start: at most nine lines that a box of the view holds, and each parameter once, with its unit
-// and both ranges ("rot" held, "grün" refitted, a scaled refitted range in parentheses).
+// start: no more rows than its box holds, and each parameter once with its result in school
+// notation and its red range.
 namespace {
 
-// A number as the reading writes it: "-?[0-9]+(,[0-9]+)?", with a degree sign where it has one.
-bool IsReadingNumber(std::string_view text)
+// A result as the reading writes it: school notation with symbol and unit, the held period, or
+// "nicht bestimmbar" with its reason; then the slider's value where it lies outside, then the red
+// range ("; rot ", or ". Rot " after a sentence).
+bool IsResultLine(const std::string& line, const std::string& name)
 {
-    constexpr std::string_view Degree = "°";
-    if (text.size() >= Degree.size() && text.substr(text.size() - Degree.size()) == Degree)
-        text.remove_suffix(Degree.size());
-    if (!text.empty() && text.front() == '-')
-        text.remove_prefix(1);
-    const auto digits = [](std::string_view part) {
-        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const std::string n = "-?[0-9]+(,[0-9]+)?";
+    const std::string uncertainty = "(± " + n + "|\\+" + n + " −" + n + ")";
+    const std::string number = "(\\(" + n + " ± " + n + "\\)|" + n + " \\+" + n + " −" + n + "|< " + n + "|> " + n + ")";
+    const std::string result = "((T|m|m·sin i|e) (= )?)?" + number + "(°| [A-Za-z]+)?( \\(skaliert (" + uncertainty +
+                               "|< " + n + "|> " + n + "|nicht bestimmbar)\\))?(, Regler " + n + "(°)?)?";
+    const std::string held = "T = " + n + " Tage \\(fest: die Messwerte sind damit gefaltet\\)";
+    const std::string bounds = "(nicht bestimmbar|ab " + n + "(°)?|(0 )?bis " + n + "(°)?|" + n + "(°)? bis " + n + "(°)?)";
+    const std::regex pattern(name + ": ((" + result + "|" + held + "); rot |nicht bestimmbar: [^;]*\\. Rot )" + bounds);
+    return std::regex_match(line, pattern);
+}
+
+// The rows the text takes in its box: each line's width in the box's font over nine tenths of the
+// box's width (a little kept for breaking at blanks), at least one.
+int Rows(const std::vector<std::string>& lines, const TAnalysisEntry& box)
+{
+    TRaster measure(1, 1);
+    measure.SetFont(box.FontSize, box.Bold);
+    int rows = 0;
+    for (const std::string& line : lines)
+        rows += std::max(1, static_cast<int>(std::ceil(measure.TextWidth(line) / (0.9 * box.Width))));
+    return rows;
+}
+
+const TAnalysisEntry& ValleyTextBox()
+{
+    static const TAnalysisLayout layout = AnalysisLayout();
+    return *std::find_if(layout.Entries.begin(), layout.Entries.end(),
+                         [](const TAnalysisEntry& part) { return part.Name == "ValleyText"; });
+}
+
+// The chi-squared distribution's upper tail, integrated here by Simpson's rule over its density.
+double TailChance(double chiSquare, int degrees)
+{
+    const double k = degrees / 2.0;
+    const auto density = [&](double x) {
+        return x <= 0 ? 0.0 : std::exp((k - 1) * std::log(x) - x / 2 - k * std::log(2.0) - std::lgamma(k));
     };
-    const auto comma = text.find(',');
-    return comma == std::string_view::npos ? digits(text)
-                                           : digits(text.substr(0, comma)) && digits(text.substr(comma + 1));
-}
-
-// One range: "a bis b", "ab a", "bis b", or the words for a bound beyond the scroll bar.
-bool IsReadingBounds(std::string_view text)
-{
-    for (const std::string_view phrase : {"ganzer Regler", "jeder Winkel", "über einen halben Kreis"})
-        if (text == phrase)
-            return true;
-    for (const std::string_view lead : {"ab ", "bis "})
-        if (text.substr(0, lead.size()) == lead && IsReadingNumber(text.substr(lead.size())))
-            return true;
-    const auto to = text.find(" bis ");
-    return to != std::string_view::npos && IsReadingNumber(text.substr(0, to)) &&
-           IsReadingNumber(text.substr(to + 5));
-}
-
-// "<name>: rot <range>; grün <range>" with an optional " (<range>)", the scaled refitted range.
-bool IsRangeLine(std::string_view line, std::string_view name)
-{
-    const std::string head = std::string(name) + ": rot ";
-    constexpr std::string_view Green = "; grün ";
-    if (line.substr(0, head.size()) != head)
-        return false;
-    line.remove_prefix(head.size());
-    const auto green = line.find(Green);
-    if (green == std::string_view::npos || !IsReadingBounds(line.substr(0, green)))
-        return false;
-    line.remove_prefix(green + Green.size());
-    const auto scaled = line.find(" (");
-    if (scaled == std::string_view::npos)
-        return IsReadingBounds(line);
-    return line.back() == ')' && IsReadingBounds(line.substr(0, scaled)) &&
-           IsReadingBounds(line.substr(scaled + 2, line.size() - scaled - 3));
+    const int steps = 20000;
+    const double h = chiSquare / steps;
+    double sum = density(0) + density(chiSquare);
+    for (int i = 1; i < steps; ++i)
+        sum += density(i * h) * (i % 2 ? 4 : 2);
+    return 1 - sum * h / 3;
 }
 
 class ValleyReadingTest : public testing::TestWithParam<std::tuple<TPlanetId, bool>> {};
 
-std::size_t CodePoints(const std::string& text)
-{
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
-}
-
 } // namespace
 
-TEST_P(ValleyReadingTest, FitsItsBoxAndNamesEachParameterOnceWithBothRanges)
+TEST_P(ValleyReadingTest, FitsItsBoxAndNamesEachParameterOnceWithItsResult)
 {
     const auto [planet, suggested] = GetParam();
     auto form = std::make_unique<TFormCore>(",");
@@ -266,29 +264,44 @@ TEST_P(ValleyReadingTest, FitsItsBoxAndNamesEachParameterOnceWithBothRanges)
         end = text.find('\n', start);
         lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
     }
-    EXPECT_LE(lines.size(), 9u) << text;
-    for (const std::string& line : lines)
-        EXPECT_LE(CodePoints(line), 110u) << line;
+    const TAnalysisEntry& box = ValleyTextBox();
+    EXPECT_LE(Rows(lines, box) * static_cast<int>(std::ceil(1.2 * box.FontSize)), box.Height) << text;
     if (planet == pidNone)
         return;
 
-    const std::string mass = IsEarthLike(planet) ? "Mindestmasse m·sin i in Erdmassen" : "Masse in Jupitermassen";
-    for (const std::string& name : {std::string("Umlaufzeit in Tagen"), mass, std::string("Exzentrizität"),
-                                    std::string("Periastronwinkel"), std::string("Zeitlicher Offset in Tagen")}) {
-        const auto named = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+    const std::string mass = IsEarthLike(planet) ? "Mindestmasse" : "Masse";
+    for (const std::string& name :
+         {std::string("Umlaufzeit"), mass, std::string("Exzentrizität"), std::string("Periastronwinkel"),
+          std::string("Zeitlicher Offset")}) {
+        const auto matching = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
             return line.rfind(name + ": ", 0) == 0;
         });
-        EXPECT_EQ(named, 1) << name << "\n" << text;
-        const auto matching = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-            return IsRangeLine(line, name);
-        });
         EXPECT_EQ(matching, 1) << name << "\n" << text;
+        for (const std::string& line : lines) {
+            if (line.rfind(name + ": ", 0) == 0) {
+                EXPECT_TRUE(IsResultLine(line, name)) << line;
+            }
+        }
     }
+    const auto exact = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("Exakte Kepler-Bahn", 0) == 0;
+    });
+    ASSERT_NE(exact, lines.end()) << text;
     const std::string shown = readouts.FitSum.substr(readouts.FitSum.find_first_not_of(' '));
-    EXPECT_NE(lines[0].find("(Hauptfenster: " + shown + ")"), std::string::npos) << lines[0];
-    EXPECT_EQ(lines[1].rfind("N = " + std::to_string(scan->MeasurementCount()) + " Messwerte, ", 0), 0u) << lines[1];
-    const double reduced = scan->BestChiSquare() / (scan->MeasurementCount() - ParameterCount);
-    EXPECT_EQ(text.find("Fehlerbalken sind zu klein") != std::string::npos, reduced > 1) << text;
+    EXPECT_NE(exact->find("(Hauptfenster: " + shown + ")"), std::string::npos) << *exact;
+    EXPECT_EQ(exact[1].rfind("N = " + std::to_string(scan->MeasurementCount()) + " Messwerte, bei T = ", 0), 0u)
+        << exact[1];
+    // The sentence about the error bars where chi-squared this large has a chance below 5 % with
+    // N - 4 degrees of freedom, and only while the period is set: within half its red range's
+    // width of the period the data were folded with (the suggestion's).
+    const TValley& period = scan->Valley(TParameter::Period);
+    const bool periodOff = std::fabs(period.Current - FitSuggestions(planet).Period) >
+                           (period.Conditional.Upper - period.Conditional.Lower) / 2;
+    const bool unlikely = TailChance(scan->BestChiSquare(), scan->MeasurementCount() - 4) < 0.05;
+    EXPECT_EQ(text.find("Die Messwerte streuen stärker als ihre Fehlerbalken") != std::string::npos,
+              unlikely && !periodOff)
+        << text;
+    EXPECT_EQ(text.rfind("Zuerst die Umlaufzeit einstellen", 0) == 0, periodOff) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -118,7 +118,8 @@ TEST(CurveToolCsv, WritesTheTableAndPrintsTheSameLines)
     const std::string csv = ReadFile(path);
     EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFName;Wert\r\nPlanet;Gliese 581 c\r\n")) << csv.substr(0, 40);
     EXPECT_THAT(csv, HasSubstr("\r\nχ² (Summe der Abweichungsquadrate);"));
-    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 11 + 15 + 1 + 49); // summary, N, chi-squared, star, ranges, header, 49 measurements
+    // summary, N, chi-squared, repeats, star; per parameter its result and three ranges; header, 49 measurements
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 11 + 7 + 20 + 1 + 49);
 }
 
 TEST(CurveToolCsv, WorksWithSuggest)
@@ -173,24 +174,26 @@ bool IsFullNumber(const std::string& text)
 
 } // namespace
 
-// Proxima Centauri b's suggestion: its eccentricity's ranges reach e = 0, the scroll bar's end.
+// Proxima Centauri b's suggestion: its eccentricity's ranges reach e = 0, the scroll bar's end; the
+// period, held in every refit, has no refitted bounds.
 TEST(CurveToolValleys, PrintsTheValleyLinesInOrderWithFullStopsAndDashes)
 {
     const TRun run = RunTool({"--valleys", "--suggest", "pidProximaCenb"}, ",");
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_THAT(run.Out, HasSubstr("Edit3=11,186\n")) << "the readouts keep the program's separator";
     const auto lines = LinesAfterFitSum(run.Out);
-    const std::vector<std::string> names = {"Chi2Exact",    "Measurements",       "ReducedChi2",
-                                            "Valley.Period", "Valley.Mass",        "Valley.Eccentricity",
-                                            "Valley.Angle", "Valley.Offset"};
+    const std::vector<std::string> names = {"Chi2Exact",     "Chi2Best",    "Measurements",
+                                            "ReducedChi2",   "Valley.Period", "Valley.Mass",
+                                            "Valley.Eccentricity", "Valley.Angle", "Valley.Offset"};
     ASSERT_EQ(lines.size(), names.size()) << run.Out;
     for (std::size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(lines[i].first, names[i]);
-    EXPECT_EQ(lines[1].second, "52");
-    ASSERT_TRUE(IsFullNumber(lines[0].second)) << lines[0].second;
-    ASSERT_TRUE(IsFullNumber(lines[2].second)) << lines[2].second;
-    EXPECT_NEAR(std::stod(lines[2].second), std::stod(lines[0].second) / (52 - 5), 1e-12 * std::stod(lines[2].second));
-    for (std::size_t i = 3; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[2].second, "52");
+    for (const std::size_t i : {0u, 1u, 3u}) // the chi-squared sums and their ratio
+        ASSERT_TRUE(IsFullNumber(lines[i].second)) << lines[i].second;
+    EXPECT_LE(std::stod(lines[1].second), std::stod(lines[0].second));
+    EXPECT_NEAR(std::stod(lines[3].second), std::stod(lines[1].second) / (52 - 4), 1e-12 * std::stod(lines[3].second));
+    for (std::size_t i = 4; i < lines.size(); ++i) {
         std::istringstream fields(lines[i].second);
         std::vector<std::string> bounds{std::istream_iterator<std::string>(fields), {}};
         ASSERT_EQ(bounds.size(), 4u) << lines[i].first << "=" << lines[i].second;
@@ -202,7 +205,8 @@ TEST(CurveToolValleys, PrintsTheValleyLinesInOrderWithFullStopsAndDashes)
             }
         }
     }
-    EXPECT_THAT(lines[5].second, testing::StartsWith("- ")) << "e = 0 lies within the held range";
+    EXPECT_THAT(lines[6].second, testing::StartsWith("- ")) << "e = 0 lies within the held range";
+    EXPECT_THAT(lines[4].second, testing::EndsWith(" - -")) << "no refitted period";
     EXPECT_EQ(run.Err, "");
 }
 
@@ -213,20 +217,20 @@ TEST(CurveToolValleys, RangesAreInTheBarsUnits)
     const TRun run = RunTool({"--valleys", "pidKepler5b", "3546", "2120", "0", "0", "-139430"}, ".");
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     const auto lines = LinesAfterFitSum(run.Out);
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), 9u);
     const auto held = [&](std::size_t i) {
         std::istringstream fields(lines[i].second);
         std::string low, high;
         fields >> low >> high;
         return std::pair{std::stod(low), std::stod(high)};
     };
-    EXPECT_LT(held(3).first, 3.546);
-    EXPECT_GT(held(3).second, 3.546);
-    EXPECT_LT(held(4).first, 2.120);
-    EXPECT_GT(held(4).second, 2.120);
+    EXPECT_LT(held(4).first, 3.546);
+    EXPECT_GT(held(4).second, 3.546);
+    EXPECT_LT(held(5).first, 2.120);
+    EXPECT_GT(held(5).second, 2.120);
     // The offset bar counts seconds: -139430 s is -1.6138 days.
-    EXPECT_LT(held(7).first, -139430 / 86400.0);
-    EXPECT_GT(held(7).second, -139430 / 86400.0);
+    EXPECT_LT(held(8).first, -139430 / 86400.0);
+    EXPECT_GT(held(8).second, -139430 / 86400.0);
 }
 
 TEST(CurveTool, HelpGoesToStdoutWithEveryOptionAndExitsZero)

@@ -200,8 +200,9 @@ struct TCorrelatedPair {
 
 } // namespace
 
-// The profile must be much wider than the held range; both against the sums written out here.
-TEST(Kepler, CorrelatedPairProfileIsWiderThanTheHeldRange)
+// The held range against the sum written out here; the period itself is never refitted (the data
+// sets are folded with it), even where it trades off strongly against the phase.
+TEST(Kepler, CorrelatedPairHoldsThePeriodInEveryRefit)
 {
     const TCorrelatedPair pair;
     TValleyScan scan;
@@ -220,21 +221,19 @@ TEST(Kepler, CorrelatedPairProfileIsWiderThanTheHeldRange)
 
     const auto refitted = [&](double days) { return pair.Refitted(days); };
     const double low = TCorrelatedPair::Crossing(refitted, -1, 1e-5), high = TCorrelatedPair::Crossing(refitted, 1, 1e-5);
-    const double half = (high - low) / 2;
-    ASSERT_GT(half, 5 * heldHalf) << "the fixture trades period against phase";
-    // The scan also frees the eccentricity, which can only widen the circular orbit's profile.
-    ASSERT_TRUE(valley.Refitted.HasLower && valley.Refitted.HasUpper);
-    EXPECT_NEAR(valley.Refitted.Best / 1000, 10, 0.1 * half);
-    EXPECT_LT(valley.Refitted.Lower / 1000, low + 0.1 * half);
-    EXPECT_GT(valley.Refitted.Upper / 1000, high - 0.1 * half);
-    EXPECT_GT(valley.Refitted.Lower / 1000, 5) << "still a range within the orbit's own scale, not the bar";
-    EXPECT_LT(valley.Refitted.Upper / 1000, 15);
+    ASSERT_GT((high - low) / 2, 5 * heldHalf) << "the fixture trades period against phase";
+    EXPECT_FALSE(valley.Refittable);
+    EXPECT_FALSE(valley.Refitted.HasLower || valley.Refitted.HasUpper) << "no refitted range for the period";
+    EXPECT_EQ(scan.BestPositions()[static_cast<std::size_t>(TParameter::Period)], pair.Positions.Period);
+    for (TParameter parameter : {TParameter::Mass, TParameter::Offset})
+        EXPECT_EQ(scan.Valley(parameter).Refitted.Best, parameter == TParameter::Mass ? scan.BestPositions()[1]
+                                                                                      : scan.BestPositions()[4]);
 }
 
 // Twenty orbits of 10 days: chi-squared along the period has side valleys half a day apart. A pupil
-// in the side valley next to the true period sees the ranges of that valley: every refit walks
-// down from where the pupil stands and never leaps to the deeper one. The side valley's walls come
-// from the circular orbit's refitted sums written out here.
+// in the side valley next to the true period sees the ranges of that valley: the period stays
+// where she set it, so every refit lies at her period, never in the deeper valley. The side
+// valley's walls come from the circular orbit's refitted sums written out here.
 TEST(Kepler, RefitsStayInTheValleyOfTheCurrentPosition)
 {
     TCorrelatedPair pair;
@@ -266,13 +265,17 @@ TEST(Kepler, RefitsStayInTheValleyOfTheCurrentPosition)
     scan.Start(start, TCorrelatedPair::Planet, pair.Data);
     while (scan.Step(50)) { }
     ASSERT_TRUE(scan.Complete());
-    EXPECT_GT(scan.BestChiSquare(), profile(floor) - 50) << "no leap to the true valley's 0";
-    const TValleyRange& refitted = scan.Valley(TParameter::Period).Refitted;
-    EXPECT_GT(refitted.Best / 1000, lowRidge);
-    EXPECT_LT(refitted.Best / 1000, highRidge);
-    ASSERT_TRUE(refitted.HasLower && refitted.HasUpper);
-    EXPECT_GT(refitted.Lower / 1000, lowRidge);
-    EXPECT_LT(refitted.Upper / 1000, highRidge);
-    EXPECT_LT(refitted.Lower / 1000, floor + 0.1);
-    EXPECT_GT(refitted.Upper / 1000, floor - 0.1);
+    const double held = profile(start.Period / 1000.0);
+    EXPECT_GT(scan.BestChiSquare(), held - 50) << "no leap to the true valley's 0";
+    // The circular orbit at her period is one the refit may reach (it also frees e): no higher.
+    EXPECT_LE(scan.BestChiSquare(), held + 1e-3 * held);
+    for (TParameter parameter : AllParameters) {
+        const TValley& valley = scan.Valley(parameter);
+        EXPECT_EQ(valley.Refitted.Best == start.Period, parameter == TParameter::Period);
+        for (std::int32_t i = valley.First; parameter != TParameter::Period && i < valley.End(); ++i)
+            EXPECT_GT(valley.Profile[static_cast<std::size_t>(i)], held - 50) << ParameterName(parameter);
+    }
+    const TValleyRange& red = scan.Valley(TParameter::Period).Conditional;
+    EXPECT_GT(red.Lower / 1000, lowRidge);
+    EXPECT_LT(red.Upper / 1000, highRidge);
 }

@@ -67,9 +67,11 @@ constexpr std::string_view Help =
     "  OFFSET        time offset bar, seconds (tens of seconds for three planets) (-900000..600000)\n"
     "  --suggest     take the planet's suggested fit instead of the five positions\n"
     "  --points      also print every curve point, 'X Y' per line, after a line CurvePoints\n"
-    "  --valleys     also print chi-squared of the exact Keplerian model (Chi2Exact), the number of\n"
-    "                measurements, Chi2Exact / (N - 5) and, per parameter, the Delta chi-squared = 1\n"
-    "                range with the other four held and with them refitted:\n"
+    "  --valleys     also print chi-squared of the exact Keplerian model (Chi2Exact), the smallest\n"
+    "                with the period held (Chi2Best), the number of measurements (a record repeated\n"
+    "                one period later counted once), Chi2Best / (N - 4) and, per parameter, the Delta\n"
+    "                chi-squared = 1 range with the other four held and with the others refitted (the\n"
+    "                period always held: '-' for its own refitted bounds):\n"
     "                Valley.NAME=<held low> <held high> <refitted low> <refitted high>, in days (period,\n"
     "                offset), the mass bar's unit, -, degrees; '-' for a bound beyond the scroll bar's end\n"
     "  --png FILE    write the diagram picture as PNG\n"
@@ -216,8 +218,9 @@ void PrintValleys(const TValleyScan& scan, TPlanetId planet, std::ostream& out)
 {
     const std::int32_t n = scan.MeasurementCount();
     out << "Chi2Exact=" << Number(scan.ChiSquareHere()) << '\n'
+        << "Chi2Best=" << Number(scan.BestChiSquare()) << '\n'
         << "Measurements=" << n << '\n'
-        << "ReducedChi2=" << (n > ParameterCount ? Number(scan.ChiSquareHere() / (n - ParameterCount)) : "-") << '\n';
+        << "ReducedChi2=" << (n > FittedParameterCount ? Number(ReducedChi2(scan.BestChiSquare(), n)) : "-") << '\n';
     for (TParameter parameter : AllParameters) {
         const TValley& valley = scan.Valley(parameter);
         out << "Valley." << ValleyNames[static_cast<std::size_t>(parameter)] << '=';

@@ -36,7 +36,7 @@ test('Auswertung follows the fit, moves scroll bars, plays the cursor and saves'
       'canvas pixels equal the core\'s');
     const state = await page.evaluate(() => window.rvfit.state());
     assert.equal(state.timeCursorColumn, (await analysis(page)).cursorColumn);
-    assert.match(await page.getAttribute('#ResidualImage', 'aria-description'), /Residuen.*m\/s/);
+    assert.match(await page.getAttribute('#ResidualImage', 'aria-description'), /Abweichungen.*m\/s/);
     // Each tab shows its page's pictures, each named and described.
     const seen = [];
     for (const tab of ['#Tab1', '#Tab2', '#Tab3']) {
@@ -60,7 +60,7 @@ test('Auswertung follows the fit, moves scroll bars, plays the cursor and saves'
     assert.notEqual(after.largestShares, before);
     assert.equal(await page.textContent('#LargestText'), after.largestShares);
     await poll(page, () => !window.rvfit.analysis().valleysPending);
-    assert.match(await page.textContent('#ValleyText'), /Umlaufzeit in Tagen: rot .* bis .*; grün /);
+    assert.match(await page.textContent('#ValleyText'), /Umlaufzeit: T = .* Tage \(fest: .*\); rot .* bis /);
   });
 
   await t.test('a click on a valley and Enter on it move that scroll bar through the page', async () => {
