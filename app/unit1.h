@@ -176,7 +176,7 @@ private:
     void ShowPictures();
     void ShowTable();
     void MoveFocus(const TFormState& state);
-    void ShowAnalysis(const TFormState& state);
+    void ShowAnalysis();
     void PlaceAnalysis();
     void CreateAnalysisWindow();
 

@@ -4,6 +4,7 @@
 // valleys in small slices, maps a click on a valley to a scroll-bar position, and moves the time
 // cursor that the orbit picture and the diagram share. Pure C++; both views draw what it holds.
 
+#include "analysis_layout.h"
 #include "analysis_pictures.h"
 #include "form_core.h"
 #include "mass_view.h"
@@ -71,6 +72,9 @@ public:
     bool Sweep(double nowMilliseconds);
     bool Playing() const { return IsPlaying; }
     const std::string& PlayCaption() const { return Caption; }
+    // The page the compact view shows under its tabs, in every view.
+    void ShowPage(TAnalysisPage page) { Page = page; }
+    TAnalysisPage ShownPage() const { return Page; }
 
     // A picture is drawn when it is asked for after a change: a view asks only for the pictures
     // it shows, so that a change costs only what is on view.
@@ -130,6 +134,7 @@ private:
     TOrbitCursor CursorAt;
     int Cursor = PlotLeft + PlotWidth / 2;
     bool IsPlaying = false;
+    TAnalysisPage Page = TAnalysisPage::Residuals;
     // Where and when the running sweep started, and its last step; a negative start: not yet.
     int SweepFrom = 0;
     double SweepStart = -1;

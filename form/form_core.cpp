@@ -407,15 +407,33 @@ void TFormCore::Button13Click() { Form.Panel2Visible = false; }
 // What is on view from the axis line on: diagram columns 40..739 with the curve and the title,
 // or the data panel while it is open. The axis title lies left of it, so the corner gets its
 // own label on the diagram's grey.
-const TRaster& TFormCore::Button3Click(const TRaster* dataPanel)
+namespace {
+
+// The export's picture of a diagram-sized `source`: its columns from the velocity axis on, and the
+// corner label.
+void ComposeExport(TRaster& picture, const TRaster& source)
 {
-    const TRaster& source = Form.Panel1Visible && dataPanel != nullptr ? *dataPanel : OnView;
-    TRaster& picture = ExportPicture();
     picture.DrawPart(0, 0, source, PlotLeft, 0, ExportWidth, ExportHeight);
     picture.SetFont(Font8pt, false);
     picture.SetBrush(clDiagramGrey);
     picture.SetFontColor(clBlack);
     picture.TextOut(ExportCornerX, ExportCornerY, ExportCornerLabel);
+}
+
+} // namespace
+
+const TRaster& TFormCore::Button3Click(const TRaster* dataPanel)
+{
+    const TRaster& source = Form.Panel1Visible && dataPanel != nullptr ? *dataPanel : OnView;
+    TRaster& picture = ExportPicture();
+    ComposeExport(picture, source);
+    return picture;
+}
+
+TRaster TFormCore::DiagramWithCurve() const
+{
+    TRaster picture(ExportWidth, ExportHeight);
+    ComposeExport(picture, OnView);
     return picture;
 }
 

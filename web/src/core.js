@@ -36,26 +36,21 @@ export async function loadCore(options = {}) {
       if (panelRgba !== null) core.pixelBuffer(layout.diagramWidth, layout.diagramHeight).set(panelRgba);
       return core.button3Click(panelRgba !== null);
     },
-    // The program core's time: `now` in milliseconds (performance.now); returns the delay
-    // until it wants to run again, or -1 for never.
+    // The program core's time: `now` in milliseconds (performance.now); returns { at, atFrame }:
+    // when it wants to run again on that clock (Infinity: never), and whether at the next frame.
     step: (now) => core.step(now),
-    // "Auswertung": its events, its pictures as RGBA by part name ('ResidualImage',
-    // 'ValleyImage1', ...) and its texts, the CSV bytes.
-    moveCursor: (column) => core.moveCursor(column),
-    cursorColumn: () => core.cursorColumn(),
-    playButtonClick: () => core.playButtonClick(),
-    analysisRevision: () => core.revision(),
-    fileStem: () => core.fileStem(),
-    valleyClick: (index, x) => core.valleyClick(index, x),
-    valleyEnter: (index) => core.valleyEnter(index),
+    // "Auswertung": its inputs by part name (what each does, the core's layout says), its state
+    // and texts, its pictures as RGBA by part name, and the files "Speichern" writes.
+    analysisKey: (part, key) => core.analysisKey(part, key),
+    analysisPointer: (part, x, dragged) => core.analysisPointer(part, x, dragged),
+    // True when the click asks the page to save analysisFiles().
+    analysisClick: (part) => core.analysisClick(part),
+    analysisFiles: () => core.analysisFiles(),
     analysisTexts: (shownOnly = false) => core.analysisTexts(shownOnly),
-    showAnalysisPage: (page) => core.showAnalysisPage(page),
-    analysisPage: () => core.analysisPage(),
     // Where "Auswertung" goes in a window of width x height: { beside, left, top, width, height }.
     analysisPlacement: (width, height) => core.analysisPlacement(width, height),
     analysisPixels: (name) => ownedPixels(core.analysisRgba(name)),
     copyAnalysisPixels: (name, target) => target.set(clamped(core.analysisRgba(name))),
-    csv: () => core.csv(),
     // "Oberfäche": `rgba` (width x height, the program's area) through the core, as PNG bytes.
     screenPng(rgba, width, height) {
       core.pixelBuffer(width, height).set(rgba);

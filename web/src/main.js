@@ -93,7 +93,7 @@ class Page {
     this.run(() => this.core.scrollBarChange(bar, position));
   }
 
-  // The "Diagramm" export's PNG bytes, also saved by the analysis.
+  // The "Diagramm" export's PNG bytes.
   diagramPng() {
     return this.core.exportPng(this.panelPixels());
   }
@@ -192,8 +192,7 @@ class Page {
   // The core's time runs first: what it moved (the playing cursor, a slice of the valleys) is
   // shown at once, and the one timer waits for its next wish.
   render() {
-    const now = performance.now();
-    const next = this.core.step(now);
+    const wish = this.core.step(performance.now());
     this.focus.before();
     const state = this.core.state();
     this.showFlags(state);
@@ -208,10 +207,10 @@ class Page {
     this.focus.after();
     this.state = state;
     clearTimeout(this.stepTimer);
-    // A wish within a frame waits for the display's next one, so that the playing cursor moves
-    // with the display; a longer one counts from `now`, so that the drawing above never stretches it.
-    if (next > 0 && next <= this.layout.frameMilliseconds) this.stepAtNextFrame();
-    else if (next >= 0) this.stepTimer = setTimeout(() => this.run(() => {}), Math.max(0, next - (performance.now() - now)));
+    // The playing cursor's wish waits for the display's next frame, so that it moves with the
+    // display; any other wish is a time on the clock the core was given.
+    if (wish.atFrame) this.stepAtNextFrame();
+    else if (wish.at !== Infinity) this.stepTimer = setTimeout(() => this.run(() => {}), Math.max(0, wish.at - performance.now()));
   }
 
   // The panels and buttons that the core shows, hides, enables or disables.
