@@ -183,7 +183,7 @@ void TAnalysisWindow::CreateControls()
     setFixedSize(layout.Width, layout.Height);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, WindowGrey);
+    palette.setColor(QPalette::Window, Colour(clWindowGrey));
     palette.setColor(QPalette::WindowText, Qt::white);
     setPalette(palette);
 }

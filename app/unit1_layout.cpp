@@ -28,7 +28,6 @@ namespace {
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 QRect Place(const TLayoutEntry& entry) { return QRect(entry.Left, entry.Top, entry.Width, entry.Height); }
 QFont FontOf(const TLayoutEntry& entry) { return SansFont(entry.FontSize, entry.Bold); }
-QColor Colour(TColor colour) { return QColor::fromRgba(colour); }
 
 void SetColours(QWidget* control, const QColor& text, const QColor& background)
 {
@@ -150,7 +149,9 @@ QWidget* MakeGrid(QWidget* parent, const TLayoutEntry& entry)
 QWidget* MakeControl(QWidget* parent, const TLayoutEntry& entry)
 {
     switch (entry.Kind) {
-    case TControlKind::GroupBox: return new TGroupBox(parent, Place(entry), Utf8(entry.Caption));
+    case TControlKind::GroupBox:
+        return new TGroupBox(parent, Place(entry), Utf8(entry.Caption), Colour(entry.Background),
+                             Colour(entry.TextColour));
     case TControlKind::Panel: return MakePanel(parent, entry);
     case TControlKind::Image: return MakeImage(parent, entry);
     case TControlKind::Label: return MakeLabel(parent, entry);

@@ -8,6 +8,7 @@
 #include "diagram.h"
 #include "measurement_table.h"
 #include "orbit_model.h"
+#include "parameters.h"
 #include "planet_id.h"
 #include "raster.h"
 
@@ -187,7 +188,9 @@ public:
     std::uint64_t PictureRevision() const { return PictureChanges; }
 
 private:
-    static bool MovePosition(std::int32_t& position, std::int32_t value, const TScrollBarRange& range);
+    bool MovePosition(TParameter parameter, std::int32_t value);
+    void ChangeParameter(TParameter parameter, std::int32_t position);
+    void MoveAllPositions(const TScrollBarPositions& positions);
     void RecomputeAndDraw();
     void DrawCurve();
     void HideCurve();

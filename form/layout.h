@@ -4,6 +4,7 @@
 // and whether it starts visible and enabled. The desktop window and the web page both build
 // their controls from this table, so the two cannot drift apart. Pure C++.
 
+#include "planet_id.h"
 #include "raster.h"
 
 #include <array>
@@ -92,8 +93,11 @@ const TLayoutEntry* FindControl(std::string_view name);
 // The order in which Tab moves through the controls (names from FormLayout).
 std::span<const char* const> TabOrder();
 
-// The radio buttons in the order of TPlanetId (pidNone first).
+// The radio buttons in the order of TPlanetId (pidNone first): the one place that pairs them.
 std::span<const char* const> PlanetRadioButtons();
+// The planet the radio button `control` checks; pidNone for "keine Daten" and for a control that
+// is no planet's radio button.
+TPlanetId PlanetOfRadioButton(std::string_view control);
 
 // The star card of picture number 2..14 (not 7): the control's name, or nullptr.
 const char* StarCardControl(int pictureNumber);
