@@ -2,8 +2,9 @@
 // every control at its place and size in pixels, with its text, font, colours, visibility,
 // enabled state, tab order and the German name a screen reader announces. Creation order is
 // stacking order: a later sibling lies above an earlier one. Values are set before any handler
-// is connected, so building the window runs no handler. What only this window needs (scroll-bar
-// ranges from the model, the opaque mass caption, ...) stays in code below.
+// is connected, so building the window runs no handler. What only this window needs (Qt's scroll
+// bars set from the parameters' ranges, as the page sets its sliders; the opaque mass caption, ...)
+// stays in code below.
 
 #include "unit1.h"
 

@@ -29,8 +29,8 @@ inline constexpr double CursorColumnsPerSecond = 90.0;
 // A pause in the sweep longer than this (a hidden tab, a closed view) goes on from where the
 // cursor stood rather than leaping ahead.
 inline constexpr double CursorSweepGapMilliseconds = 250.0;
-// Where a view waits after the last change before the valleys are computed, and how long one slice
-// of that work may run; a step of the scan is one chi-squared sum (well under a millisecond here,
+// How long the program core waits after the last change before the valleys are computed, and how
+// long one slice of that work may run; a step of the scan is one chi-squared sum (well under a millisecond here,
 // a few in the browser at the worst), so that no event waits longer than 16 ms.
 inline constexpr int ValleyQuietMilliseconds = 150;
 inline constexpr int ValleySliceMilliseconds = 8;
@@ -48,11 +48,13 @@ public:
     TAnalysisCore(const TAnalysisCore&) = delete;
     TAnalysisCore& operator=(const TAnalysisCore&) = delete;
 
-    // Takes the window's planet and positions: residuals, orbit and mass at once, the valleys
-    // cancelled and marked for a new scan. Cheap when nothing changed.
+    // Takes the window's planet and positions: the residual table and the readings at once (the
+    // pictures when a view asks for them), the valleys cancelled and marked for a new scan. Cheap
+    // when nothing changed.
     void Follow(const TFormCore& form);
 
-    // Computes up to `points` valley points (each one integration); true while points remain.
+    // Computes up to `points` valley points (each a chi-squared sum of the exact Keplerian curve,
+    // with its refit); true while points remain.
     bool StepValleys(int points);
     bool ValleysPending() const;
     // The scroll-bar position a click at column x of a valley's picture means; none before the
