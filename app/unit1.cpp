@@ -46,7 +46,7 @@ TForm1::TForm1() : Program(std::make_unique<TProgramCore>(SystemDecimalSeparator
     StepTimer.setSingleShot(true);
     // The playing cursor steps once per frame: a coarse timer would let frames slip by milliseconds.
     StepTimer.setTimerType(Qt::PreciseTimer);
-    connect(&StepTimer, &QTimer::timeout, this, [this] { ShowState(); });
+    connect(&StepTimer, &QTimer::timeout, this, [this] { StepAndShowState(); });
     DiagramPicture = RasterImage(FormCore().DiagramOnView());
     CardPicture = RasterImage(FormCore().InformationCard());
     ScreenPicture = RasterImage(FormCore().ScreenBitmap()).copy();
@@ -63,7 +63,7 @@ void TForm1::CreateAnalysisWindow()
     TAnalysisWindow::TMainWindowLink main;
     main.Run = [this](const std::function<void(TProgramCore&)>& event) {
         event(*Program);
-        ShowState();
+        StepAndShowState();
     };
     main.Closed = [this] {
         if (FormCore().State().AnalysisVisible)
@@ -77,7 +77,7 @@ void TForm1::CreateAnalysisWindow()
 void TForm1::Run(void (TFormCore::*handler)())
 {
     Program->Run(handler);
-    ShowState();
+    StepAndShowState();
 }
 
 void TForm1::ConnectHandlers()
@@ -85,7 +85,7 @@ void TForm1::ConnectHandlers()
     for (const auto& [bar, control] : ScrollBarWidgets)
         connect(bar, &QScrollBar::valueChanged, this, [this, control = control](int position) {
             Program->ScrollBarChange(*control, position);
-            ShowState();
+            StepAndShowState();
         });
     for (const TClickHandler& handler : ClickHandlers()) {
         const QLatin1String name(handler.Control);
@@ -105,7 +105,7 @@ void TForm1::ConnectHandlers()
 
 // --- Showing the state --------------------------------------------------------------------------
 
-void TForm1::ShowState()
+void TForm1::StepAndShowState()
 {
     const TStepWish wish = Program->Step(static_cast<double>(Clock.elapsed()));
     const TFormState& state = FormCore().State();

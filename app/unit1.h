@@ -167,8 +167,9 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
 
-    // Showing the core's state (unit1.cpp).
-    void ShowState();
+    // Showing the core's state (unit1.cpp); the core's time runs first, so that what it moved is
+    // shown at once.
+    void StepAndShowState();
     void ShowScreens(const TFormState& state);
     void ShowPositions(const TFormState& state);
     void ShowReadouts(const TFormState& state);

@@ -67,24 +67,9 @@ void WriteScrollBar(TJsonWriter& json, const TScrollBarControl& bar)
 
 void WriteEntry(TJsonWriter& json, const TLayoutEntry& entry)
 {
-    json.BeginObject()
-        .Member("name", entry.Name)
-        .Member("kind", ControlKindName(entry.Kind))
-        .Member("parent", entry.Parent)
-        .Member("left", entry.Left)
-        .Member("top", entry.Top)
-        .Member("width", entry.Width)
-        .Member("height", entry.Height)
-        .Member("caption", entry.Caption)
-        .Member("fontSize", entry.FontSize)
-        .Member("bold", entry.Bold)
-        .Member("textColour", entry.TextColour)
-        .Member("background", entry.Background)
-        .Member("accessibleName", entry.AccessibleName)
-        .Member("description", entry.Description)
-        .Member("visible", entry.Visible)
-        .Member("enabled", entry.Enabled)
-        .EndObject();
+    json.BeginObject();
+    VisitLayoutFields(entry, [&json](const char* key, auto value) { json.Member(key, value); });
+    json.EndObject();
 }
 
 void WriteNames(TJsonWriter& json, std::string_view key, std::span<const char* const> names)
@@ -388,11 +373,13 @@ private:
 
 } // namespace rvfit
 
+// The page's whole interface to the core, declared here alone: web/src/core.js hands every method
+// of "ProgramCore" to the page as it is and adds only the conveniences that copy pixels.
 EMSCRIPTEN_BINDINGS(rvfit_core)
 {
     using namespace rvfit;
     emscripten::function("layoutJson", &LayoutJson);
-    emscripten::class_<TWebCore>("FormCore")
+    emscripten::class_<TWebCore>("ProgramCore")
         .constructor<>()
         .function("scrollBarChange", &TWebCore::ScrollBarChange)
         .function("click", &TWebCore::Click)

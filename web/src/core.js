@@ -12,19 +12,26 @@ function ownedPixels(view) {
   return clamped(view).slice();
 }
 
+// The methods the bindings declare (web/bindings.cpp), each handed to the page as it is.
+function boundMethods(core, prototype) {
+  const methods = {};
+  for (const name of Object.getOwnPropertyNames(prototype)) {
+    if (name !== 'constructor' && typeof prototype[name] === 'function') methods[name] = prototype[name].bind(core);
+  }
+  return methods;
+}
+
 // `options` go to the core's module factory (how its wasm is loaded).
 export async function loadCore(options = {}) {
   const module = await createRvfitCore(options);
-  const core = new module.FormCore();
+  const core = new module.ProgramCore();
   const layout = JSON.parse(module.layoutJson());
 
   return {
     layout,
-    scrollBarChange: (bar, position) => core.scrollBarChange(bar, position),
-    click: (name) => core.click(name),
-    checkPlanet: (planet) => core.checkPlanet(planet),
-    state: () => core.state(),
-    table: () => core.table(),
+    ...boundMethods(core, module.ProgramCore.prototype),
+    // Conveniences over the bound methods: pixels copied out of wasm memory, and the exports'
+    // pixels passed in.
     // RGBA bytes of the diagram as on view (diagramWidth x diagramHeight) and of the card.
     diagramPixels: () => ownedPixels(core.diagramRgba()),
     cardPixels: () => ownedPixels(core.cardRgba()),
@@ -36,19 +43,7 @@ export async function loadCore(options = {}) {
       if (panelRgba !== null) core.pixelBuffer(layout.diagramWidth, layout.diagramHeight).set(panelRgba);
       return core.button3Click(panelRgba !== null);
     },
-    // The program core's time: `now` in milliseconds (performance.now); returns { at, atFrame }:
-    // when it wants to run again on that clock (Infinity: never), and whether at the next frame.
-    step: (now) => core.step(now),
-    // "Auswertung": its inputs by part name (what each does, the core's layout says), its state
-    // and texts, its pictures as RGBA by part name, and the files "Speichern" writes.
-    analysisKey: (part, key) => core.analysisKey(part, key),
-    analysisPointer: (part, x, dragged) => core.analysisPointer(part, x, dragged),
-    // True when the click asks the page to save analysisFiles().
-    analysisClick: (part) => core.analysisClick(part),
-    analysisFiles: () => core.analysisFiles(),
-    analysisTexts: (shownOnly = false) => core.analysisTexts(shownOnly),
-    // Where "Auswertung" goes in a window of width x height: { beside, left, top, width, height }.
-    analysisPlacement: (width, height) => core.analysisPlacement(width, height),
+    // "Auswertung": a picture as RGBA by its part's name.
     analysisPixels: (name) => ownedPixels(core.analysisRgba(name)),
     copyAnalysisPixels: (name, target) => target.set(clamped(core.analysisRgba(name))),
     // "Oberfäche": `rgba` (width x height, the program's area) through the core, as PNG bytes.

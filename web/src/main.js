@@ -9,6 +9,7 @@ import { paintArea } from './area_picture.js';
 import { coreOptions } from './loading.js';
 import { FocusKeeper } from './focus.js';
 import { watchScreenSize } from './screen_size.js';
+import { installTestHooks } from './test_hooks.js';
 
 const stage = document.getElementById('stage');
 const form = document.getElementById('Form1');
@@ -56,7 +57,7 @@ class Page {
     this.focus = new FocusKeeper(form, this.controls, this.layout.tabOrder);
     this.connect();
     this.resize();
-    this.render();
+    this.stepAndRender();
   }
 
   // --- Events -------------------------------------------------------------------------------
@@ -85,7 +86,7 @@ class Page {
   run(handler) {
     this.flush();
     handler();
-    this.render();
+    this.stepAndRender();
   }
 
   // A key, an arrow or the track moves a scroll bar at once.
@@ -191,7 +192,7 @@ class Page {
 
   // The core's time runs first: what it moved (the playing cursor, a slice of the valleys) is
   // shown at once, and the one timer waits for its next wish.
-  render() {
+  stepAndRender() {
     const wish = this.core.step(performance.now());
     this.focus.before();
     const state = this.core.state();
@@ -333,25 +334,5 @@ async function start() {
 }
 
 const started = start();
-// Test hooks: everything a browser test needs, without reaching into the page's internals.
-window.rvfit = {
-  ready: started.then(() => undefined),
-  layout: () => started.then((page) => page.layout),
-  state: () => { currentPage.run(() => {}); return currentPage.core.state(); },
-  table: () => currentPage.core.table(),
-  diagramPixels: () => currentPage.core.diagramPixels(),
-  cardPixels: () => currentPage.core.cardPixels(),
-  exportPng: () => currentPage.core.exportPng(currentPage.panelPixels()),
-  // RGBA of the program's area (1024 x 704) as "Oberfäche" paints it, and its PNG bytes.
-  areaPixels: () => currentPage.areaPixels(),
-  screenPng: () => currentPage.core.screenPng(currentPage.areaPixels(), currentPage.layout.width,
-    currentPage.layout.height),
-  // "Auswertung": its texts and state, and the RGBA of a picture by its part's name
-  // ('ResidualImage', 'ValleyImage1', ...) as the core holds it.
-  analysis: () => { currentPage.run(() => {}); return currentPage.core.analysisTexts(); },
-  analysisPixels: (name) => currentPage.core.analysisPixels(name),
-  // Resolves once the coalesced scroll-bar positions have reached the core and been shown.
-  settled: () => new Promise((resolve) => requestAnimationFrame(() => { currentPage.run(() => {}); resolve(); })),
-};
-let currentPage = null;
-started.then((page) => { currentPage = page; }, (error) => shell.fail('start', error));
+installTestHooks(started);
+started.catch((error) => shell.fail('start', error));
