@@ -253,7 +253,7 @@ bool TAnalysisWindow::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     const std::string name = entry->Name;
     const bool pressed = event->type() == QEvent::MouseButtonPress;
-    const bool dragged = event->type() == QEvent::MouseMove &&
+    const bool dragged = entry->Drags && event->type() == QEvent::MouseMove &&
                          (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton);
     if (entry->Pointer != TAnalysisAction::None && (pressed || dragged)) {
         const int x = PointerColumn(event);

@@ -116,6 +116,7 @@ TAnalysisLayout Compact()
     residuals.Description = "Zeitmarke mit den Pfeiltasten oder der Maus verschieben";
     residuals.Keys = {{TViewKey::ArrowLeft, TAnalysisAction::CursorStepLeft}, {TViewKey::ArrowRight, TAnalysisAction::CursorStepRight}};
     residuals.Pointer = TAnalysisAction::CursorToPointer;
+    residuals.Drags = true;
     parts.push_back(std::move(residuals));
     parts.push_back(Picture("ShareImage", Residuals, 0, sharesTop, SharePictureWidth, SharePictureHeight,
                             "Anteile an der Summe der Abweichungsquadrate", SharesOf, DescribeShares));

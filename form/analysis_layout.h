@@ -89,7 +89,8 @@ struct TAnalysisEntry {
     std::optional<TParameter> Valley; // the parameter of a valley's picture
     // The page the part belongs to; a tab's own page is the one it shows.
     TAnalysisPage Page = TAnalysisPage::Residuals;
-    TAnalysisAction Pointer = TAnalysisAction::None; // what a press of the pointer (or a drag) does
+    TAnalysisAction Pointer = TAnalysisAction::None; // what a press of the pointer does
+    bool Drags = false; // and a drag with the pointer held down, too
     TAnalysisAction Click = TAnalysisAction::None;   // what a click of a button or tab does
     TAnalysisPictureOf Picture = nullptr;  // a picture's raster
     // The text the part shows: a paragraph, a field's or a list's content, a button's caption where

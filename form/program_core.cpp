@@ -165,7 +165,7 @@ bool TProgramCore::AnalysisKey(std::string_view part, std::string_view key)
 void TProgramCore::AnalysisPointer(std::string_view part, int x, bool dragged)
 {
     const TAnalysisEntry* entry = FindAnalysisPart(part);
-    if (entry == nullptr || (dragged && entry->Pointer != TAnalysisAction::CursorToPointer))
+    if (entry == nullptr || (dragged && !entry->Drags))
         return;
     RunAnalysisAction(*entry, entry->Pointer, x);
 }

@@ -72,7 +72,8 @@ public:
     // The key `key` (by the name browsers give it) on the part `part`; false where the part takes
     // no such key, so that the view lets the key go on.
     bool AnalysisKey(std::string_view part, std::string_view key);
-    // The pointer pressed (`dragged` false) or dragged with its button held at column x of the part.
+    // The pointer pressed (`dragged` false) or dragged with its button held (where the part's
+    // Drags says so) at column x of the part.
     void AnalysisPointer(std::string_view part, int x, bool dragged);
     // A click on a button or tab; returns what it did: SaveFiles asks the view to save the files.
     TAnalysisAction AnalysisClick(std::string_view part);

@@ -374,6 +374,7 @@ TEST(ProgramTables, EveryAnalysisPartSaysWhatItShowsAndWhatItsInputsDo)
         }
         const bool clickable = part.Kind == TAnalysisPartKind::Button || part.Kind == TAnalysisPartKind::Tab;
         EXPECT_EQ(part.Click != TAnalysisAction::None, clickable) << part.Name;
+        EXPECT_TRUE(!part.Drags || part.Pointer != TAnalysisAction::None) << part.Name << " drags without a press";
         if (part.Valley) {
             EXPECT_EQ(part.Name, ValleyPartName(*part.Valley));
         }

@@ -108,7 +108,9 @@ export class AnalysisView {
         element.focus();
         point(event, false);
       });
-      element.addEventListener('pointermove', (event) => { if (element.hasPointerCapture(event.pointerId)) point(event, true); });
+      if (part.drags) {
+        element.addEventListener('pointermove', (event) => { if (element.hasPointerCapture(event.pointerId)) point(event, true); });
+      }
     }
     if (part.keys) {
       const keys = part.keys.split(' ');
