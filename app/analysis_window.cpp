@@ -8,9 +8,14 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+
+#include <array>
+#include <string>
 
 namespace rvfit {
 
@@ -18,7 +23,9 @@ namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-QLabel* MakeText(QWidget* parent)
+QWidget* MakePicture(QWidget* parent, const QRect& place) { return new TImage(parent, place); }
+
+QWidget* MakeParagraph(QWidget* parent, const QRect&)
 {
     auto* label = new QLabel(parent);
     label->setWordWrap(true);
@@ -27,14 +34,106 @@ QLabel* MakeText(QWidget* parent)
     return label;
 }
 
+QWidget* MakeButton(QWidget* parent, const QRect&) { return new QPushButton(parent); }
+
+QWidget* MakeTab(QWidget* parent, const QRect&)
+{
+    auto* tab = new QPushButton(parent);
+    tab->setCheckable(true);
+    tab->setAutoExclusive(true);
+    return tab;
+}
+
+QWidget* MakeField(QWidget* parent, const QRect&) { return new QLineEdit(parent); }
+QWidget* MakeList(QWidget* parent, const QRect&) { return new QListWidget(parent); }
+
+void ShowNoText(QWidget*, const QString&) {}
+void ShowLabelText(QWidget* part, const QString& text) { static_cast<QLabel*>(part)->setText(text); }
+
+void ShowButtonText(QWidget* part, const QString& text)
+{
+    static_cast<QPushButton*>(part)->setText(text);
+    part->setAccessibleName(text);
+}
+
+void ShowFieldText(QWidget* part, const QString& text)
+{
+    auto* field = static_cast<QLineEdit*>(part);
+    if (field->text() != text)
+        field->setText(text);
+}
+
+void ShowListText(QWidget* part, const QString& text)
+{
+    auto* list = static_cast<QListWidget*>(part);
+    list->clear();
+    list->addItems(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+}
+
+// One row per kind of part: how the view makes it and shows its text. A kind missing here fails
+// the window's test, so that a new kind of part needs one row here and no switch elsewhere.
+struct TPartMaker {
+    TAnalysisPartKind Kind;
+    QWidget* (*Make)(QWidget* parent, const QRect& place);
+    void (*ShowText)(QWidget* part, const QString& text);
+};
+
+constexpr std::array<TPartMaker, 6> PartMakers = {{
+    {TAnalysisPartKind::Picture, MakePicture, ShowNoText},
+    {TAnalysisPartKind::Text, MakeParagraph, ShowLabelText},
+    {TAnalysisPartKind::Button, MakeButton, ShowButtonText},
+    {TAnalysisPartKind::Tab, MakeTab, ShowButtonText},
+    {TAnalysisPartKind::Field, MakeField, ShowFieldText},
+    {TAnalysisPartKind::List, MakeList, ShowListText},
+}};
+
+const TPartMaker* MakerOf(TAnalysisPartKind kind)
+{
+    for (const TPartMaker& maker : PartMakers)
+        if (maker.Kind == kind)
+            return &maker;
+    return nullptr;
+}
+
+// The desktop's key codes by the names the layout gives the keys.
+struct TKeyCode {
+    int Code;
+    TViewKey Key;
+};
+constexpr std::array<TKeyCode, 10> KeyCodes = {{
+    {Qt::Key_Left, TViewKey::ArrowLeft},
+    {Qt::Key_Right, TViewKey::ArrowRight},
+    {Qt::Key_Up, TViewKey::ArrowUp},
+    {Qt::Key_Down, TViewKey::ArrowDown},
+    {Qt::Key_Home, TViewKey::Home},
+    {Qt::Key_End, TViewKey::End},
+    {Qt::Key_PageUp, TViewKey::PageUp},
+    {Qt::Key_PageDown, TViewKey::PageDown},
+    {Qt::Key_Return, TViewKey::Enter},
+    {Qt::Key_Enter, TViewKey::Enter},
+}};
+
+// The key's name as the layout knows it, or "" for a key no part takes.
+std::string_view KeyName(int code)
+{
+    for (const TKeyCode& key : KeyCodes)
+        if (key.Code == code)
+            return ViewKeyName(key.Key);
+    return {};
+}
+
+int PointerColumn(QEvent* event) { return static_cast<int>(static_cast<QMouseEvent*>(event)->position().x()); }
+
 } // namespace
 
-TAnalysisWindow::TAnalysisWindow(TProgramCore& program, TMainWindow mainWindow)
+bool TAnalysisWindow::MakesKind(TAnalysisPartKind kind) { return MakerOf(kind) != nullptr; }
+
+TAnalysisWindow::TAnalysisWindow(TProgramCore& program, TMainWindowLink mainWindow)
     : Program(program), Main(std::move(mainWindow))
 {
-    setObjectName(QStringLiteral("Auswertung"));
-    setWindowTitle(QString::fromUtf8(AnalysisTitle));
-    setAccessibleName(QString::fromUtf8(AnalysisTitle));
+    setObjectName(Text(AnalysisTitle));
+    setWindowTitle(Text(AnalysisTitle));
+    setAccessibleName(Text(AnalysisTitle));
     CreateControls();
 }
 
@@ -43,70 +142,66 @@ TAnalysisWindow::~TAnalysisWindow() = default;
 QWidget* TAnalysisWindow::MakePart(const TAnalysisEntry& entry)
 {
     const QRect place(entry.Left, entry.Top, entry.Width, entry.Height);
-    QWidget* part = nullptr;
-    switch (entry.Kind) {
-    case TAnalysisPartKind::Picture: {
-        auto* image = new TImage(this, place);
-        image->ShowRaster(*Program.AnalysisPicture(entry.Name));
-        image->installEventFilter(this);
-        part = image;
-        break;
-    }
-    case TAnalysisPartKind::Text: part = MakeText(this); break;
-    case TAnalysisPartKind::Button: part = new QPushButton(Text(entry.Caption), this); break;
-    case TAnalysisPartKind::Tab: {
-        auto* tab = new QPushButton(Text(entry.Caption), this);
-        tab->setCheckable(true);
-        tab->setAutoExclusive(true);
-        part = tab;
-        break;
-    }
-    }
+    QWidget* part = MakerOf(entry.Kind)->Make(this, place);
     part->setObjectName(Text(entry.Name));
     part->setGeometry(place);
     part->setFont(SansFont(entry.FontSize, entry.Bold));
+    MakerOf(entry.Kind)->ShowText(part, Text(entry.Caption));
     if (!entry.AccessibleName.empty())
         part->setAccessibleName(Text(entry.AccessibleName));
     if (!entry.Description.empty())
         part->setAccessibleDescription(Text(entry.Description));
-    if (*entry.Keys != '\0')
+    if (!entry.Keys.empty())
         part->setFocusPolicy(Qt::StrongFocus);
     return part;
 }
 
+// Every input goes to the program core by the part's name; what it does, the layout says.
+void TAnalysisWindow::Connect(const TAnalysisEntry& entry, QWidget* part)
+{
+    if (!entry.Keys.empty() || entry.Pointer != TAnalysisAction::None)
+        part->installEventFilter(this);
+    if (entry.Click == TAnalysisAction::None)
+        return;
+    const std::string name = entry.Name;
+    connect(static_cast<QPushButton*>(part), &QPushButton::clicked, this, [this, name] {
+        TAnalysisAction done = TAnalysisAction::None;
+        Main.Run([&done, &name](TProgramCore& program) { done = program.AnalysisClick(name); });
+        if (done == TAnalysisAction::SaveFiles)
+            AskAndSave();
+    });
+}
+
 void TAnalysisWindow::CreateControls()
 {
-    Layout = AnalysisLayout();
-    const TAnalysisLayout& layout = Layout;
+    const TAnalysisLayout& layout = AnalysisLayout();
     for (const TAnalysisEntry& entry : layout.Entries) {
         QWidget* part = MakePart(entry);
-        if (entry.Valley)
-            ValleyImages[static_cast<std::size_t>(*entry.Valley)] = static_cast<TImage*>(part);
-        if (entry.Kind == TAnalysisPartKind::Tab) {
-            const TAnalysisPage page = entry.Page;
-            Tabs[static_cast<std::size_t>(page)] = static_cast<QPushButton*>(part);
-            connect(static_cast<QPushButton*>(part), &QPushButton::clicked, this,
-                    [this, page] { Main.Run([page](TProgramCore& program) { program.ShowAnalysisPage(page); }); });
-        }
+        Parts.emplace_back(&entry, part);
+        Connect(entry, part);
     }
-    ResidualImage = findChild<TImage*>(QStringLiteral("ResidualImage"));
-    ShareImage = findChild<TImage*>(QStringLiteral("ShareImage"));
-    OrbitImage = findChild<TImage*>(QStringLiteral("OrbitImage"));
-    MassImage = findChild<TImage*>(QStringLiteral("MassImage"));
-    LargestLabel = findChild<QLabel*>(QStringLiteral("LargestText"));
-    ValleyLabel = findChild<QLabel*>(QStringLiteral("ValleyText"));
-    MassLabel = findChild<QLabel*>(QStringLiteral("MassText"));
-    PlayButton = findChild<QPushButton*>(QStringLiteral("PlayButton"));
-    SaveButton = findChild<QPushButton*>(QStringLiteral("SaveButton"));
-    connect(PlayButton, &QPushButton::clicked, this,
-            [this] { Main.Run([](TProgramCore& program) { program.PlayButtonClick(); }); });
-    connect(SaveButton, &QPushButton::clicked, this, [this] { AskAndSave(); });
     setFixedSize(layout.Width, layout.Height);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, WindowGrey);
+    palette.setColor(QPalette::Window, Colour(clWindowGrey));
     palette.setColor(QPalette::WindowText, Qt::white);
     setPalette(palette);
+}
+
+QWidget* TAnalysisWindow::Part(std::string_view name) const
+{
+    for (const auto& [entry, part] : Parts)
+        if (entry->Name == name)
+            return part;
+    return nullptr;
+}
+
+const TAnalysisEntry* TAnalysisWindow::EntryOf(const QObject* control) const
+{
+    for (const auto& [entry, part] : Parts)
+        if (part == control)
+            return entry;
+    return nullptr;
 }
 
 // --- Showing the analysis ---------------------------------------------------------------------
@@ -117,12 +212,11 @@ void TAnalysisWindow::ShowPage()
     const int page = static_cast<int>(Program.AnalysisPage());
     if (std::exchange(ShownPage, page) == page)
         return;
-    for (const TAnalysisEntry& entry : Layout.Entries) {
-        auto* part = findChild<QWidget*>(Text(entry.Name));
-        if (entry.Kind == TAnalysisPartKind::Tab)
-            static_cast<QPushButton*>(part)->setChecked(static_cast<int>(entry.Page) == page);
+    for (const auto& [entry, part] : Parts) {
+        if (entry->Kind == TAnalysisPartKind::Tab)
+            static_cast<QPushButton*>(part)->setChecked(static_cast<int>(entry->Page) == page);
         else
-            part->setVisible(static_cast<int>(entry.Page) == page);
+            part->setVisible(static_cast<int>(entry->Page) == page);
     }
     ShownRevision = 0;
 }
@@ -130,23 +224,19 @@ void TAnalysisWindow::ShowPage()
 void TAnalysisWindow::Show()
 {
     ShowPage();
-    const TAnalysisCore& a = Program.Analysis();
-    if (std::exchange(ShownRevision, a.Revision()) == a.Revision())
+    const std::uint64_t revision = Program.Analysis().Revision();
+    if (std::exchange(ShownRevision, revision) == revision)
         return;
     // Only the shown page's pictures are drawn (at the core's asking) and painted.
-    for (const TAnalysisEntry& entry : Layout.Entries) {
-        if (entry.Kind != TAnalysisPartKind::Picture || !Program.AnalysisPartShown(entry))
+    for (const auto& [entry, part] : Parts) {
+        if (entry->Text != nullptr)
+            MakerOf(entry->Kind)->ShowText(part, Text(Program.AnalysisText(*entry)));
+        if (entry->Picture == nullptr || !Program.AnalysisPartShown(*entry))
             continue;
-        Program.AnalysisPicture(entry.Name);
-        auto* image = findChild<TImage*>(Text(entry.Name));
-        image->update();
-        image->setAccessibleDescription(Text(Program.AnalysisDescription(entry.Name)));
+        static_cast<TImage*>(part)->ShowRaster(*Program.AnalysisPicture(entry->Name));
+        part->update();
+        part->setAccessibleDescription(Text(Program.AnalysisDescription(entry->Name)));
     }
-    LargestLabel->setText(Text(a.LargestSharesText()));
-    ValleyLabel->setText(Text(a.ValleySentence()));
-    MassLabel->setText(Text(a.MassText()));
-    PlayButton->setText(Text(a.PlayCaption()));
-    PlayButton->setAccessibleName(Text(a.PlayCaption()));
 }
 
 void TAnalysisWindow::FinishValleys()
@@ -158,41 +248,24 @@ void TAnalysisWindow::FinishValleys()
 
 bool TAnalysisWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ResidualImage) {
-        const bool drag = event->type() == QEvent::MouseButtonPress ||
-                          (event->type() == QEvent::MouseMove && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton));
-        if (drag) {
-            const int column = static_cast<int>(static_cast<QMouseEvent*>(event)->position().x());
-            Main.Run([column](TProgramCore& program) { program.MoveCursor(column); });
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Left || key == Qt::Key_Right) {
-                const int step = key == Qt::Key_Left ? -1 : 1;
-                Main.Run([step](TProgramCore& program) {
-                    program.MoveCursor(program.Analysis().CursorColumn() + step);
-                });
-                return true;
-            }
-        }
-        return false;
+    const TAnalysisEntry* entry = EntryOf(watched);
+    if (entry == nullptr)
+        return QWidget::eventFilter(watched, event);
+    const std::string name = entry->Name;
+    const bool pressed = event->type() == QEvent::MouseButtonPress;
+    const bool dragged = entry->Drags && event->type() == QEvent::MouseMove &&
+                         (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton);
+    if (entry->Pointer != TAnalysisAction::None && (pressed || dragged)) {
+        const int x = PointerColumn(event);
+        Main.Run([&name, x, dragged](TProgramCore& program) { program.AnalysisPointer(name, x, dragged); });
+        return true;
     }
-    for (TParameter parameter : AllParameters) {
-        if (watched != ValleyImages[static_cast<std::size_t>(parameter)])
-            continue;
-        if (event->type() == QEvent::MouseButtonPress) {
-            const int x = static_cast<int>(static_cast<QMouseEvent*>(event)->position().x());
-            Main.Run([parameter, x](TProgramCore& program) { program.ValleyClick(parameter, x); });
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                Main.Run([parameter](TProgramCore& program) { program.ValleyEnter(parameter); });
-                return true;
-            }
-        }
+    if (event->type() == QEvent::KeyPress) {
+        const std::string_view key = KeyName(static_cast<QKeyEvent*>(event)->key());
+        bool taken = false;
+        if (!key.empty())
+            Main.Run([&taken, &name, key](TProgramCore& program) { taken = program.AnalysisKey(name, key); });
+        return taken;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -208,23 +281,23 @@ void TAnalysisWindow::closeEvent(QCloseEvent* event)
 void TAnalysisWindow::AskAndSave()
 {
     const QString suggested = Text(Core().FileStem()) + QStringLiteral(".csv");
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Auswertung speichern"), suggested,
-                                                      QStringLiteral("Tabelle für Tabellenkalkulation (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(this, Text(AnalysisSaveTitle), suggested,
+                                                      Text(AnalysisTableFileType) + QStringLiteral(" (*.csv)"));
     if (!path.isEmpty())
         Save(path);
 }
 
 bool TAnalysisWindow::Save(const QString& path)
 {
-    const QFileInfo csv(path);
-    const QString png = csv.path() + QLatin1Char('/') + csv.completeBaseName() + QStringLiteral(".png");
-    std::string failure = SaveAnalysisCsv(path.toStdString(), Core().Csv());
-    if (failure.empty() && !WriteFileAtomically(png.toStdString(), EncodePng(Main.DiagramExport())).empty())
-        failure = CsvWriteFailedText(png.toStdString());
-    if (failure.empty())
-        return true;
-    QMessageBox::critical(this, windowTitle(), Text(failure));
-    return false;
+    const QFileInfo chosen(path);
+    const QString stem = chosen.path() + QLatin1Char('/') + chosen.completeBaseName();
+    for (const TSavedFile& file : Program.AnalysisFiles(stem.toStdString())) {
+        if (!WriteFileAtomically(file.Name, file.Bytes).empty()) {
+            QMessageBox::critical(this, windowTitle(), Text(CsvWriteFailedText(file.Name)));
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace rvfit

@@ -228,14 +228,15 @@ void TLabel::FitToText()
     resize(AutoSize ? std::max(EmptyWidth, textWidth) : std::max(LayoutWidth, textWidth), height());
 }
 
-TGroupBox::TGroupBox(QWidget* parent, const QRect& geometry, const QString& caption)
-    : QWidget(parent), CaptionText(caption)
+TGroupBox::TGroupBox(QWidget* parent, const QRect& geometry, const QString& caption, const QColor& background,
+                     const QColor& captionColour)
+    : QWidget(parent), CaptionText(caption), CaptionColour(captionColour)
 {
     setGeometry(geometry);
     setAccessibleName(caption.trimmed());
     setAutoFillBackground(true);
     QPalette boxPalette = palette();
-    boxPalette.setColor(QPalette::Window, BoxGrey);
+    boxPalette.setColor(QPalette::Window, background);
     setPalette(boxPalette);
 }
 
@@ -252,9 +253,9 @@ void TGroupBox::paintEvent(QPaintEvent* /*event*/)
     painter.drawRect(1, frameTop + 1, width() - 2, height() - frameTop - 2);
 
     const QRect captionRect(8, 0, metrics.horizontalAdvance(CaptionText), metrics.height());
-    painter.fillRect(captionRect, BoxGrey);
+    painter.fillRect(captionRect, palette().color(QPalette::Window));
     painter.setFont(font);
-    painter.setPen(LightCyan);
+    painter.setPen(CaptionColour);
     painter.drawText(captionRect, Qt::AlignLeft | Qt::AlignTop, CaptionText);
 }
 
@@ -325,7 +326,7 @@ TStringGrid::TStringGrid(QWidget* parent, const QRect& geometry) : QTableWidget(
     setTextElideMode(Qt::ElideNone);
     horizontalHeader()->setTextElideMode(Qt::ElideNone);
     verticalHeader()->setTextElideMode(Qt::ElideNone);
-    setFont(SansFont(Pt10, false));
+    setFont(SansFont(Font10pt, false));
     // The grid's own colours, not the dark panel's it lies on.
     QPalette gridPalette = palette();
     gridPalette.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));

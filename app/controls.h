@@ -78,7 +78,9 @@ private:
 // A group box: a caption in the rounded italic face on the box's colour, over an etched frame.
 class TGroupBox : public QWidget {
 public:
-    TGroupBox(QWidget* parent, const QRect& geometry, const QString& caption);
+    // The box and the caption's cell in `background`, the caption in `captionColour`.
+    TGroupBox(QWidget* parent, const QRect& geometry, const QString& caption, const QColor& background,
+              const QColor& captionColour);
     const QString& Caption() const { return CaptionText; }
 
 protected:
@@ -86,6 +88,7 @@ protected:
 
 private:
     QString CaptionText;
+    QColor CaptionColour;
 };
 
 // A panel with the raised one-pixel bevel and no caption.

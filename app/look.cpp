@@ -21,7 +21,7 @@ QFont SansFont(int pixelSize, bool bold)
 QFont CaptionFont()
 {
     QFont font(RoundedFamily());
-    font.setPixelSize(Pt11);
+    font.setPixelSize(Font11pt);
     font.setBold(true);
     font.setItalic(true);
     return font;
@@ -33,7 +33,7 @@ namespace {
 QPalette WindowPalette()
 {
     QPalette palette;
-    palette.setColor(QPalette::Window, WindowGrey);
+    palette.setColor(QPalette::Window, Colour(clWindowGrey));
     palette.setColor(QPalette::WindowText, Qt::white);
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::AlternateBase, QColor(0xF0, 0xF0, 0xF0));
@@ -58,7 +58,7 @@ void ApplyLook(QApplication& application)
     RegisterEmbeddedFonts();
     application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     application.setPalette(WindowPalette());
-    application.setFont(SansFont(Pt8, false));
+    application.setFont(SansFont(Font8pt, false));
     SpeakGerman(application);
 }
 

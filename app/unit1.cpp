@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace rvfit {
@@ -45,7 +46,7 @@ TForm1::TForm1() : Program(std::make_unique<TProgramCore>(SystemDecimalSeparator
     StepTimer.setSingleShot(true);
     // The playing cursor steps once per frame: a coarse timer would let frames slip by milliseconds.
     StepTimer.setTimerType(Qt::PreciseTimer);
-    connect(&StepTimer, &QTimer::timeout, this, [this] { ShowState(); });
+    connect(&StepTimer, &QTimer::timeout, this, [this] { StepAndShowState(); });
     DiagramPicture = RasterImage(FormCore().DiagramOnView());
     CardPicture = RasterImage(FormCore().InformationCard());
     ScreenPicture = RasterImage(FormCore().ScreenBitmap()).copy();
@@ -59,16 +60,15 @@ TForm1::~TForm1() { delete AnalysisWindow; }
 
 void TForm1::CreateAnalysisWindow()
 {
-    TAnalysisWindow::TMainWindow main;
+    TAnalysisWindow::TMainWindowLink main;
     main.Run = [this](const std::function<void(TProgramCore&)>& event) {
         event(*Program);
-        ShowState();
+        StepAndShowState();
     };
     main.Closed = [this] {
         if (FormCore().State().AnalysisVisible)
             Run(&TFormCore::Button15Click);
     };
-    main.DiagramExport = [this]() -> const TRaster& { return FormCore().Button3Click(); };
     AnalysisWindow = new TAnalysisWindow(*Program, std::move(main));
     // Closing the main window ends the program, the analysis window with it.
     AnalysisWindow->setAttribute(Qt::WA_QuitOnClose, false);
@@ -77,7 +77,7 @@ void TForm1::CreateAnalysisWindow()
 void TForm1::Run(void (TFormCore::*handler)())
 {
     Program->Run(handler);
-    ShowState();
+    StepAndShowState();
 }
 
 TOpenResult TForm1::OpenFitText(std::string_view text)
@@ -92,7 +92,7 @@ void TForm1::ConnectHandlers()
     for (const auto& [bar, control] : ScrollBarWidgets)
         connect(bar, &QScrollBar::valueChanged, this, [this, control = control](int position) {
             Program->ScrollBarChange(*control, position);
-            ShowState();
+            StepAndShowState();
         });
     for (const TClickHandler& handler : ClickHandlers()) {
         const QLatin1String name(handler.Control);
@@ -112,10 +112,9 @@ void TForm1::ConnectHandlers()
 
 // --- Showing the state --------------------------------------------------------------------------
 
-void TForm1::ShowState()
+void TForm1::StepAndShowState()
 {
-    const qint64 now = Clock.elapsed();
-    const int next = Program->Step(static_cast<double>(now));
+    const TStepWish wish = Program->Step(static_cast<double>(Clock.elapsed()));
     const TFormState& state = FormCore().State();
     ShowPositions(state);
     ShowReadouts(state);
@@ -124,11 +123,12 @@ void TForm1::ShowState()
     ShowTable();
     ShowScreens(state);
     MoveFocus(state);
-    ShowAnalysis(state);
-    if (next == StepNever)
+    ShowAnalysis();
+    // The timer runs out when the core asked for, on the clock it was given.
+    if (wish.At == StepNever)
         StepTimer.stop();
-    else // counted from `now`, so that the drawing above never stretches the wish
-        StepTimer.start(std::max<int>(0, next - static_cast<int>(Clock.elapsed() - now)));
+    else
+        StepTimer.start(static_cast<int>(std::max(0.0, std::ceil(wish.At - static_cast<double>(Clock.elapsed())))));
     if (state.Ended)
         close();
 }
@@ -137,9 +137,9 @@ void TForm1::ShowState()
 // program where both fit (in this window when it is wide enough, else a window of its own right of
 // it), else a panel over the diagram's place, so that the scroll bars and their readouts stay in
 // sight. Button15 stays pressed while it is open.
-void TForm1::ShowAnalysis(const TFormState& state)
+void TForm1::ShowAnalysis()
 {
-    const bool open = state.AnalysisVisible && !state.Ended;
+    const bool open = Program->AnalysisOpen();
     Button15->setChecked(open);
     if (!open) {
         AnalysisWindow->hide();

@@ -172,8 +172,9 @@ private:
     void ShowTextOfShownPicture();
     void ConnectHandlers();
 
-    // Showing the core's state (unit1.cpp).
-    void ShowState();
+    // Showing the core's state (unit1.cpp); the core's time runs first, so that what it moved is
+    // shown at once.
+    void StepAndShowState();
     void ShowScreens(const TFormState& state);
     void ShowPositions(const TFormState& state);
     void ShowReadouts(const TFormState& state);
@@ -181,7 +182,7 @@ private:
     void ShowPictures();
     void ShowTable();
     void MoveFocus(const TFormState& state);
-    void ShowAnalysis(const TFormState& state);
+    void ShowAnalysis();
     void PlaceAnalysis();
     void CreateAnalysisWindow();
 

@@ -2,8 +2,9 @@
 // every control at its place and size in pixels, with its text, font, colours, visibility,
 // enabled state, tab order and the German name a screen reader announces. Creation order is
 // stacking order: a later sibling lies above an earlier one. Values are set before any handler
-// is connected, so building the window runs no handler. What only this window needs (scroll-bar
-// ranges from the model, the opaque mass caption, ...) stays in code below.
+// is connected, so building the window runs no handler. What only this window needs (Qt's scroll
+// bars set from the parameters' ranges, as the page sets its sliders; the opaque mass caption, ...)
+// stays in code below.
 
 #include "unit1.h"
 
@@ -33,7 +34,6 @@ namespace {
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 QRect Place(const TLayoutEntry& entry) { return QRect(entry.Left, entry.Top, entry.Width, entry.Height); }
 QFont FontOf(const TLayoutEntry& entry) { return SansFont(entry.FontSize, entry.Bold); }
-QColor Colour(TColor colour) { return QColor::fromRgba(colour); }
 
 void SetColours(QWidget* control, const QColor& text, const QColor& background)
 {
@@ -176,7 +176,9 @@ QWidget* MakeGrid(QWidget* parent, const TLayoutEntry& entry)
 QWidget* MakeControl(QWidget* parent, const TLayoutEntry& entry)
 {
     switch (entry.Kind) {
-    case TControlKind::GroupBox: return new TGroupBox(parent, Place(entry), Utf8(entry.Caption));
+    case TControlKind::GroupBox:
+        return new TGroupBox(parent, Place(entry), Utf8(entry.Caption), Colour(entry.Background),
+                             Colour(entry.TextColour));
     case TControlKind::Panel: return MakePanel(parent, entry);
     case TControlKind::Image: return MakeImage(parent, entry);
     case TControlKind::Label: return MakeLabel(parent, entry);

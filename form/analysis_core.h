@@ -4,6 +4,7 @@
 // valleys in small slices, maps a click on a valley to a scroll-bar position, and moves the time
 // cursor that the orbit picture and the diagram share. Pure C++; both views draw what it holds.
 
+#include "analysis_layout.h"
 #include "analysis_pictures.h"
 #include "form_core.h"
 #include "mass_view.h"
@@ -28,8 +29,8 @@ inline constexpr double CursorColumnsPerSecond = 90.0;
 // A pause in the sweep longer than this (a hidden tab, a closed view) goes on from where the
 // cursor stood rather than leaping ahead.
 inline constexpr double CursorSweepGapMilliseconds = 250.0;
-// Where a view waits after the last change before the valleys are computed, and how long one slice
-// of that work may run; a step of the scan is one chi-squared sum (well under a millisecond here,
+// How long the program core waits after the last change before the valleys are computed, and how
+// long one slice of that work may run; a step of the scan is one chi-squared sum (well under a millisecond here,
 // a few in the browser at the worst), so that no event waits longer than 16 ms.
 inline constexpr int ValleyQuietMilliseconds = 150;
 inline constexpr int ValleySliceMilliseconds = 8;
@@ -47,11 +48,13 @@ public:
     TAnalysisCore(const TAnalysisCore&) = delete;
     TAnalysisCore& operator=(const TAnalysisCore&) = delete;
 
-    // Takes the window's planet and positions: residuals, orbit and mass at once, the valleys
-    // cancelled and marked for a new scan. Cheap when nothing changed.
+    // Takes the window's planet and positions: the residual table and the readings at once (the
+    // pictures when a view asks for them), the valleys cancelled and marked for a new scan. Cheap
+    // when nothing changed.
     void Follow(const TFormCore& form);
 
-    // Computes up to `points` valley points (each one integration); true while points remain.
+    // Computes up to `points` valley points (each a chi-squared sum of the exact Keplerian curve,
+    // with its refit); true while points remain.
     bool StepValleys(int points);
     bool ValleysPending() const;
     // The scroll-bar position a click at column x of a valley's picture means; none before the
@@ -71,6 +74,9 @@ public:
     bool Sweep(double nowMilliseconds);
     bool Playing() const { return IsPlaying; }
     const std::string& PlayCaption() const { return Caption; }
+    // The page the compact view shows under its tabs, in every view.
+    void ShowPage(TAnalysisPage page) { Page = page; }
+    TAnalysisPage ShownPage() const { return Page; }
 
     // A picture is drawn when it is asked for after a change: a view asks only for the pictures
     // it shows, so that a change costs only what is on view.
@@ -130,6 +136,7 @@ private:
     TOrbitCursor CursorAt;
     int Cursor = PlotLeft + PlotWidth / 2;
     bool IsPlaying = false;
+    TAnalysisPage Page = TAnalysisPage::Residuals;
     // Where and when the running sweep started, and its last step; a negative start: not yet.
     int SweepFrom = 0;
     double SweepStart = -1;

@@ -18,34 +18,81 @@ constexpr int ButtonHeight = 24;
 constexpr int TabTop = 4;
 constexpr int PageTop = TabTop + ButtonHeight + Gap;
 
-TAnalysisEntry Picture(std::string name, TAnalysisPage page, int left, int top, int width, int height,
-                       std::string accessibleName, std::string description = "", const char* keys = "")
+TAnalysisEntry Part(std::string name, TAnalysisPartKind kind, TAnalysisPage page, int left, int top, int width,
+                   int height)
 {
-    return {std::move(name), TAnalysisPartKind::Picture, left, top, width, height, Font8pt, false, "",
-            std::move(accessibleName), std::move(description), keys, std::nullopt, page};
+    TAnalysisEntry part;
+    part.Name = std::move(name);
+    part.Kind = kind;
+    part.Page = page;
+    part.Left = left;
+    part.Top = top;
+    part.Width = width;
+    part.Height = height;
+    part.FontSize = Font8pt;
+    return part;
 }
 
-TAnalysisEntry Text(std::string name, TAnalysisPage page, int left, int top, int width, int height)
+TAnalysisEntry Picture(std::string name, TAnalysisPage page, int left, int top, int width, int height,
+                       std::string accessibleName, TAnalysisPictureOf picture, TAnalysisTextOf describe)
 {
-    return {std::move(name), TAnalysisPartKind::Text, left, top, width, height, Font8pt, false, "", "", "", "",
-            std::nullopt, page};
+    TAnalysisEntry part = Part(std::move(name), TAnalysisPartKind::Picture, page, left, top, width, height);
+    part.AccessibleName = std::move(accessibleName);
+    part.Picture = picture;
+    part.Describe = describe;
+    return part;
+}
+
+TAnalysisEntry Text(std::string name, TAnalysisPage page, int left, int top, int width, int height,
+                    TAnalysisTextOf text, const char* textKey)
+{
+    TAnalysisEntry part = Part(std::move(name), TAnalysisPartKind::Text, page, left, top, width, height);
+    part.Text = text;
+    part.TextKey = textKey;
+    return part;
 }
 
 TAnalysisEntry Button(std::string name, TAnalysisPage page, int left, int top, std::string caption,
-                      std::string description)
+                      std::string description, TAnalysisAction click)
 {
-    std::string accessibleName = caption;
-    return {std::move(name), TAnalysisPartKind::Button, left, top, ButtonWidth, ButtonHeight, Font10pt, true,
-            std::move(caption), std::move(accessibleName), std::move(description), "", std::nullopt, page};
+    TAnalysisEntry part = Part(std::move(name), TAnalysisPartKind::Button, page, left, top, ButtonWidth, ButtonHeight);
+    part.FontSize = Font10pt;
+    part.Bold = true;
+    part.AccessibleName = caption;
+    part.Caption = std::move(caption);
+    part.Description = std::move(description);
+    part.Click = click;
+    return part;
 }
 
 TAnalysisEntry Tab(TAnalysisPage page, int left, int width)
 {
-    const std::string caption = AnalysisPageCaption(page);
-    return {"Tab" + std::to_string(static_cast<int>(page) + 1), TAnalysisPartKind::Tab, left, TabTop, width,
-            ButtonHeight, Font10pt, true, caption, caption, "zeigt diese Seite der Auswertung", "", std::nullopt,
-            page};
+    TAnalysisEntry part = Part("Tab" + std::to_string(static_cast<int>(page) + 1), TAnalysisPartKind::Tab, page, left,
+                               TabTop, width, ButtonHeight);
+    part.FontSize = Font10pt;
+    part.Bold = true;
+    part.Caption = AnalysisPageCaption(page);
+    part.AccessibleName = part.Caption;
+    part.Description = "zeigt diese Seite der Auswertung";
+    part.Click = TAnalysisAction::ShowPage;
+    return part;
 }
+
+// What the parts show, each read from the analysis core.
+const TRaster& ResidualsOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.ResidualPicture(); }
+const TRaster& SharesOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.SharePicture(); }
+const TRaster& ValleyOf(const TAnalysisCore& core, const TAnalysisEntry& part) { return core.ValleyPicture(*part.Valley); }
+const TRaster& OrbitOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.OrbitPicture(); }
+const TRaster& MassOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.MassPicture(); }
+std::string DescribeResiduals(const TAnalysisCore& core, const TAnalysisEntry&) { return core.ResidualDescription(); }
+std::string DescribeShares(const TAnalysisCore& core, const TAnalysisEntry&) { return core.ShareDescription(); }
+std::string DescribeValley(const TAnalysisCore& core, const TAnalysisEntry& part) { return core.ValleyDescription(*part.Valley); }
+std::string DescribeOrbit(const TAnalysisCore& core, const TAnalysisEntry&) { return core.OrbitDescription(); }
+std::string DescribeMass(const TAnalysisCore& core, const TAnalysisEntry&) { return core.MassDescription(); }
+std::string LargestSharesOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.LargestSharesText(); }
+std::string ValleySentenceOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.ValleySentence(); }
+std::string MassSentenceOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.MassText(); }
+std::string PlayCaptionOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.PlayCaption(); }
 
 // The diagram's size; the tabs along the top, one page under them. The residuals and shares
 // span the full width, so that their columns stand exactly over the diagram's; the five
@@ -63,13 +110,18 @@ TAnalysisLayout Compact()
     using enum TAnalysisPage;
     const int sharesTop = PageTop + ResidualPictureHeight + Gap;
     const int sharesBottom = sharesTop + SharePictureHeight;
-    parts.push_back(Picture("ResidualImage", Residuals, 0, PageTop, ResidualPictureWidth, ResidualPictureHeight,
-                            "Residuen: gemessen minus Modell, mit Fehlerbalken",
-                            "Zeitmarke mit den Pfeiltasten oder der Maus verschieben", "ArrowLeft ArrowRight"));
+    TAnalysisEntry residuals = Picture("ResidualImage", Residuals, 0, PageTop, ResidualPictureWidth,
+                                       ResidualPictureHeight, "Residuen: gemessen minus Modell, mit Fehlerbalken",
+                                       ResidualsOf, DescribeResiduals);
+    residuals.Description = "Zeitmarke mit den Pfeiltasten oder der Maus verschieben";
+    residuals.Keys = {{TViewKey::ArrowLeft, TAnalysisAction::CursorStepLeft}, {TViewKey::ArrowRight, TAnalysisAction::CursorStepRight}};
+    residuals.Pointer = TAnalysisAction::CursorToPointer;
+    residuals.Drags = true;
+    parts.push_back(std::move(residuals));
     parts.push_back(Picture("ShareImage", Residuals, 0, sharesTop, SharePictureWidth, SharePictureHeight,
-                            "Anteile an der Summe der Abweichungsquadrate"));
+                            "Anteile an der Summe der Abweichungsquadrate", SharesOf, DescribeShares));
     parts.push_back(Text("LargestText", Residuals, Margin, sharesBottom + Gap, layout.Width - 2 * Margin,
-                         layout.Height - sharesBottom - Gap - Gap));
+                         layout.Height - sharesBottom - Gap - Gap, LargestSharesOf, "largestShares"));
 
     // 3 + 2 valleys, the second row centred under the first.
     const int valleyGap = (layout.Width - 3 * ValleyPictureWidth) / 4;
@@ -83,27 +135,33 @@ TAnalysisLayout Compact()
                                         column * (ValleyPictureWidth + valleyGap);
         TAnalysisEntry valley = Picture(ValleyPartName(parameter), Valleys, left,
                                         PageTop + row * (ValleyPictureHeight + valleyRowGap), ValleyPictureWidth,
-                                        ValleyPictureHeight, ValleyPictureName(parameter),
-                                        "Klick oder Eingabetaste stellt den Regler dorthin", "Enter");
+                                        ValleyPictureHeight, ValleyPictureName(parameter), ValleyOf, DescribeValley);
+        valley.Description = "Klick oder Eingabetaste stellt den Regler dorthin";
+        valley.Keys = {{TViewKey::Enter, TAnalysisAction::ValleyToFloor}};
+        valley.Pointer = TAnalysisAction::ValleyToPointer;
         valley.Valley = parameter;
         parts.push_back(std::move(valley));
     }
     const int valleyTextTop = PageTop + 2 * ValleyPictureHeight + valleyRowGap + Gap;
     parts.push_back(Text("ValleyText", Valleys, Margin, valleyTextTop, layout.Width - 2 * Margin,
-                         layout.Height - valleyTextTop - Gap));
+                         layout.Height - valleyTextTop - Gap, ValleySentenceOf, "valleySentence"));
 
     const int right = layout.Width - Margin - MassPictureWidth;
     const int buttonTop = PageTop + OrbitPictureSize + Gap;
     parts.push_back(Picture("OrbitImage", OrbitAndMass, Margin, PageTop, OrbitPictureSize, OrbitPictureSize,
-                            "Bahnen von Planet und Stern, von oben gesehen"));
-    parts.push_back(Button("PlayButton", OrbitAndMass, Margin, buttonTop, "", ""));
+                            "Bahnen von Planet und Stern, von oben gesehen", OrbitOf, DescribeOrbit));
+    TAnalysisEntry play = Button("PlayButton", OrbitAndMass, Margin, buttonTop, "", "", TAnalysisAction::PlayOrStop);
+    play.Text = PlayCaptionOf;
+    play.TextKey = "playCaption";
+    parts.push_back(std::move(play));
     parts.push_back(Button("SaveButton", OrbitAndMass, Margin + OrbitPictureSize - ButtonWidth, buttonTop,
-                           "Speichern", "speichert die Messwerttabelle als CSV und das Diagramm als PNG"));
+                           "Speichern", "speichert die Messwerttabelle als CSV und das Diagramm als PNG",
+                           TAnalysisAction::SaveFiles));
     parts.push_back(Picture("MassImage", OrbitAndMass, right, PageTop, MassPictureWidth, MassPictureHeight,
-                            "Wahre Masse und Bahnneigung"));
+                            "Wahre Masse und Bahnneigung", MassOf, DescribeMass));
     const int massTextTop = PageTop + MassPictureHeight + Gap;
     parts.push_back(Text("MassText", OrbitAndMass, right, massTextTop, MassPictureWidth,
-                         layout.Height - massTextTop - Gap));
+                         layout.Height - massTextTop - Gap, MassSentenceOf, "massSentence"));
     return layout;
 }
 
@@ -124,17 +182,54 @@ const char* AnalysisPageCaption(TAnalysisPage page)
     return "";
 }
 
-TAnalysisLayout AnalysisLayout(TAnalysisArrangement arrangement)
+const char* AnalysisPartKindName(TAnalysisPartKind kind)
+{
+    switch (kind) {
+    case TAnalysisPartKind::Picture: return "Picture";
+    case TAnalysisPartKind::Text: return "Text";
+    case TAnalysisPartKind::Button: return "Button";
+    case TAnalysisPartKind::Tab: return "Tab";
+    case TAnalysisPartKind::Field: return "Field";
+    case TAnalysisPartKind::List: return "List";
+    }
+    return "";
+}
+
+const char* ViewKeyName(TViewKey key)
+{
+    static constexpr std::array<const char*, ViewKeyCount> Names = {
+        "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home", "End", "PageUp", "PageDown", "Enter"};
+    return Names[static_cast<std::size_t>(key)];
+}
+
+std::string KeyShortcuts(const TAnalysisEntry& part)
+{
+    std::string keys;
+    for (const TAnalysisKey& key : part.Keys)
+        keys.append(keys.empty() ? "" : " ").append(ViewKeyName(key.Key));
+    return keys;
+}
+
+const TAnalysisLayout& AnalysisLayout(TAnalysisArrangement arrangement)
 {
     switch (arrangement) {
     case TAnalysisArrangement::Compact: break;
     }
-    return Compact();
+    static const TAnalysisLayout compact = Compact();
+    return compact;
+}
+
+const TAnalysisEntry* FindAnalysisPart(std::string_view name)
+{
+    for (const TAnalysisEntry& part : AnalysisLayout().Entries)
+        if (part.Name == name)
+            return &part;
+    return nullptr;
 }
 
 TAnalysisPlacement ChooseAnalysisPlacement(int roomWidth, int roomHeight)
 {
-    const TAnalysisLayout view = AnalysisLayout(TAnalysisArrangement::Compact);
+    const TAnalysisLayout& view = AnalysisLayout(TAnalysisArrangement::Compact);
     const int besideWidth = LayoutWidth + AnalysisGap + view.Width;
     const int besideHeight = std::max(LayoutHeight, view.Height);
     if (roomWidth >= besideWidth && roomHeight >= besideHeight)

@@ -5,20 +5,38 @@
 
 #include "parameters.h"
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rvfit {
 
 inline constexpr const char* AnalysisTitle = "Auswertung";
+// The desktop's dialog for "Speichern": its title and the name of the table's file type.
+inline constexpr const char* AnalysisSaveTitle = "Auswertung speichern";
+inline constexpr const char* AnalysisTableFileType = "Tabelle für Tabellenkalkulation";
 
+class TAnalysisCore;
+class TRaster;
+
+// Each kind is one row of each view's table of part makers: a kind a view lacks fails its test,
+// so that a new kind never needs a switch of its own in a view.
 enum class TAnalysisPartKind {
     Picture, // shows one of the analysis core's rasters pixel for pixel
     Text,    // a paragraph of the core's text, wrapped, selectable
     Button,
     Tab,     // chooses the page shown under the row of tabs
+    Field,   // one line of text the pupil may type, read back by the core
+    List,    // rows of text, one a line of the core's text, in a list the pupil can scroll
 };
+inline constexpr std::array<TAnalysisPartKind, 6> AnalysisPartKinds = {
+    TAnalysisPartKind::Picture, TAnalysisPartKind::Text,  TAnalysisPartKind::Button,
+    TAnalysisPartKind::Tab,     TAnalysisPartKind::Field, TAnalysisPartKind::List,
+};
+// The kind's name in the page's layout: "Picture", "Text", ...
+const char* AnalysisPartKindName(TAnalysisPartKind kind);
 
 // The pages of the compact view, one shown at a time under the tabs.
 enum class TAnalysisPage { Residuals, Valleys, OrbitAndMass };
@@ -26,20 +44,64 @@ inline constexpr int AnalysisPageCount = 3;
 // The tabs' captions, by page.
 const char* AnalysisPageCaption(TAnalysisPage page);
 
+// What an input on a part does. The program core runs each one (TProgramCore::AnalysisKey,
+// AnalysisPointer, AnalysisClick); only SaveFiles comes back to the view, which alone can ask
+// where to save and write there.
+enum class TAnalysisAction {
+    None,
+    CursorStepLeft,  // the time cursor one column left
+    CursorStepRight, // and right
+    CursorToPointer, // the time cursor to the column under the pointer, pressed or dragged
+    ValleyToPointer, // at a press: the valley's scroll bar to the position under the pointer
+    ValleyToFloor,   // the valley's scroll bar to the valley's floor
+    ShowPage,        // a tab: its page is shown
+    PlayOrStop,      // "Abspielen" / "Anhalten"
+    SaveFiles,       // the view asks where and writes the core's files (TProgramCore::AnalysisFiles)
+};
+
+// The keys a part may take. The page gets their names from the browser (KeyboardEvent.key); the
+// desktop maps its own key codes to them.
+enum class TViewKey { ArrowLeft, ArrowRight, ArrowUp, ArrowDown, Home, End, PageUp, PageDown, Enter };
+inline constexpr int ViewKeyCount = 9;
+const char* ViewKeyName(TViewKey key); // "ArrowLeft", ...
+
+// A key a part takes with the focus, and what it does.
+struct TAnalysisKey {
+    TViewKey Key;
+    TAnalysisAction Action;
+};
+
+struct TAnalysisEntry;
+// What a part shows, read from the analysis core whenever a view shows the part.
+using TAnalysisPictureOf = const TRaster& (*)(const TAnalysisCore& core, const TAnalysisEntry& part);
+using TAnalysisTextOf = std::string (*)(const TAnalysisCore& core, const TAnalysisEntry& part);
+
 struct TAnalysisEntry {
     std::string Name; // "ResidualImage", "ValleyImage1", "PlayButton", ...
-    TAnalysisPartKind Kind;
-    int Left, Top, Width, Height;
-    int FontSize; // character height in pixels at 96 dpi
-    bool Bold;
+    TAnalysisPartKind Kind = TAnalysisPartKind::Text;
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    int FontSize = 0; // character height in pixels at 96 dpi
+    bool Bold = false;
     std::string Caption;        // a button's fixed caption; "" where the core sets it
     std::string AccessibleName; // "" where the caption or the core's text names the part
     std::string Description;    // until the core describes what the picture shows
-    const char* Keys;           // keys the part takes with the focus ("" : it takes no focus)
+    std::vector<TAnalysisKey> Keys; // keys the part takes with the focus (none: it takes no focus)
     std::optional<TParameter> Valley; // the parameter of a valley's picture
     // The page the part belongs to; a tab's own page is the one it shows.
-    TAnalysisPage Page;
+    TAnalysisPage Page = TAnalysisPage::Residuals;
+    TAnalysisAction Pointer = TAnalysisAction::None; // what a press of the pointer does
+    bool Drags = false; // and a drag with the pointer held down, too
+    TAnalysisAction Click = TAnalysisAction::None;   // what a click of a button or tab does
+    TAnalysisPictureOf Picture = nullptr;  // a picture's raster
+    // The text the part shows: a paragraph, a field's or a list's content, a button's caption where
+    // the core sets it; and the key the page's texts carry it by ("largestShares").
+    TAnalysisTextOf Text = nullptr;
+    const char* TextKey = "";
+    TAnalysisTextOf Describe = nullptr; // what a picture shows, for screen readers
 };
+
+// The part's keys as one text, for a screen reader's list of shortcuts: "ArrowLeft ArrowRight".
+std::string KeyShortcuts(const TAnalysisEntry& part);
 
 // The button of the main window that opens and closes the view; it shows whether it is open.
 inline constexpr const char* AnalysisButton = "Button15";
@@ -56,7 +118,10 @@ struct TAnalysisLayout {
 // The part that shows the valley of `parameter`: "ValleyImage1" for the period, ...
 std::string ValleyPartName(TParameter parameter);
 
-TAnalysisLayout AnalysisLayout(TAnalysisArrangement arrangement = TAnalysisArrangement::Compact);
+// Built once; every view and the bindings loop over the same table.
+const TAnalysisLayout& AnalysisLayout(TAnalysisArrangement arrangement = TAnalysisArrangement::Compact);
+// The part named `name`, or nullptr.
+const TAnalysisEntry* FindAnalysisPart(std::string_view name);
 
 // Where the view stands: beside the program's area where both fit at full size, else over the
 // diagram, so that the scroll bars and their readouts stay in sight either way.

@@ -1,5 +1,7 @@
 #include "form_core.h"
 
+#include "layout.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -63,9 +65,10 @@ TFormCore::TFormCore(std::string decimalSeparator)
       Title(DiagramWidth - TitleLeft, TitleHeight, clDiagramGrey),
       Card(CardWidth, CardHeight, clCardGrey)
 {
-    // As laid out: every star card but HD 80606's and Corot-9's is visible until a selection.
+    // As laid out (every star card but HD 80606's and Corot-9's) until a selection.
     for (int number = 2; number <= 14; ++number)
-        Form.StarCardVisible[static_cast<std::size_t>(number)] = number != 7 && number != 10 && number != 11;
+        if (const char* card = StarCardControl(number))
+            Form.StarCardVisible[static_cast<std::size_t>(number)] = FindControl(card)->Visible;
     DrawTitle();
     ComposeOnView();
 }
@@ -83,9 +86,11 @@ void TFormCore::FormCreate()
 
 // --- Parameter changes --------------------------------------------------------------------------
 
-// A scroll bar fires no change when it is set to where it stands.
-bool TFormCore::MovePosition(std::int32_t& position, std::int32_t value, const TScrollBarRange& range)
+// A scroll bar fires no change when it is set to where it stands; its range is its parameter's.
+bool TFormCore::MovePosition(TParameter parameter, std::int32_t value)
 {
+    const TScrollBarRange& range = ParameterRange(parameter);
+    std::int32_t& position = PositionOf(Form.Positions, parameter);
     const std::int32_t clamped = std::clamp(value, range.Min, range.Max);
     if (clamped == position)
         return false;
@@ -93,36 +98,28 @@ bool TFormCore::MovePosition(std::int32_t& position, std::int32_t value, const T
     return true;
 }
 
-void TFormCore::ScrollBar1Change(std::int32_t position)
-{
-    if (MovePosition(Form.Positions.Eccentricity, position, EccentricityRange))
-        RecomputeAndDraw();
-}
+void TFormCore::ScrollBar1Change(std::int32_t position) { ChangeParameter(TParameter::Eccentricity, position); }
+void TFormCore::ScrollBar2Change(std::int32_t position) { ChangeParameter(TParameter::Angle, position); }
+void TFormCore::ScrollBar3Change(std::int32_t position) { ChangeParameter(TParameter::Period, position); }
+void TFormCore::ScrollBar4Change(std::int32_t position) { ChangeParameter(TParameter::Mass, position); }
+void TFormCore::ScrollBar5Change(std::int32_t position) { ChangeParameter(TParameter::Offset, position); }
 
-void TFormCore::ScrollBar2Change(std::int32_t position)
+// The offset's position is kept as text in the hidden Edit8 as well.
+void TFormCore::ChangeParameter(TParameter parameter, std::int32_t position)
 {
-    if (MovePosition(Form.Positions.Angle, position, AngleRange))
-        RecomputeAndDraw();
-}
-
-void TFormCore::ScrollBar3Change(std::int32_t position)
-{
-    if (MovePosition(Form.Positions.Period, position, PeriodRange))
-        RecomputeAndDraw();
-}
-
-void TFormCore::ScrollBar4Change(std::int32_t position)
-{
-    if (MovePosition(Form.Positions.Mass, position, MassRange))
-        RecomputeAndDraw();
-}
-
-void TFormCore::ScrollBar5Change(std::int32_t position)
-{
-    if (!MovePosition(Form.Positions.Offset, position, OffsetRange))
+    if (!MovePosition(parameter, position))
         return;
-    Form.Edit8 = std::to_string(Form.Positions.Offset);
+    if (parameter == TParameter::Offset)
+        Form.Edit8 = std::to_string(Form.Positions.Offset);
     RecomputeAndDraw();
+}
+
+// In the order of the fit suggestions (AllParameters), each position that differs from the
+// current one runs its scroll bar's change at once.
+void TFormCore::MoveAllPositions(const TScrollBarPositions& positions)
+{
+    for (const TParameter parameter : AllParameters)
+        ChangeParameter(parameter, PositionOf(positions, parameter));
 }
 
 void TFormCore::RecomputeAndDraw()
@@ -189,19 +186,20 @@ void TFormCore::DrawTitle()
 
 // --- Planet selection ---------------------------------------------------------------------------
 
-void TFormCore::RadioButton1Click() { CheckPlanet(pidKepler5b); }
-void TFormCore::RadioButton2Click() { CheckPlanet(pidHD17156b); }
-void TFormCore::RadioButton3Click() { CheckPlanet(pidXO3b); }
-void TFormCore::RadioButton4Click() { CheckPlanet(pidCorot10b); }
-void TFormCore::RadioButton5Click() { CheckPlanet(pidNone); }
-void TFormCore::RadioButton6Click() { CheckPlanet(pidHATP14b); }
-void TFormCore::RadioButton7Click() { CheckPlanet(pidHATP2b); }
-void TFormCore::RadioButton8Click() { CheckPlanet(pidHD80606b); }
-void TFormCore::RadioButton9Click() { CheckPlanet(pidCorot9b); }
-void TFormCore::RadioButton10Click() { CheckPlanet(pidProximaCenb); }
-void TFormCore::RadioButton11Click() { CheckPlanet(pidGliese581c); }
-void TFormCore::RadioButton12Click() { CheckPlanet(pidHD85512b); }
-void TFormCore::RadioButton15Click() { CheckPlanet(pidGliese686b); }
+// Which planet each radio button checks is the layout's (PlanetRadioButtons).
+void TFormCore::RadioButton1Click() { CheckPlanet(PlanetOfRadioButton("RadioButton1")); }
+void TFormCore::RadioButton2Click() { CheckPlanet(PlanetOfRadioButton("RadioButton2")); }
+void TFormCore::RadioButton3Click() { CheckPlanet(PlanetOfRadioButton("RadioButton3")); }
+void TFormCore::RadioButton4Click() { CheckPlanet(PlanetOfRadioButton("RadioButton4")); }
+void TFormCore::RadioButton5Click() { CheckPlanet(PlanetOfRadioButton("RadioButton5")); }
+void TFormCore::RadioButton6Click() { CheckPlanet(PlanetOfRadioButton("RadioButton6")); }
+void TFormCore::RadioButton7Click() { CheckPlanet(PlanetOfRadioButton("RadioButton7")); }
+void TFormCore::RadioButton8Click() { CheckPlanet(PlanetOfRadioButton("RadioButton8")); }
+void TFormCore::RadioButton9Click() { CheckPlanet(PlanetOfRadioButton("RadioButton9")); }
+void TFormCore::RadioButton10Click() { CheckPlanet(PlanetOfRadioButton("RadioButton10")); }
+void TFormCore::RadioButton11Click() { CheckPlanet(PlanetOfRadioButton("RadioButton11")); }
+void TFormCore::RadioButton12Click() { CheckPlanet(PlanetOfRadioButton("RadioButton12")); }
+void TFormCore::RadioButton15Click() { CheckPlanet(PlanetOfRadioButton("RadioButton15")); }
 
 void TFormCore::CheckPlanet(TPlanetId planet)
 {
@@ -312,26 +310,13 @@ void TFormCore::Button11Click()
 
 // --- Fit suggestion -----------------------------------------------------------------------------
 
-// Each position that differs from the current one runs its scroll bar's handler at once.
-void TFormCore::Button7Click()
-{
-    const TFitSuggestion& suggestion = FitSuggestions(Form.Checked);
-    ScrollBar3Change(suggestion.Period);
-    ScrollBar4Change(suggestion.Mass);
-    ScrollBar1Change(suggestion.Eccentricity);
-    ScrollBar2Change(suggestion.Angle);
-    ScrollBar5Change(suggestion.Offset);
-}
+void TFormCore::Button7Click() { MoveAllPositions(FitSuggestions(Form.Checked).Positions()); }
 
 void TFormCore::ShowFit(TPlanetId planet, const TScrollBarPositions& positions)
 {
     Form.Panel3Visible = false;
     CheckPlanet(planet);
-    ScrollBar3Change(positions.Period);
-    ScrollBar4Change(positions.Mass);
-    ScrollBar1Change(positions.Eccentricity);
-    ScrollBar2Change(positions.Angle);
-    ScrollBar5Change(positions.Offset);
+    MoveAllPositions(positions);
     if (!Form.CurveOnView)
         RecomputeAndDraw();
 }
@@ -407,15 +392,33 @@ void TFormCore::Button13Click() { Form.Panel2Visible = false; }
 // What is on view from the axis line on: diagram columns 40..739 with the curve and the title,
 // or the data panel while it is open. The axis title lies left of it, so the corner gets its
 // own label on the diagram's grey.
-const TRaster& TFormCore::Button3Click(const TRaster* dataPanel)
+namespace {
+
+// The export's picture of a diagram-sized `source`: its columns from the velocity axis on, and the
+// corner label.
+void ComposeExport(TRaster& picture, const TRaster& source)
 {
-    const TRaster& source = Form.Panel1Visible && dataPanel != nullptr ? *dataPanel : OnView;
-    TRaster& picture = ExportPicture();
     picture.DrawPart(0, 0, source, PlotLeft, 0, ExportWidth, ExportHeight);
     picture.SetFont(Font8pt, false);
     picture.SetBrush(clDiagramGrey);
     picture.SetFontColor(clBlack);
     picture.TextOut(ExportCornerX, ExportCornerY, ExportCornerLabel);
+}
+
+} // namespace
+
+const TRaster& TFormCore::Button3Click(const TRaster* dataPanel)
+{
+    const TRaster& source = Form.Panel1Visible && dataPanel != nullptr ? *dataPanel : OnView;
+    TRaster& picture = ExportPicture();
+    ComposeExport(picture, source);
+    return picture;
+}
+
+TRaster TFormCore::DiagramWithCurve() const
+{
+    TRaster picture(ExportWidth, ExportHeight);
+    ComposeExport(picture, OnView);
     return picture;
 }
 

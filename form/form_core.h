@@ -8,6 +8,7 @@
 #include "diagram.h"
 #include "measurement_table.h"
 #include "orbit_model.h"
+#include "parameters.h"
 #include "planet_id.h"
 #include "raster.h"
 
@@ -146,6 +147,9 @@ public:
     // panel is open, that is the panel, whose pixels only the view has: it passes them as
     // `dataPanel` (740 x 500, the panel's top-left corner at diagram pixel (0, 0)).
     const TRaster& Button3Click(const TRaster* dataPanel = nullptr);
+    // The export's picture of the diagram with its curve, whether or not the data panel is open,
+    // made apart from ExportBitmap (for "Speichern" in "Auswertung").
+    TRaster DiagramWithCurve() const;
     // "Oberfäche": the view reads the screen (a platform matter) into `screen` and the capture
     // keeps its top-left 1040 x 740 pixels; where the screen is smaller, ScreenBitmap keeps what
     // it held there. `at` is where `screen`'s top-left corner lies on the screen.
@@ -184,7 +188,9 @@ public:
     std::uint64_t PictureRevision() const { return PictureChanges; }
 
 private:
-    static bool MovePosition(std::int32_t& position, std::int32_t value, const TScrollBarRange& range);
+    bool MovePosition(TParameter parameter, std::int32_t value);
+    void ChangeParameter(TParameter parameter, std::int32_t position);
+    void MoveAllPositions(const TScrollBarPositions& positions);
     void RecomputeAndDraw();
     void DrawCurve();
     void HideCurve();

@@ -77,7 +77,7 @@ std::string SliderValueText(const TFormState& state, const TScrollBarControl& ba
     if (readout.empty())
         return std::to_string(position);
     if (bar.Parameter == TParameter::Mass)
-        return readout + (state.Label4Colour == clCaptionYellow ? " Erdmassen" : " Jupitermassen");
+        return readout + " " + std::string(ParameterUnit(TParameter::Mass, state.Checked));
     return readout + bar.Unit;
 }
 

@@ -28,7 +28,7 @@ struct TScrollBarControl {
     TParameter Parameter;
     void (TFormCore::*Change)(std::int32_t);
     std::string TFormState::*Readout; // the readout beside the bar; nullptr for the offset, which has none
-    const char* Unit;                  // spoken after the readout; the mass's follows its caption
+    const char* Unit;                  // spoken after the readout; the mass's is its planet's (ParameterUnit)
 };
 
 // The five scroll bars in the order of their names, which is the order the page's state lists

@@ -257,6 +257,15 @@ std::span<const char* const> TabOrder() { return Tabs; }
 
 std::span<const char* const> PlanetRadioButtons() { return Planets; }
 
+TPlanetId PlanetOfRadioButton(std::string_view control)
+{
+    const auto radios = PlanetRadioButtons();
+    for (std::size_t planet = 0; planet < radios.size(); ++planet)
+        if (control == radios[planet])
+            return static_cast<TPlanetId>(planet);
+    return pidNone;
+}
+
 const char* StarCardControl(int pictureNumber)
 {
     constexpr std::array<const char*, 15> Cards = {nullptr,  nullptr,  "Image2",  "Image3",  "Image4",

@@ -4,6 +4,7 @@
 // and whether it starts visible and enabled. The desktop window and the web page both build
 // their controls from this table, so the two cannot drift apart. Pure C++.
 
+#include "planet_id.h"
 #include "raster.h"
 
 #include <array>
@@ -82,6 +83,10 @@ struct TLayoutEntry {
     bool Enabled;
 };
 
+// Every field of an entry by the key the page reads it by, in one place: `visit(key, value)` for
+// each, the kind by its name.
+template <class TVisit> void VisitLayoutFields(const TLayoutEntry& entry, TVisit&& visit);
+
 // Every control in creation order, which is stacking order: a later sibling lies above an
 // earlier one, and a parent comes before its children. The first entry is the window (Form1).
 std::span<const TLayoutEntry> FormLayout();
@@ -92,8 +97,11 @@ const TLayoutEntry* FindControl(std::string_view name);
 // The order in which Tab moves through the controls (names from FormLayout).
 std::span<const char* const> TabOrder();
 
-// The radio buttons in the order of TPlanetId (pidNone first).
+// The radio buttons in the order of TPlanetId (pidNone first): the one place that pairs them.
 std::span<const char* const> PlanetRadioButtons();
+// The planet the radio button `control` checks; pidNone for "keine Daten" and for a control that
+// is no planet's radio button.
+TPlanetId PlanetOfRadioButton(std::string_view control);
 
 // The star card of picture number 2..14 (not 7): the control's name, or nullptr.
 const char* StarCardControl(int pictureNumber);
@@ -113,5 +121,25 @@ inline constexpr int GridRowHeight = 24;
 // The client area that the controls reach.
 inline constexpr int LayoutWidth = 1024;
 inline constexpr int LayoutHeight = 704;
+
+template <class TVisit> void VisitLayoutFields(const TLayoutEntry& entry, TVisit&& visit)
+{
+    visit("name", entry.Name);
+    visit("kind", ControlKindName(entry.Kind));
+    visit("parent", entry.Parent);
+    visit("left", entry.Left);
+    visit("top", entry.Top);
+    visit("width", entry.Width);
+    visit("height", entry.Height);
+    visit("caption", entry.Caption);
+    visit("fontSize", entry.FontSize);
+    visit("bold", entry.Bold);
+    visit("textColour", entry.TextColour);
+    visit("background", entry.Background);
+    visit("accessibleName", entry.AccessibleName);
+    visit("description", entry.Description);
+    visit("visible", entry.Visible);
+    visit("enabled", entry.Enabled);
+}
 
 } // namespace rvfit

@@ -17,9 +17,6 @@ double SteadyMilliseconds()
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Whole milliseconds until `at`, never negative.
-int Until(double at, double now) { return std::max(0, static_cast<int>(std::ceil(at - now))); }
-
 } // namespace
 
 TProgramCore::TProgramCore(std::string decimalSeparator, std::function<double()> sliceClock)
@@ -38,49 +35,27 @@ TAnalysisCore& TProgramCore::AnalysisCore() const
 
 const TAnalysisCore& TProgramCore::Analysis() const { return AnalysisCore(); }
 
-namespace {
-
-// The valley a part of the analysis layout shows, if it is one.
-std::optional<TParameter> ValleyOf(std::string_view part)
-{
-    for (const TParameter parameter : AllParameters)
-        if (part == ValleyPartName(parameter))
-            return parameter;
-    return std::nullopt;
-}
-
-} // namespace
-
 const TRaster* TProgramCore::AnalysisPicture(std::string_view part) const
 {
-    const TAnalysisCore& analysis = Analysis();
-    if (part == "ResidualImage")
-        return &analysis.ResidualPicture();
-    if (part == "ShareImage")
-        return &analysis.SharePicture();
-    if (part == "OrbitImage")
-        return &analysis.OrbitPicture();
-    if (part == "MassImage")
-        return &analysis.MassPicture();
-    if (const auto valley = ValleyOf(part))
-        return &analysis.ValleyPicture(*valley);
-    return nullptr;
+    const TAnalysisEntry* entry = FindAnalysisPart(part);
+    return entry == nullptr || entry->Picture == nullptr ? nullptr : &entry->Picture(Analysis(), *entry);
+}
+
+std::string TProgramCore::AnalysisText(const TAnalysisEntry& part) const
+{
+    return part.Text == nullptr ? std::string() : part.Text(Analysis(), part);
 }
 
 std::string TProgramCore::AnalysisDescription(std::string_view part) const
 {
-    const TAnalysisCore& analysis = Analysis();
-    if (part == "ResidualImage")
-        return analysis.ResidualDescription();
-    if (part == "ShareImage")
-        return analysis.ShareDescription();
-    if (part == "OrbitImage")
-        return analysis.OrbitDescription();
-    if (part == "MassImage")
-        return analysis.MassDescription();
-    if (const auto valley = ValleyOf(part))
-        return analysis.ValleyDescription(*valley);
-    return "";
+    const TAnalysisEntry* entry = FindAnalysisPart(part);
+    return entry == nullptr || entry->Describe == nullptr ? std::string() : entry->Describe(Analysis(), *entry);
+}
+
+std::vector<TSavedFile> TProgramCore::AnalysisFiles(std::string_view stem) const
+{
+    const std::string name(stem);
+    return {{name + ".csv", Analysis().Csv()}, {name + "-diagramm.png", EncodePng(FormCore.DiagramWithCurve())}};
 }
 
 // --- Events ---------------------------------------------------------------------------------------
@@ -111,8 +86,6 @@ void TProgramCore::CheckPlanet(TPlanetId planet)
     FormCore.CheckPlanet(planet);
     AfterHandler();
 }
-
-void TProgramCore::Follow() { AfterHandler(); }
 
 // While the view is open it follows every change; a change makes the valleys wait for rest
 // again, so that a dragged thumb never waits for them.
@@ -155,7 +128,58 @@ void TProgramCore::ValleyEnter(TParameter parameter)
 
 void TProgramCore::PlayButtonClick() { AnalysisCore().PlayButtonClick(); }
 
-void TProgramCore::ShowAnalysisPage(TAnalysisPage page) { Page = page; }
+void TProgramCore::ShowAnalysisPage(TAnalysisPage page) { AnalysisCore().ShowPage(page); }
+
+TAnalysisPage TProgramCore::AnalysisPage() const { return Analysis().ShownPage(); }
+
+// What an input on a part does, as its entry in the analysis layout says; `x` is the pointer's
+// column where the action needs one.
+void TProgramCore::RunAnalysisAction(const TAnalysisEntry& part, TAnalysisAction action, int x)
+{
+    switch (action) {
+    case TAnalysisAction::None:
+    case TAnalysisAction::SaveFiles: break;
+    case TAnalysisAction::CursorStepLeft: MoveCursor(Analysis().CursorColumn() - 1); break;
+    case TAnalysisAction::CursorStepRight: MoveCursor(Analysis().CursorColumn() + 1); break;
+    case TAnalysisAction::CursorToPointer: MoveCursor(x); break;
+    case TAnalysisAction::ValleyToPointer: ValleyClick(*part.Valley, x); break;
+    case TAnalysisAction::ValleyToFloor: ValleyEnter(*part.Valley); break;
+    case TAnalysisAction::ShowPage: ShowAnalysisPage(part.Page); break;
+    case TAnalysisAction::PlayOrStop: PlayButtonClick(); break;
+    }
+}
+
+bool TProgramCore::AnalysisKey(std::string_view part, std::string_view key)
+{
+    const TAnalysisEntry* entry = FindAnalysisPart(part);
+    if (entry == nullptr)
+        return false;
+    for (const TAnalysisKey& taken : entry->Keys) {
+        if (key == ViewKeyName(taken.Key)) {
+            RunAnalysisAction(*entry, taken.Action, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A valley moves its scroll bar at the press alone; the cursor follows the drag too.
+void TProgramCore::AnalysisPointer(std::string_view part, int x, bool dragged)
+{
+    const TAnalysisEntry* entry = FindAnalysisPart(part);
+    if (entry == nullptr || (dragged && !entry->Drags))
+        return;
+    RunAnalysisAction(*entry, entry->Pointer, x);
+}
+
+TAnalysisAction TProgramCore::AnalysisClick(std::string_view part)
+{
+    const TAnalysisEntry* entry = FindAnalysisPart(part);
+    if (entry == nullptr)
+        return TAnalysisAction::None;
+    RunAnalysisAction(*entry, entry->Click, 0);
+    return entry->Click;
+}
 
 void TProgramCore::FinishValleys()
 {
@@ -233,12 +257,15 @@ void TProgramCore::NudgeScrollBar(const TScrollBarControl& bar)
 
 // --- Time -----------------------------------------------------------------------------------------
 
-int TProgramCore::Step(double nowMilliseconds)
+TStepWish TProgramCore::Step(double nowMilliseconds)
 {
     if (!AnalysisOpen())
-        return StepNever;
-    int next = StepNever;
-    const auto want = [&next](int delay) { next = next == StepNever ? delay : std::min(next, delay); };
+        return {};
+    TStepWish wish;
+    const auto want = [&wish](double at, bool atFrame) {
+        if (at < wish.At)
+            wish = {at, atFrame};
+    };
 
     if (ValleyPhase == TValleyPhase::QuietFromNextStep) {
         QuietUntil = nowMilliseconds + ValleyQuietMilliseconds;
@@ -249,16 +276,16 @@ int TProgramCore::Step(double nowMilliseconds)
     if (ValleyPhase == TValleyPhase::Slicing)
         ComputeSlice();
     if (ValleyPhase == TValleyPhase::Quiet)
-        want(Until(QuietUntil, nowMilliseconds));
+        want(QuietUntil, false);
     else if (ValleyPhase == TValleyPhase::Slicing)
-        want(0); // the next slice once the events waiting now have had their turn
+        want(nowMilliseconds, false); // the next slice once the events waiting now have had their turn
 
     if (Analysis().Playing()) {
         if (AnalysisCore().Sweep(nowMilliseconds))
             ShowCursor();
-        want(CursorFrameMilliseconds);
+        want(nowMilliseconds + CursorFrameMilliseconds, true);
     }
-    return next;
+    return wish;
 }
 
 // Valley points until the slice's time is used, so that no event waits longer than a slice.

@@ -13,14 +13,28 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rvfit {
 
-// What Step returns when it wants no further call until the next event.
-inline constexpr int StepNever = -1;
+// When Step wants to run again, on the clock the view passed in: `At` in milliseconds, StepNever
+// for not before the next event; `AtFrame` when the wish is the playing cursor's next frame, which
+// a view with a display's frame signal takes from that signal instead.
+inline constexpr double StepNever = std::numeric_limits<double>::infinity();
+struct TStepWish {
+    double At = StepNever;
+    bool AtFrame = false;
+};
+
+// A file "Speichern" writes: its name and its bytes.
+struct TSavedFile {
+    std::string Name;
+    std::vector<std::uint8_t> Bytes;
+};
 
 // What opening a link or a code came to: Ok, or a German message that names the link or the code
 // and says what is wrong with it.
@@ -41,14 +55,16 @@ public:
     TFormCore& Form() { return FormCore; }
     const TFormCore& Form() const { return FormCore; }
     const TFormState& State() const { return FormCore.State(); }
-    // Made at its first use: most lessons never open "Auswertung", and its pictures and scratch
-    // model would otherwise lengthen every start, most of all in the browser.
+    // Made when a view first asks for it: a lesson that never opens "Auswertung" never pays for
+    // its pictures and scratch model (the page asks only once the view is open).
     const TAnalysisCore& Analysis() const;
-    // The analysis view is on screen: asked for and the program not ended.
+    // The analysis view is on screen: asked for (Button15) and the program not ended.
     bool AnalysisOpen() const { return State().AnalysisVisible && !State().Ended; }
-    // The raster a picture of the analysis layout shows ("ResidualImage", "ValleyImage2", ...),
-    // and what it says to a screen reader; nullptr and "" for a part that is no picture.
+    // What the part `part` of the analysis layout shows: its raster (nullptr for a part that is no
+    // picture), its text ("" for a part without one) and, for a picture, what it says to a
+    // screen reader.
     const TRaster* AnalysisPicture(std::string_view part) const;
+    std::string AnalysisText(const TAnalysisEntry& part) const;
     std::string AnalysisDescription(std::string_view part) const;
 
     // --- Events of the main window: the handler, then what follows every handler.
@@ -58,11 +74,18 @@ public:
     // The scroll bar `bar` (ScrollBarControls) now stands at `position`.
     void ScrollBarChange(const TScrollBarControl& bar, std::int32_t position);
     void CheckPlanet(TPlanetId planet);
-    // After a handler the view ran on Form() itself (the exports, which need its pixels).
-    void Follow();
 
-    // --- Events of the analysis view.
-    // The time cursor to `column` of the diagram (a drag on the residuals, or the arrow keys).
+    // --- Events of the analysis view: each part's keys, pointer and click do what its entry in
+    // the analysis layout says.
+    // The key `key` (by the name browsers give it) on the part `part`; false where the part takes
+    // no such key, so that the view lets the key go on.
+    bool AnalysisKey(std::string_view part, std::string_view key);
+    // The pointer pressed (`dragged` false) or dragged with its button held (where the part's
+    // Drags says so) at column x of the part.
+    void AnalysisPointer(std::string_view part, int x, bool dragged);
+    // A click on a button or tab; returns what it did: SaveFiles asks the view to save the files.
+    TAnalysisAction AnalysisClick(std::string_view part);
+    // The time cursor to `column` of the diagram.
     void MoveCursor(int column);
     // A click at column x of a valley's picture, or Enter on it: the parameter's scroll bar moves
     // there as if the pupil had moved it; nothing before the valley has points.
@@ -71,12 +94,15 @@ public:
     void PlayButtonClick(); // "Abspielen" / "Anhalten"
     // A tab of the compact view: its page is shown, in every view.
     void ShowAnalysisPage(TAnalysisPage page);
-    TAnalysisPage AnalysisPage() const { return Page; }
+    TAnalysisPage AnalysisPage() const;
     // The part is on view: a tab, or a part of the page shown.
     bool AnalysisPartShown(const TAnalysisEntry& part) const
     {
-        return part.Kind == TAnalysisPartKind::Tab || part.Page == Page;
+        return part.Kind == TAnalysisPartKind::Tab || part.Page == AnalysisPage();
     }
+    // "Speichern": the table for spreadsheets as "<stem>.csv" and the diagram with its curve as
+    // "<stem>-diagramm.png" (never the data panel; the "Diagramm" export stays as it was).
+    std::vector<TSavedFile> AnalysisFiles(std::string_view stem) const;
     // Computes the valleys to the end at once (tests and tools; the views let Step do it).
     void FinishValleys();
 
@@ -96,16 +122,16 @@ public:
     void OpenFit(const TFitText& fit);
 
     // --- Time. `nowMilliseconds` on the view's steady clock. Call it after every event and when
-    // the timer runs out: it starts the quiet time after a change, runs a slice of the valleys
-    // once the quiet time is over, and moves the playing cursor. Returns the milliseconds until
-    // it wants to run again (0: at once, after pending events; CursorFrameMilliseconds while the
-    // cursor plays: at the display's next frame where the view has that signal), or StepNever.
-    int Step(double nowMilliseconds);
+    // the wish it returned comes due: it starts the quiet time after a change, runs a slice of the
+    // valleys once the quiet time is over, and moves the playing cursor. Returns when it wants to
+    // run again on that clock (now: at once, after pending events).
+    TStepWish Step(double nowMilliseconds);
 
 private:
     TAnalysisCore& AnalysisCore() const;
     void AfterHandler();
     void NudgeScrollBar(const TScrollBarControl& bar);
+    void RunAnalysisAction(const TAnalysisEntry& part, TAnalysisAction action, int x);
     void ShowCursor();
     void ComputeSlice();
 
@@ -119,7 +145,6 @@ private:
     TValleyPhase ValleyPhase = TValleyPhase::Idle;
     double QuietUntil = 0;
     bool WasOpen = false;
-    TAnalysisPage Page = TAnalysisPage::Residuals;
 };
 
 } // namespace rvfit

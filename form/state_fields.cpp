@@ -1,5 +1,7 @@
 #include "state_fields.h"
 
+#include "program_core.h"
+
 #include <array>
 
 namespace rvfit {
@@ -47,6 +49,17 @@ constexpr std::array<TNumberField, 4> Numbers = {{
     {"focusRequests", [](const TFormState& state) { return static_cast<double>(state.FocusRequests); }},
 }};
 
+constexpr std::array<TAnalysisField, 6> Analysis = {{
+    {"analysisOpen", [](const TProgramCore& program) { return program.AnalysisOpen() ? 1.0 : 0.0; }, true},
+    {"analysisPage", [](const TProgramCore& program) { return static_cast<double>(program.AnalysisPage()); }, false},
+    {"cursorColumn", [](const TProgramCore& program) { return static_cast<double>(program.Analysis().CursorColumn()); },
+     false},
+    {"playing", [](const TProgramCore& program) { return program.Analysis().Playing() ? 1.0 : 0.0; }, false},
+    {"valleysPending", [](const TProgramCore& program) { return program.Analysis().ValleysPending() ? 1.0 : 0.0; },
+     false},
+    {"analysisRevision", [](const TProgramCore& program) { return static_cast<double>(program.Analysis().Revision()); }, false},
+}};
+
 } // namespace
 
 std::span<const TControlFlag> ControlFlags() { return Flags; }
@@ -54,5 +67,6 @@ std::span<const TTextField> ReadoutFields() { return Readouts; }
 std::span<const TTextField> TextFields() { return Texts; }
 std::span<const TFlagField> FlagFields() { return WindowFlags; }
 std::span<const TNumberField> NumberFields() { return Numbers; }
+std::span<const TAnalysisField> AnalysisFields() { return Analysis; }
 
 } // namespace rvfit

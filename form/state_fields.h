@@ -42,4 +42,15 @@ struct TNumberField {
 };
 std::span<const TNumberField> NumberFields(); // checked, label4Colour, timeCursorColumn, focusRequests
 
+class TProgramCore;
+// The analysis view's state, read through the program core: whether it is open, the page it
+// shows, the time cursor, the play state, the valleys' progress and its revision. Only
+// `analysisOpen` is read while the view is closed: reading the others makes the analysis core.
+struct TAnalysisField {
+    const char* Key;
+    double (*Read)(const TProgramCore& program);
+    bool WhileClosed;
+};
+std::span<const TAnalysisField> AnalysisFields();
+
 } // namespace rvfit

@@ -51,14 +51,14 @@ TEST_F(AnalysisWindowTest, OpensOverTheDiagramPressedFollowsChangesAndCloses)
     EXPECT_EQ(analysis.parentWidget(), Form.get()) << "a panel of the main window";
     EXPECT_EQ(analysis.geometry(), Form->Image1->geometry()) << "exactly over the diagram";
     EXPECT_TRUE(Form->Button15->isChecked());
-    EXPECT_TRUE(analysis.ResidualImage->isVisible()) << "the residuals' page first";
-    EXPECT_FALSE(analysis.OrbitImage->isVisible());
+    EXPECT_TRUE(analysis.Part("ResidualImage")->isVisible()) << "the residuals' page first";
+    EXPECT_FALSE(analysis.Part("OrbitImage")->isVisible());
     EXPECT_EQ(analysis.Core().ResidualTable().ChiSquare, Form->Model().FitSum);
-    EXPECT_NE(analysis.LargestLabel->text().toStdString().find("36,47"), std::string::npos);
+    EXPECT_NE(analysis.Part<QLabel>("LargestText")->text().toStdString().find("36,47"), std::string::npos);
 
     Form->ScrollBar4->setValue(2500);
     EXPECT_EQ(analysis.Core().ResidualTable().ChiSquare, Form->Model().FitSum) << "follows every change";
-    EXPECT_FALSE(analysis.LargestLabel->text().contains(QStringLiteral("36,47")));
+    EXPECT_FALSE(analysis.Part<QLabel>("LargestText")->text().contains(QStringLiteral("36,47")));
 
     analysis.close();
     EXPECT_FALSE(Form->Core().State().AnalysisVisible) << "closing the window closes the view";
@@ -76,37 +76,37 @@ TEST_F(AnalysisWindowTest, OpensOverTheDiagramPressedFollowsChangesAndCloses)
 TEST_F(AnalysisWindowTest, TheTabsShowOnePageAtATime)
 {
     TAnalysisWindow& analysis = OpenOnKepler();
-    Click(analysis.Tabs[2]);
+    Click(analysis.Part<QPushButton>("Tab3"));
     EXPECT_EQ(Form->WholeCore().AnalysisPage(), TAnalysisPage::OrbitAndMass);
-    EXPECT_TRUE(analysis.Tabs[2]->isChecked());
-    EXPECT_FALSE(analysis.Tabs[0]->isChecked());
-    EXPECT_TRUE(analysis.OrbitImage->isVisible());
-    EXPECT_TRUE(analysis.MassLabel->isVisible());
-    EXPECT_FALSE(analysis.ResidualImage->isVisible());
-    EXPECT_FALSE(analysis.ValleyImages[0]->isVisible());
+    EXPECT_TRUE(analysis.Part<QPushButton>("Tab3")->isChecked());
+    EXPECT_FALSE(analysis.Part<QPushButton>("Tab1")->isChecked());
+    EXPECT_TRUE(analysis.Part("OrbitImage")->isVisible());
+    EXPECT_TRUE(analysis.Part("MassText")->isVisible());
+    EXPECT_FALSE(analysis.Part("ResidualImage")->isVisible());
+    EXPECT_FALSE(analysis.Part("ValleyImage1")->isVisible());
     Click(Form->Button15);
     Click(Form->Button15);
-    EXPECT_TRUE(analysis.OrbitImage->isVisible());
-    EXPECT_EQ(analysis.Tabs[0]->text().toStdString(), "Residuen");
+    EXPECT_TRUE(analysis.Part("OrbitImage")->isVisible());
+    EXPECT_EQ(analysis.Part<QPushButton>("Tab1")->text().toStdString(), "Residuen");
 }
 
 TEST_F(AnalysisWindowTest, AClickOnAValleyMovesItsScrollBar)
 {
     TAnalysisWindow& analysis = OpenOnKepler();
-    Click(analysis.Tabs[1]);
+    Click(analysis.Part<QPushButton>("Tab2"));
     analysis.FinishValleys();
-    EXPECT_TRUE(analysis.ValleyLabel->text().startsWith(QStringLiteral("Exakte Kepler-Bahn, nicht auf Bildpunkte gerundet: χ² = ")))
-        << analysis.ValleyLabel->text().toStdString();
+    EXPECT_TRUE(analysis.Part<QLabel>("ValleyText")->text().startsWith(QStringLiteral("Exakte Kepler-Bahn, nicht auf Bildpunkte gerundet: χ² = ")))
+        << analysis.Part<QLabel>("ValleyText")->text().toStdString();
     const int before = Form->ScrollBar4->value();
-    QTest::mouseClick(analysis.ValleyImages[1], Qt::LeftButton, {}, QPoint(40, 70)); // mass, left part
+    QTest::mouseClick(analysis.Part("ValleyImage2"), Qt::LeftButton, {}, QPoint(40, 70)); // mass, left part
     EXPECT_LT(Form->ScrollBar4->value(), before);
     EXPECT_EQ(analysis.Core().ResidualTable().ChiSquare, Form->Model().FitSum);
 
     analysis.FinishValleys();
     const auto floor = analysis.Core().ValleyFloor(TParameter::Mass);
     ASSERT_TRUE(floor);
-    analysis.ValleyImages[1]->setFocus();
-    QTest::keyClick(analysis.ValleyImages[1], Qt::Key_Return);
+    analysis.Part("ValleyImage2")->setFocus();
+    QTest::keyClick(analysis.Part("ValleyImage2"), Qt::Key_Return);
     EXPECT_EQ(Form->ScrollBar4->value(), *floor) << "Enter: the floor";
 }
 
@@ -115,20 +115,20 @@ TEST_F(AnalysisWindowTest, AbspielenMovesTheCursorOnBothPicturesAndAnhaltenStops
     TAnalysisWindow& analysis = OpenOnKepler();
     const int start = analysis.Core().CursorColumn();
     EXPECT_EQ(Form->Core().State().TimeCursorColumn, start) << "the cursor on the diagram";
-    Click(analysis.Tabs[2]);
-    Click(analysis.PlayButton);
-    EXPECT_EQ(analysis.PlayButton->text().toStdString(), "Anhalten");
+    Click(analysis.Part<QPushButton>("Tab3"));
+    Click(analysis.Part<QPushButton>("PlayButton"));
+    EXPECT_EQ(analysis.Part<QPushButton>("PlayButton")->text().toStdString(), "Anhalten");
     QTest::qWait(250);
     EXPECT_NE(analysis.Core().CursorColumn(), start);
-    Click(analysis.PlayButton);
-    EXPECT_EQ(analysis.PlayButton->text().toStdString(), "Abspielen");
+    Click(analysis.Part<QPushButton>("PlayButton"));
+    EXPECT_EQ(analysis.Part<QPushButton>("PlayButton")->text().toStdString(), "Abspielen");
     const int stopped = analysis.Core().CursorColumn();
     QTest::qWait(150);
     EXPECT_EQ(analysis.Core().CursorColumn(), stopped);
     EXPECT_EQ(Form->Core().State().TimeCursorColumn, stopped);
 
-    Click(analysis.Tabs[0]);
-    QTest::mousePress(analysis.ResidualImage, Qt::LeftButton, {}, QPoint(200, 100));
+    Click(analysis.Part<QPushButton>("Tab1"));
+    QTest::mousePress(analysis.Part("ResidualImage"), Qt::LeftButton, {}, QPoint(200, 100));
     EXPECT_EQ(analysis.Core().CursorColumn(), 200) << "the residuals share the diagram's columns";
 }
 
@@ -143,7 +143,10 @@ TEST_F(AnalysisWindowTest, SpeichernWritesTheTableAndThePictureOrSaysWhyNot)
     const std::string text((std::istreambuf_iterator<char>(csv)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(text.find(";36,47"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(dir / "kepler.png"));
+    // The diagram with its curve beside the table, whatever the data panel shows, and the
+    // "Diagramm" export as it was.
+    EXPECT_TRUE(std::filesystem::exists(dir / "kepler-diagramm.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "kepler.png"));
 
     QString shown;
     QTimer::singleShot(0, [&shown] {
@@ -157,6 +160,13 @@ TEST_F(AnalysisWindowTest, SpeichernWritesTheTableAndThePictureOrSaysWhyNot)
     EXPECT_TRUE(shown.contains(QStringLiteral("konnte nicht gespeichert werden"))) << shown.toStdString();
     EXPECT_FALSE(std::filesystem::exists(missing));
     std::filesystem::remove_all(dir);
+}
+
+// Every kind of part the layout can hold has a row in the window's table of part makers.
+TEST(AnalysisWindowKinds, TheWindowMakesEveryKindOfPart)
+{
+    for (const TAnalysisPartKind kind : AnalysisPartKinds)
+        EXPECT_TRUE(TAnalysisWindow::MakesKind(kind)) << AnalysisPartKindName(kind);
 }
 
 } // namespace

@@ -118,6 +118,10 @@ TEST_P(AnalysisOnScreen, ScrollBarsReadoutsAndThePictureInSight)
     }
     EXPECT_EQ(analysis.size(), QSize(view.Width, view.Height));
     EXPECT_TRUE(screenArea.contains(analysis)) << "the whole view on the screen";
+    // The README's picture of "Auswertung" is this view as the pupil sees it on a full-HD screen.
+    if (c.Beside) {
+        EXPECT_TRUE(screen.copy(analysis).save(QString::fromStdString((OutputDir / "analysis-view.png").string())));
+    }
     std::vector<const char*> inSight;
     for (const TScrollBarControl& bar : ScrollBarControls())
         inSight.push_back(bar.Control);

@@ -105,6 +105,7 @@ TEST_P(SliderValueTexts, CarryTheReadoutWithItsUnit)
     state.Edit2 = "12,5";
     state.Edit3 = "3,546";
     state.Edit4 = "2,120";
+    state.Checked = c.EarthMass ? pidGliese581c : pidKepler5b; // the unit is the planet's
     state.Label4Colour = c.EarthMass ? clCaptionYellow : clCaptionWhite;
     EXPECT_EQ(SliderValueText(state, *FindScrollBar(c.Bar)), c.Expected);
 }

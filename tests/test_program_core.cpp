@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 #include <set>
@@ -48,7 +50,7 @@ protected:
 TEST_F(ProgramCoreTest, AClosedViewWantsNoTimeAndDrawsNoCursor)
 {
     Program->Click("RadioButton1");
-    EXPECT_EQ(Program->Step(0), StepNever);
+    EXPECT_EQ(Program->Step(0).At, StepNever);
     EXPECT_EQ(Program->State().TimeCursorColumn, -1);
 }
 
@@ -65,7 +67,7 @@ TEST_F(ProgramCoreTest, EveryHandlerSetsTheDiagramsCursorWhereTheAnalysisHasIt)
     EXPECT_EQ(Program->State().TimeCursorColumn, 200);
     Program->Click("Button15");
     EXPECT_EQ(Program->State().TimeCursorColumn, -1) << "closed: no cursor on the diagram";
-    EXPECT_EQ(Program->Step(10'000), StepNever);
+    EXPECT_EQ(Program->Step(10'000).At, StepNever);
 }
 
 // The shown page is the core's: both views show the same one, and only its parts are on view.
@@ -107,12 +109,12 @@ TEST_F(ProgramCoreTest, APictureAskedForAfterUnseenChangesShowsTheLatestState)
 TEST_F(ProgramCoreTest, EachChangeRestartsTheQuietTimeBeforeTheValleys)
 {
     OpenOnKepler();
-    EXPECT_EQ(Program->Step(1000), ValleyQuietMilliseconds) << "the quiet time starts at the first step";
-    EXPECT_EQ(Program->Step(1100), ValleyQuietMilliseconds - 100);
+    EXPECT_EQ(Program->Step(1000).At, 1000 + ValleyQuietMilliseconds) << "the quiet time starts at the first step";
+    EXPECT_EQ(Program->Step(1100).At, 1000 + ValleyQuietMilliseconds) << "the same end, on the view's clock";
     Program->ScrollBarChange(MassBar(), 2500);
-    EXPECT_EQ(Program->Step(1120), ValleyQuietMilliseconds) << "restarted by the change";
+    EXPECT_EQ(Program->Step(1120).At, 1120 + ValleyQuietMilliseconds) << "restarted by the change";
     const double before = SliceMilliseconds;
-    EXPECT_EQ(Program->Step(1120 + ValleyQuietMilliseconds - 1), 1);
+    EXPECT_EQ(Program->Step(1120 + ValleyQuietMilliseconds - 1).At, 1120 + ValleyQuietMilliseconds);
     EXPECT_EQ(SliceMilliseconds, before) << "no valley work before the rest is over";
     EXPECT_TRUE(Program->Analysis().ValleysPending());
 }
@@ -125,16 +127,16 @@ TEST_F(ProgramCoreTest, ValleysRunInSlicesWithinTheirBudgetUntilDone)
     int slices = 0;
     while (Program->Analysis().ValleysPending()) {
         const double before = SliceMilliseconds;
-        const int next = Program->Step(now);
+        const TStepWish next = Program->Step(now);
         EXPECT_LE(SliceMilliseconds - before, ValleySliceMilliseconds + 1) << "slice " << slices;
         if (Program->Analysis().ValleysPending()) {
-            ASSERT_EQ(next, 0) << "the next slice as soon as the events have had their turn";
+            ASSERT_EQ(next.At, now) << "the next slice as soon as the events have had their turn";
         }
         ++slices;
         ASSERT_LT(slices, 10'000);
     }
     EXPECT_GT(slices, 1) << "the work is cut into slices";
-    EXPECT_EQ(Program->Step(now), StepNever) << "nothing left to do";
+    EXPECT_EQ(Program->Step(now).At, StepNever) << "nothing left to do";
 }
 
 // The sweep's column follows from the time alone: frames that come late or irregularly put the
@@ -145,8 +147,10 @@ TEST_F(ProgramCoreTest, ThePlayingCursorSweepsAtItsSpeedWhateverTheFrames)
     Program->FinishValleys();
     Program->MoveCursor(100);
     Program->PlayButtonClick();
-    EXPECT_EQ(Program->Step(5000), CursorFrameMilliseconds) << "a step at every frame while playing";
-    EXPECT_EQ(Program->Step(5000 + 10), CursorFrameMilliseconds);
+    const TStepWish first = Program->Step(5000);
+    EXPECT_EQ(first.At, 5000 + CursorFrameMilliseconds) << "a step at every frame while playing";
+    EXPECT_TRUE(first.AtFrame);
+    EXPECT_EQ(Program->Step(5000 + 10).At, 5000 + 10 + CursorFrameMilliseconds);
     EXPECT_EQ(Program->Analysis().CursorColumn(), 100) << "0.9 columns are not yet one";
     const struct { double At; int Column; } frames[] = {
         {5000 + 16.7, 101}, {5000 + 50, 104}, {5000 + 200, 118}, {5000 + 400, 136}, {5000 + 600, 154},
@@ -173,7 +177,7 @@ TEST_F(ProgramCoreTest, ThePlayingCursorSweepsAtItsSpeedWhateverTheFrames)
     EXPECT_EQ(Program->Analysis().CursorColumn(), before + 9);
 
     Program->PlayButtonClick();
-    EXPECT_EQ(Program->Step(30000), StepNever) << "Anhalten";
+    EXPECT_EQ(Program->Step(30000).At, StepNever) << "Anhalten";
     EXPECT_EQ(Program->Analysis().CursorColumn(), before + 9);
 }
 
@@ -194,6 +198,62 @@ TEST_F(ProgramCoreTest, AValleyClickMovesItsScrollBarAsThePupilWould)
     ASSERT_TRUE(floor);
     Program->ValleyEnter(TParameter::Mass);
     EXPECT_EQ(Program->State().Positions.Mass, *floor) << "Enter puts the bar on the valley's floor";
+}
+
+// The inputs go by part name; what each does is the layout's: the residuals' arrows and drag move
+// the cursor, a valley moves its bar at a press (not a drag) and Enter puts it on the floor, a tab
+// shows its page, "Abspielen" plays, "Speichern" comes back to the view.
+TEST_F(ProgramCoreTest, EachPartsInputsDoWhatTheLayoutSays)
+{
+    OpenOnKepler();
+    Program->MoveCursor(300);
+    EXPECT_TRUE(Program->AnalysisKey("ResidualImage", "ArrowLeft"));
+    EXPECT_EQ(Program->Analysis().CursorColumn(), 299);
+    EXPECT_TRUE(Program->AnalysisKey("ResidualImage", "ArrowRight"));
+    EXPECT_EQ(Program->Analysis().CursorColumn(), 300);
+    EXPECT_FALSE(Program->AnalysisKey("ResidualImage", "Enter")) << "a key the part does not take goes on";
+    EXPECT_FALSE(Program->AnalysisKey("NoSuchPart", "ArrowLeft"));
+    Program->AnalysisPointer("ResidualImage", 200, true);
+    EXPECT_EQ(Program->State().TimeCursorColumn, 200) << "a drag moves the cursor";
+
+    Program->FinishValleys();
+    const std::int32_t before = Program->State().Positions.Mass;
+    Program->AnalysisPointer("ValleyImage2", 0, true);
+    EXPECT_EQ(Program->State().Positions.Mass, before) << "a drag over a valley moves nothing";
+    Program->AnalysisPointer("ValleyImage2", 0, false);
+    EXPECT_LT(Program->State().Positions.Mass, before) << "a press at the left edge: a smaller mass";
+    Program->FinishValleys();
+    const auto floor = Program->Analysis().ValleyFloor(TParameter::Mass);
+    ASSERT_TRUE(floor);
+    EXPECT_TRUE(Program->AnalysisKey("ValleyImage2", "Enter"));
+    EXPECT_EQ(Program->State().Positions.Mass, *floor);
+
+    EXPECT_EQ(Program->AnalysisClick("Tab3"), TAnalysisAction::ShowPage);
+    EXPECT_EQ(Program->AnalysisPage(), TAnalysisPage::OrbitAndMass);
+    EXPECT_EQ(Program->AnalysisClick("PlayButton"), TAnalysisAction::PlayOrStop);
+    EXPECT_TRUE(Program->Analysis().Playing());
+    EXPECT_EQ(Program->AnalysisClick("SaveButton"), TAnalysisAction::SaveFiles);
+    EXPECT_EQ(Program->AnalysisClick("ResidualImage"), TAnalysisAction::None);
+}
+
+// "Speichern": the table and the diagram with its curve, never the data panel, and the "Diagramm"
+// export stays what it was.
+TEST_F(ProgramCoreTest, SpeichernGivesTheTableAndTheDiagramWithItsCurve)
+{
+    OpenOnKepler();
+    const std::vector<std::uint8_t> closedPanelExport = EncodePng(Program->Form().Button3Click());
+    Program->Click("Button6"); // the data panel over the diagram
+    const TRaster panel(DiagramWidth, DiagramHeight, 0xff123456);
+    const std::vector<std::uint8_t> panelExport = EncodePng(Program->Form().Button3Click(&panel));
+    ASSERT_NE(panelExport, closedPanelExport);
+
+    const std::vector<TSavedFile> files = Program->AnalysisFiles("dir/rvfit-kepler5b");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].Name, "dir/rvfit-kepler5b.csv");
+    EXPECT_EQ(files[0].Bytes, Program->Analysis().Csv());
+    EXPECT_EQ(files[1].Name, "dir/rvfit-kepler5b-diagramm.png");
+    EXPECT_EQ(files[1].Bytes, closedPanelExport) << "the diagram with its curve, not the data panel";
+    EXPECT_EQ(EncodePng(Program->Form().ExportBitmap()), panelExport) << "the export untouched";
 }
 
 // --- The tables both views loop over ------------------------------------------------------------
@@ -291,6 +351,83 @@ TEST(ProgramTables, TheAnalysisLayoutPlacesEveryPartOfAPageInsideTheViewWithoutO
     EXPECT_EQ(find("ValleyImage2").AccessibleName, "χ²-Tal: Masse");
     EXPECT_EQ(find("SaveButton").Left, 8 + 360 - 100);
     EXPECT_EQ(find("MassImage").Left, 740 - 8 - 360);
+}
+
+// Each part carries what it shows and what its inputs do: a picture its raster and description, a
+// text its getter and the key the page reads it by, a button or tab its click.
+TEST(ProgramTables, EveryAnalysisPartSaysWhatItShowsAndWhatItsInputsDo)
+{
+    TProgramCore program;
+    program.Run(&TFormCore::FormCreate);
+    std::set<std::string> textKeys;
+    for (const TAnalysisEntry& part : AnalysisLayout().Entries) {
+        EXPECT_EQ(FindAnalysisPart(part.Name), &part) << part.Name;
+        const bool picture = part.Kind == TAnalysisPartKind::Picture;
+        EXPECT_EQ(part.Picture != nullptr, picture) << part.Name;
+        EXPECT_EQ(part.Describe != nullptr, picture) << part.Name;
+        if (part.Kind == TAnalysisPartKind::Text) {
+            EXPECT_NE(part.Text, nullptr) << part.Name;
+        }
+        EXPECT_EQ(part.Text != nullptr, *part.TextKey != '\0') << part.Name;
+        if (part.Text != nullptr) {
+            EXPECT_TRUE(textKeys.insert(part.TextKey).second) << part.Name;
+        }
+        const bool clickable = part.Kind == TAnalysisPartKind::Button || part.Kind == TAnalysisPartKind::Tab;
+        EXPECT_EQ(part.Click != TAnalysisAction::None, clickable) << part.Name;
+        EXPECT_TRUE(!part.Drags || part.Pointer != TAnalysisAction::None) << part.Name << " drags without a press";
+        if (part.Valley) {
+            EXPECT_EQ(part.Name, ValleyPartName(*part.Valley));
+        }
+    }
+    EXPECT_EQ(program.AnalysisText(*FindAnalysisPart("PlayButton")), "Abspielen");
+    EXPECT_EQ(KeyShortcuts(*FindAnalysisPart("ResidualImage")), "ArrowLeft ArrowRight");
+    EXPECT_EQ(KeyShortcuts(*FindAnalysisPart("ValleyImage5")), "Enter");
+    std::set<std::string> kindNames;
+    for (const TAnalysisPartKind kind : AnalysisPartKinds)
+        EXPECT_TRUE(kindNames.insert(AnalysisPartKindName(kind)).second) << AnalysisPartKindName(kind);
+}
+
+// The quoted literals outside comments in the files of `folder` (under the source tree) whose
+// name starts with `prefix` that equal one of `words`, as "file:line word".
+std::vector<std::string> QuotedIn(const char* folder, std::string_view prefix, const std::set<std::string>& words)
+{
+    std::vector<std::string> found;
+    for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(RVFIT_SOURCE_DIR) / folder)) {
+        if (!file.path().filename().string().starts_with(prefix))
+            continue;
+        std::ifstream in(file.path());
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            const std::string code = line.substr(0, line.find("//"));
+            for (const std::string& word : words)
+                for (const char quote : {'"', '\'', '`'})
+                    if (code.find(quote + word + quote) != std::string::npos)
+                        found.push_back(file.path().filename().string() + ":" + std::to_string(number) + " " + word);
+        }
+    }
+    return found;
+}
+
+// The views name no part, key or text of "Auswertung": they loop over the layout. The keys are
+// the main window's too, so they are looked for in the analysis view's own files.
+TEST(ProgramTables, NoViewNamesAnAnalysisPartKeyOrText)
+{
+    std::set<std::string> words = {AnalysisSaveTitle, AnalysisTableFileType, "Abspielen", "Anhalten"};
+    std::set<std::string> keys;
+    for (const TAnalysisEntry& part : AnalysisLayout().Entries) {
+        words.insert(part.Name);
+        for (const TAnalysisKey& key : part.Keys)
+            keys.insert(ViewKeyName(key.Key));
+        for (const std::string& text : {part.Caption, part.AccessibleName, part.Description})
+            if (!text.empty())
+                words.insert(text);
+    }
+    ASSERT_GT(words.size(), 30u) << "the names and texts of the layout";
+    ASSERT_EQ(keys.size(), 3u);
+    for (const char* folder : {"app", "web/src"}) {
+        EXPECT_EQ(QuotedIn(folder, "", words), std::vector<std::string>{}) << folder;
+        EXPECT_EQ(QuotedIn(folder, "analysis", keys), std::vector<std::string>{}) << folder;
+    }
 }
 
 // The tab order: the tabs first, then each page's parts in reading order.

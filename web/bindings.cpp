@@ -68,24 +68,9 @@ void WriteScrollBar(TJsonWriter& json, const TScrollBarControl& bar)
 
 void WriteEntry(TJsonWriter& json, const TLayoutEntry& entry)
 {
-    json.BeginObject()
-        .Member("name", entry.Name)
-        .Member("kind", ControlKindName(entry.Kind))
-        .Member("parent", entry.Parent)
-        .Member("left", entry.Left)
-        .Member("top", entry.Top)
-        .Member("width", entry.Width)
-        .Member("height", entry.Height)
-        .Member("caption", entry.Caption)
-        .Member("fontSize", entry.FontSize)
-        .Member("bold", entry.Bold)
-        .Member("textColour", entry.TextColour)
-        .Member("background", entry.Background)
-        .Member("accessibleName", entry.AccessibleName)
-        .Member("description", entry.Description)
-        .Member("visible", entry.Visible)
-        .Member("enabled", entry.Enabled)
-        .EndObject();
+    json.BeginObject();
+    VisitLayoutFields(entry, [&json](const char* key, auto value) { json.Member(key, value); });
+    json.EndObject();
 }
 
 void WriteNames(TJsonWriter& json, std::string_view key, std::span<const char* const> names)
@@ -96,18 +81,21 @@ void WriteNames(TJsonWriter& json, std::string_view key, std::span<const char* c
     json.EndArray();
 }
 
-// The analysis view's parts, with their places, names and descriptions, and its size.
+// The analysis view's parts, with their places, names, descriptions and inputs, its size, and
+// every kind of part, so that the page checks it can make each one.
 void WriteAnalysisLayout(TJsonWriter& json)
 {
-    static constexpr std::array<const char*, 4> PartKinds = {"Picture", "Text", "Button", "Tab"};
-    const TAnalysisLayout layout = AnalysisLayout();
+    const TAnalysisLayout& layout = AnalysisLayout();
     json.Key("analysis").BeginObject().Member("title", AnalysisTitle).Member("button", AnalysisButton);
     json.Member("width", layout.Width).Member("height", layout.Height);
-    json.Key("parts").BeginArray();
+    json.Key("kinds").BeginArray();
+    for (const TAnalysisPartKind kind : AnalysisPartKinds)
+        json.String(AnalysisPartKindName(kind));
+    json.EndArray().Key("parts").BeginArray();
     for (const TAnalysisEntry& entry : layout.Entries)
         json.BeginObject()
             .Member("name", entry.Name)
-            .Member("kind", PartKinds[static_cast<std::size_t>(entry.Kind)])
+            .Member("kind", AnalysisPartKindName(entry.Kind))
             .Member("left", entry.Left)
             .Member("top", entry.Top)
             .Member("width", entry.Width)
@@ -117,18 +105,14 @@ void WriteAnalysisLayout(TJsonWriter& json)
             .Member("caption", entry.Caption)
             .Member("accessibleName", entry.AccessibleName)
             .Member("description", entry.Description)
-            .Member("keys", entry.Keys)
-            .Member("valley", entry.Valley ? static_cast<int>(*entry.Valley) : -1)
+            .Member("keys", KeyShortcuts(entry))
+            .Member("pointer", entry.Pointer != TAnalysisAction::None)
+            .Member("drags", entry.Drags)
+            .Member("clicks", entry.Click != TAnalysisAction::None)
+            .Member("textKey", entry.TextKey)
             .Member("page", static_cast<int>(entry.Page))
             .EndObject();
     json.EndArray().EndObject();
-}
-
-std::optional<TParameter> ParameterAt(int index)
-{
-    if (index < 0 || index >= ParameterCount)
-        return std::nullopt;
-    return AllParameters[static_cast<std::size_t>(index)];
 }
 
 // The layout table, the tab order, the radio buttons by planet, the star cards with their
@@ -172,8 +156,7 @@ std::string LayoutJson()
         .Member("diagramWidth", DiagramWidth)
         .Member("diagramHeight", DiagramHeight)
         .Member("screenWidth", ScreenCaptureWidth)
-        .Member("screenHeight", ScreenCaptureHeight)
-        .Member("frameMilliseconds", CursorFrameMilliseconds);
+        .Member("screenHeight", ScreenCaptureHeight);
     WriteAnalysisLayout(json);
     json.EndObject();
     return json.Text();
@@ -200,9 +183,17 @@ public:
             Program.CheckPlanet(static_cast<TPlanetId>(planet));
     }
 
-    // The program core's time: `now` in milliseconds; returns the delay until the page calls
-    // again, or -1 for none.
-    int Step(double now) { return Program.Step(now); }
+    // The program core's time: `now` in milliseconds on the page's clock; returns { at, atFrame }:
+    // when to call again on that clock (Infinity: not before the next event), and whether that is
+    // the display's next frame.
+    val Step(double now)
+    {
+        const TStepWish wish = Program.Step(now);
+        val result = val::object();
+        result.set("at", wish.At);
+        result.set("atFrame", wish.AtFrame);
+        return result;
+    }
 
     val State() const
     {
@@ -216,6 +207,9 @@ public:
             state.set(field.Key, Text(form.*field.Member));
         for (const TNumberField& field : NumberFields())
             state.set(field.Key, field.Read(form));
+        for (const TAnalysisField& field : AnalysisFields())
+            if (field.WhileClosed || Program.AnalysisOpen())
+                state.set(field.Key, field.Read(Program));
         val edits = val::object();
         for (const TTextField& field : ReadoutFields())
             edits.set(field.Key, Text(form.*field.Member));
@@ -288,32 +282,27 @@ public:
 
     // --- "Auswertung" ---------------------------------------------------------------------
 
-    void MoveCursor(int column) { Program.MoveCursor(column); }
-    int CursorColumn() const { return Program.Analysis().CursorColumn(); }
-    void PlayButtonClick() { Program.PlayButtonClick(); }
-    double Revision() const { return static_cast<double>(Program.Analysis().Revision()); }
-    std::string FileStem() const { return Program.Analysis().FileStem(); }
-
-    // A click at column x of valley `index` (0..4), or Enter on it: its scroll bar moves there.
-    void ValleyClick(int index, int x)
+    // The inputs of the analysis parts, by part name: what each does, the layout says.
+    bool AnalysisKey(const std::string& part, const std::string& key) { return Program.AnalysisKey(part, key); }
+    void AnalysisPointer(const std::string& part, int x, bool dragged) { Program.AnalysisPointer(part, x, dragged); }
+    // True when the click asks the page to save the files (AnalysisFiles).
+    bool AnalysisClick(const std::string& part)
     {
-        if (const auto parameter = ParameterAt(index))
-            Program.ValleyClick(*parameter, x);
+        return Program.AnalysisClick(part) == TAnalysisAction::SaveFiles;
     }
 
-    void ValleyEnter(int index)
+    // "Speichern": [{ name, bytes }] for the page to download, named after the planet.
+    val AnalysisFiles() const
     {
-        if (const auto parameter = ParameterAt(index))
-            Program.ValleyEnter(*parameter);
+        val files = val::array();
+        for (const TSavedFile& file : Program.AnalysisFiles(Analysis().FileStem())) {
+            val entry = val::object();
+            entry.set("name", file.Name);
+            entry.set("bytes", CopiedBytes(file.Bytes));
+            files.call<void>("push", entry);
+        }
+        return files;
     }
-
-    // A tab: the page `index` (0..2) is shown.
-    void ShowAnalysisPage(int index)
-    {
-        if (index >= 0 && index < AnalysisPageCount)
-            Program.ShowAnalysisPage(static_cast<TAnalysisPage>(index));
-    }
-    int AnalysisPage() const { return static_cast<int>(Program.AnalysisPage()); }
 
     // Where the view goes in a window of `width` x `height` CSS pixels.
     val AnalysisPlacement(int width, int height) const
@@ -328,23 +317,20 @@ public:
         return result;
     }
 
-    // Every text the view shows or gives to screen readers, and its play state; with `shownOnly`
-    // the descriptions of the shown page's pictures alone.
+    // The view's state, every text it shows by its part's text key, and what its pictures say to
+    // screen readers (with `shownOnly`, those of the shown page's pictures alone).
     val AnalysisTexts(bool shownOnly) const
     {
         val texts = val::object();
-        texts.set("revision", Revision());
-        texts.set("largestShares", Text(Analysis().LargestSharesText()));
-        texts.set("valleySentence", Text(Analysis().ValleySentence()));
-        texts.set("massSentence", Text(Analysis().MassText()));
-        texts.set("playCaption", Text(Analysis().PlayCaption()));
-        texts.set("playing", Analysis().Playing());
-        texts.set("cursorColumn", Analysis().CursorColumn());
-        texts.set("valleysPending", Analysis().ValleysPending());
+        for (const TAnalysisField& field : AnalysisFields())
+            texts.set(field.Key, field.Read(Program));
         val descriptions = val::object();
-        for (const TAnalysisEntry& entry : AnalysisLayout().Entries)
-            if (entry.Kind == TAnalysisPartKind::Picture && (!shownOnly || Program.AnalysisPartShown(entry)))
+        for (const TAnalysisEntry& entry : AnalysisLayout().Entries) {
+            if (entry.Text != nullptr)
+                texts.set(entry.TextKey, Text(Program.AnalysisText(entry)));
+            if (entry.Describe != nullptr && (!shownOnly || Program.AnalysisPartShown(entry)))
                 descriptions.set(entry.Name, Text(Program.AnalysisDescription(entry.Name)));
+        }
         texts.set("descriptions", descriptions);
         return texts;
     }
@@ -355,9 +341,6 @@ public:
         const TRaster* picture = Program.AnalysisPicture(name);
         return picture == nullptr ? val::null() : RgbaView(*picture, AnalysisBytes);
     }
-
-    // The table for spreadsheets (UTF-8 with BOM, ';'), an owned copy.
-    val Csv() const { return CopiedBytes(Analysis().Csv()); }
 
 private:
     TRaster IncomingRaster() const
@@ -392,12 +375,14 @@ private:
 
 } // namespace rvfit
 
+// The page's whole interface to the core, declared here alone: web/src/core.js hands every method
+// of "ProgramCore" to the page as it is and adds only the conveniences that copy pixels.
 EMSCRIPTEN_BINDINGS(rvfit_core)
 {
     using namespace rvfit;
     emscripten::function("layoutJson", &LayoutJson);
     emscripten::function("pictureTextsJson", &PictureTextsJson);
-    emscripten::class_<TWebCore>("FormCore")
+    emscripten::class_<TWebCore>("ProgramCore")
         .constructor<>()
         .function("scrollBarChange", &TWebCore::ScrollBarChange)
         .function("click", &TWebCore::Click)
@@ -410,17 +395,11 @@ EMSCRIPTEN_BINDINGS(rvfit_core)
         .function("button3Click", &TWebCore::Button3Click)
         .function("pixelBuffer", &TWebCore::PixelBuffer)
         .function("button4Click", &TWebCore::Button4Click)
-        .function("moveCursor", &TWebCore::MoveCursor)
-        .function("cursorColumn", &TWebCore::CursorColumn)
-        .function("playButtonClick", &TWebCore::PlayButtonClick)
-        .function("revision", &TWebCore::Revision)
-        .function("fileStem", &TWebCore::FileStem)
-        .function("valleyClick", &TWebCore::ValleyClick)
-        .function("valleyEnter", &TWebCore::ValleyEnter)
+        .function("analysisKey", &TWebCore::AnalysisKey)
+        .function("analysisPointer", &TWebCore::AnalysisPointer)
+        .function("analysisClick", &TWebCore::AnalysisClick)
+        .function("analysisFiles", &TWebCore::AnalysisFiles)
         .function("analysisTexts", &TWebCore::AnalysisTexts)
-        .function("showAnalysisPage", &TWebCore::ShowAnalysisPage)
-        .function("analysisPage", &TWebCore::AnalysisPage)
         .function("analysisPlacement", &TWebCore::AnalysisPlacement)
-        .function("analysisRgba", &TWebCore::AnalysisRgba)
-        .function("csv", &TWebCore::Csv);
+        .function("analysisRgba", &TWebCore::AnalysisRgba);
 }

@@ -6,28 +6,52 @@
 import { RasterCanvas } from './controls.js';
 import { download } from './exports.js';
 
-const TAGS = { Picture: 'canvas', Text: 'p', Button: 'button', Tab: 'button' };
+// One row per kind of part: its element and what it takes on beside the common attributes; a
+// kind missing here stops the page at its start, so every kind the core lays out is made.
+const KINDS = {
+  Picture: { tag: 'canvas', dress(element, part) { element.setAttribute('role', 'img'); element.setAttribute('aria-label', part.accessibleName); } },
+  Text: { tag: 'p', dress() {} },
+  Button: { tag: 'button', dress(element, part) { element.type = 'button'; element.textContent = part.caption; } },
+  Tab: {
+    tag: 'button',
+    dress(element, part) {
+      element.type = 'button';
+      element.textContent = part.caption;
+      element.setAttribute('role', 'tab');
+      element.setAttribute('aria-controls', 'Auswertung');
+    },
+  },
+  Field: { tag: 'input', dress(element, part) { element.type = 'text'; element.setAttribute('aria-label', part.accessibleName); } },
+  List: { tag: 'ul', dress(element, part) { element.setAttribute('aria-label', part.accessibleName); } },
+};
+
+// Where a part shows its text: a field's value, a list's rows (one a line), else its content.
+function showText(element, kind, text) {
+  if (kind === 'Field') element.value = text;
+  else if (kind === 'List') {
+    element.replaceChildren(...text.split('\n').filter((line) => line !== '').map((line) => {
+      const row = document.createElement('li');
+      row.textContent = line;
+      return row;
+    }));
+  } else element.textContent = text;
+}
+
+export function checkKinds(kinds) {
+  const missing = kinds.filter((kind) => !(kind in KINDS));
+  if (missing.length > 0) throw new Error(`Auswertung: no way to show parts of kind ${missing.join(', ')}`);
+}
 
 function makePart(part) {
-  const element = document.createElement(TAGS[part.kind]);
+  const kind = KINDS[part.kind];
+  const element = document.createElement(kind.tag);
   element.id = part.name;
   element.classList.add('part');
   Object.assign(element.style, {
     left: `${part.left}px`, top: `${part.top}px`, width: `${part.width}px`, height: `${part.height}px`,
     fontSize: `${part.fontSize}px`, fontWeight: part.bold ? 'bold' : 'normal',
   });
-  if (part.kind === 'Picture') {
-    element.setAttribute('role', 'img');
-    element.setAttribute('aria-label', part.accessibleName);
-  }
-  if (part.kind === 'Button' || part.kind === 'Tab') {
-    element.type = 'button';
-    element.textContent = part.caption;
-  }
-  if (part.kind === 'Tab') {
-    element.setAttribute('role', 'tab');
-    element.setAttribute('aria-controls', 'Auswertung');
-  }
+  kind.dress(element, part);
   if (part.description) element.setAttribute('aria-description', part.description);
   if (part.keys) {
     element.tabIndex = 0;
@@ -37,12 +61,12 @@ function makePart(part) {
 }
 
 export class AnalysisView {
-  // `page` gives run(handler) (handler, then the page shows the state) and diagramPng() (the
-  // "Diagramm" export).
+  // `page` gives run(handler): the handler, then the page shows the state.
   constructor(core, page) {
     this.core = core;
     this.page = page;
     this.layout = core.layout.analysis;
+    checkKinds(this.layout.kinds);
     this.section = document.getElementById('Auswertung');
     this.button = document.getElementById(this.layout.button);
     this.button.setAttribute('aria-pressed', 'false');
@@ -69,40 +93,40 @@ export class AnalysisView {
     this.section.style.height = `${this.height}px`;
     this.pictures = layout.parts.filter((part) => part.kind === 'Picture').map((part) =>
       [part, new RasterCanvas(this.parts.get(part.name), part.width, part.height)]);
-    this.connect();
+    this.withText = layout.parts.filter((part) => part.textKey);
+    for (const part of layout.parts) this.connect(part);
   }
 
-  connect() {
+  // Every input goes to the core by the part's name; what it does, the core's layout says.
+  connect(part) {
+    const element = this.parts.get(part.name);
     const run = (event) => this.page.run(event);
-    const residuals = this.parts.get('ResidualImage');
-    const drag = (event) => run(() => this.core.moveCursor(this.column(event, residuals)));
-    residuals.addEventListener('pointerdown', (event) => {
-      residuals.setPointerCapture(event.pointerId);
-      residuals.focus();
-      drag(event);
-    });
-    residuals.addEventListener('pointermove', (event) => { if (residuals.hasPointerCapture(event.pointerId)) drag(event); });
-    residuals.addEventListener('keydown', (event) => {
-      const step = { ArrowLeft: -1, ArrowRight: 1 }[event.key];
-      if (step === undefined) return;
-      event.preventDefault();
-      run(() => this.core.moveCursor(this.core.cursorColumn() + step));
-    });
-    for (const part of this.layout.parts) {
-      if (part.valley < 0) continue;
-      const canvas = this.parts.get(part.name);
-      canvas.addEventListener('click', (event) => run(() => this.core.valleyClick(part.valley, this.column(event, canvas))));
-      canvas.addEventListener('keydown', (event) => {
-        if (event.key !== 'Enter') return;
+    if (part.pointer) {
+      const point = (event, dragged) => run(() => this.core.analysisPointer(part.name, this.column(event, element), dragged));
+      element.addEventListener('pointerdown', (event) => {
+        element.setPointerCapture(event.pointerId);
+        element.focus();
+        point(event, false);
+      });
+      if (part.drags) {
+        element.addEventListener('pointermove', (event) => { if (element.hasPointerCapture(event.pointerId)) point(event, true); });
+      }
+    }
+    if (part.keys) {
+      const keys = part.keys.split(' ');
+      element.addEventListener('keydown', (event) => {
+        if (!keys.includes(event.key)) return;
         event.preventDefault();
-        run(() => this.core.valleyEnter(part.valley));
+        run(() => this.core.analysisKey(part.name, event.key));
       });
     }
-    for (const part of this.tabs) {
-      this.parts.get(part.name).addEventListener('click', () => run(() => this.core.showAnalysisPage(part.page)));
+    if (part.clicks) {
+      element.addEventListener('click', () => {
+        let save = false;
+        run(() => { save = this.core.analysisClick(part.name); });
+        if (save) this.save();
+      });
     }
-    this.parts.get('PlayButton').addEventListener('click', () => run(() => this.core.playButtonClick()));
-    this.parts.get('SaveButton').addEventListener('click', () => this.save());
   }
 
   // The raster column under the pointer, whatever the canvas' scale.
@@ -111,11 +135,9 @@ export class AnalysisView {
     return Math.floor(((event.clientX - box.left) / box.width) * canvas.rasterSource.width);
   }
 
+  // The core's files, downloaded as they are.
   save() {
-    this.page.run(() => {});
-    const stem = this.core.fileStem();
-    download(new Blob([this.core.csv()], { type: 'text/csv' }), `${stem}.csv`);
-    download(new Blob([this.page.diagramPng()], { type: 'image/png' }), `${stem}.png`);
+    for (const file of this.core.analysisFiles()) download(new Blob([file.bytes]), file.name);
   }
 
   // --- Showing the analysis -------------------------------------------------------------------
@@ -145,21 +167,17 @@ export class AnalysisView {
   }
 
   show(state) {
-    this.setOpen(state.analysisVisible && !state.ended);
+    this.setOpen(Boolean(state.analysisOpen));
     if (!this.open) return;
-    const pageChanged = this.showPage(this.core.analysisPage());
-    const revision = this.core.analysisRevision();
-    if (revision === this.shownRevision && !pageChanged) return;
-    this.shownRevision = revision;
+    const pageChanged = this.showPage(state.analysisPage);
+    if (state.analysisRevision === this.shownRevision && !pageChanged) return;
+    this.shownRevision = state.analysisRevision;
     // Only the shown page's pictures are drawn and copied: the others wait until their tab.
     for (const [part, raster] of this.pictures) {
       if (part.page === this.shownPage) raster.show((target) => this.core.copyAnalysisPixels(part.name, target));
     }
     const texts = this.core.analysisTexts(true);
-    this.parts.get('LargestText').textContent = texts.largestShares;
-    this.parts.get('ValleyText').textContent = texts.valleySentence;
-    this.parts.get('MassText').textContent = texts.massSentence;
-    this.parts.get('PlayButton').textContent = texts.playCaption;
+    for (const part of this.withText) showText(this.parts.get(part.name), part.kind, texts[part.textKey]);
     for (const [name, description] of Object.entries(texts.descriptions)) {
       this.parts.get(name).setAttribute('aria-description', description);
     }

@@ -12,21 +12,28 @@ function ownedPixels(view) {
   return clamped(view).slice();
 }
 
+// The methods the bindings declare (web/bindings.cpp), each handed to the page as it is.
+function boundMethods(core, prototype) {
+  const methods = {};
+  for (const name of Object.getOwnPropertyNames(prototype)) {
+    if (name !== 'constructor' && typeof prototype[name] === 'function') methods[name] = prototype[name].bind(core);
+  }
+  return methods;
+}
+
 // `options` go to the core's module factory (how its wasm is loaded).
 export async function loadCore(options = {}) {
   const module = await createRvfitCore(options);
-  const core = new module.FormCore();
+  const core = new module.ProgramCore();
   const layout = JSON.parse(module.layoutJson());
   // The words of the introduction and the star cards, beside their pictures.
   layout.pictureTexts = JSON.parse(module.pictureTextsJson());
 
   return {
     layout,
-    scrollBarChange: (bar, position) => core.scrollBarChange(bar, position),
-    click: (name) => core.click(name),
-    checkPlanet: (planet) => core.checkPlanet(planet),
-    state: () => core.state(),
-    table: () => core.table(),
+    ...boundMethods(core, module.ProgramCore.prototype),
+    // Conveniences over the bound methods: pixels copied out of wasm memory, and the exports'
+    // pixels passed in.
     // RGBA bytes of the diagram as on view (diagramWidth x diagramHeight) and of the card.
     diagramPixels: () => ownedPixels(core.diagramRgba()),
     cardPixels: () => ownedPixels(core.cardRgba()),
@@ -38,26 +45,9 @@ export async function loadCore(options = {}) {
       if (panelRgba !== null) core.pixelBuffer(layout.diagramWidth, layout.diagramHeight).set(panelRgba);
       return core.button3Click(panelRgba !== null);
     },
-    // The program core's time: `now` in milliseconds (performance.now); returns the delay
-    // until it wants to run again, or -1 for never.
-    step: (now) => core.step(now),
-    // "Auswertung": its events, its pictures as RGBA by part name ('ResidualImage',
-    // 'ValleyImage1', ...) and its texts, the CSV bytes.
-    moveCursor: (column) => core.moveCursor(column),
-    cursorColumn: () => core.cursorColumn(),
-    playButtonClick: () => core.playButtonClick(),
-    analysisRevision: () => core.revision(),
-    fileStem: () => core.fileStem(),
-    valleyClick: (index, x) => core.valleyClick(index, x),
-    valleyEnter: (index) => core.valleyEnter(index),
-    analysisTexts: (shownOnly = false) => core.analysisTexts(shownOnly),
-    showAnalysisPage: (page) => core.showAnalysisPage(page),
-    analysisPage: () => core.analysisPage(),
-    // Where "Auswertung" goes in a window of width x height: { beside, left, top, width, height }.
-    analysisPlacement: (width, height) => core.analysisPlacement(width, height),
+    // "Auswertung": a picture as RGBA by its part's name.
     analysisPixels: (name) => ownedPixels(core.analysisRgba(name)),
     copyAnalysisPixels: (name, target) => target.set(clamped(core.analysisRgba(name))),
-    csv: () => core.csv(),
     // "Oberfäche": `rgba` (width x height, the program's area) through the core, as PNG bytes.
     screenPng(rgba, width, height) {
       core.pixelBuffer(width, height).set(rgba);

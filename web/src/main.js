@@ -10,6 +10,7 @@ import { coreOptions } from './loading.js';
 import { FocusKeeper } from './focus.js';
 import { PictureTexts } from './picture_text.js';
 import { watchScreenSize } from './screen_size.js';
+import { installTestHooks } from './test_hooks.js';
 
 const stage = document.getElementById('stage');
 const form = document.getElementById('Form1');
@@ -58,7 +59,7 @@ class Page {
     this.focus = new FocusKeeper(form, this.controls, this.layout.tabOrder);
     this.connect();
     this.resize();
-    this.render();
+    this.stepAndRender();
   }
 
   // --- Events -------------------------------------------------------------------------------
@@ -87,7 +88,7 @@ class Page {
   run(handler) {
     this.flush();
     handler();
-    this.render();
+    this.stepAndRender();
   }
 
   // A key, an arrow or the track moves a scroll bar at once.
@@ -95,7 +96,7 @@ class Page {
     this.run(() => this.core.scrollBarChange(bar, position));
   }
 
-  // The "Diagramm" export's PNG bytes, also saved by the analysis.
+  // The "Diagramm" export's PNG bytes.
   diagramPng() {
     return this.core.exportPng(this.panelPixels());
   }
@@ -193,9 +194,8 @@ class Page {
 
   // The core's time runs first: what it moved (the playing cursor, a slice of the valleys) is
   // shown at once, and the one timer waits for its next wish.
-  render() {
-    const now = performance.now();
-    const next = this.core.step(now);
+  stepAndRender() {
+    const wish = this.core.step(performance.now());
     this.focus.before();
     const state = this.core.state();
     this.showFlags(state);
@@ -210,10 +210,10 @@ class Page {
     this.focus.after();
     this.state = state;
     clearTimeout(this.stepTimer);
-    // A wish within a frame waits for the display's next one, so that the playing cursor moves
-    // with the display; a longer one counts from `now`, so that the drawing above never stretches it.
-    if (next > 0 && next <= this.layout.frameMilliseconds) this.stepAtNextFrame();
-    else if (next >= 0) this.stepTimer = setTimeout(() => this.run(() => {}), Math.max(0, next - (performance.now() - now)));
+    // The playing cursor's wish waits for the display's next frame, so that it moves with the
+    // display; any other wish is a time on the clock the core was given.
+    if (wish.atFrame) this.stepAtNextFrame();
+    else if (wish.at !== Infinity) this.stepTimer = setTimeout(() => this.run(() => {}), Math.max(0, wish.at - performance.now()));
   }
 
   // The panels and buttons that the core shows, hides, enables or disables.
@@ -337,25 +337,5 @@ async function start() {
 }
 
 const started = start();
-// Test hooks: everything a browser test needs, without reaching into the page's internals.
-window.rvfit = {
-  ready: started.then(() => undefined),
-  layout: () => started.then((page) => page.layout),
-  state: () => { currentPage.run(() => {}); return currentPage.core.state(); },
-  table: () => currentPage.core.table(),
-  diagramPixels: () => currentPage.core.diagramPixels(),
-  cardPixels: () => currentPage.core.cardPixels(),
-  exportPng: () => currentPage.core.exportPng(currentPage.panelPixels()),
-  // RGBA of the program's area (1024 x 704) as "Oberfäche" paints it, and its PNG bytes.
-  areaPixels: () => currentPage.areaPixels(),
-  screenPng: () => currentPage.core.screenPng(currentPage.areaPixels(), currentPage.layout.width,
-    currentPage.layout.height),
-  // "Auswertung": its texts and state, and the RGBA of a picture by its part's name
-  // ('ResidualImage', 'ValleyImage1', ...) as the core holds it.
-  analysis: () => { currentPage.run(() => {}); return currentPage.core.analysisTexts(); },
-  analysisPixels: (name) => currentPage.core.analysisPixels(name),
-  // Resolves once the coalesced scroll-bar positions have reached the core and been shown.
-  settled: () => new Promise((resolve) => requestAnimationFrame(() => { currentPage.run(() => {}); resolve(); })),
-};
-let currentPage = null;
-started.then((page) => { currentPage = page; }, (error) => shell.fail('start', error));
+installTestHooks(started);
+started.catch((error) => shell.fail('start', error));

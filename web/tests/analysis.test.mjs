@@ -103,13 +103,13 @@ test('Auswertung follows the fit, moves scroll bars, plays the cursor and saves'
     assert.equal((await analysis(page)).cursorColumn, stopped, 'Anhalten stops the sweep');
   });
 
-  await t.test('Speichern downloads the table as CSV and the diagram as PNG', async () => {
+  await t.test('Speichern downloads the table as CSV and the diagram with its curve as PNG', async () => {
     const downloads = [];
     page.on('download', (download) => downloads.push(download));
     await page.click('#SaveButton');
     while (downloads.length < 2) await new Promise((resolve) => setTimeout(resolve, 50));
     const names = downloads.map((download) => download.suggestedFilename());
-    assert.deepEqual(names, ['rvfit-kepler5b.csv', 'rvfit-kepler5b.png']);
+    assert.deepEqual(names, ['rvfit-kepler5b.csv', 'rvfit-kepler5b-diagramm.png']);
     const read = async (download) => {
       const chunks = [];
       for await (const chunk of await download.createReadStream()) chunks.push(chunk);
@@ -120,7 +120,7 @@ test('Auswertung follows the fit, moves scroll bars, plays the cursor and saves'
     assert.ok(csv.toString('utf8').includes(';'));
     const png = await read(downloads[1]);
     const exported = await page.evaluate(() => Array.from(window.rvfit.exportPng()));
-    assert.deepEqual([...png], exported, 'the same PNG as "Diagramm"');
+    assert.deepEqual([...png], exported, 'the same PNG as "Diagramm" while the data panel is closed');
   });
 
   await t.test('closing the view takes the cursor off the diagram', async () => {

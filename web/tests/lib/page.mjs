@@ -33,7 +33,7 @@ export async function loadReferenceCore(page) {
   await page.evaluate(async () => {
     const { default: createRvfitCore } = await import(new URL('rvfit_core.mjs', document.baseURI).href);
     const module = await createRvfitCore();
-    window.referenceCore = new module.FormCore();
+    window.referenceCore = new module.ProgramCore();
     window.referenceLayout = JSON.parse(module.layoutJson());
   });
   return {
