@@ -83,7 +83,7 @@ void TForm1::Run(void (TFormCore::*handler)())
 TOpenResult TForm1::OpenFitText(std::string_view text)
 {
     const TOpenResult result = Program->OpenFitText(text);
-    ShowState();
+    StepAndShowState();
     return result;
 }
 

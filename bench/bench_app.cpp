@@ -70,7 +70,7 @@ void BM_ScrollBar3ChangeAndPaint_HD85512b_Max_AuswertungOpen(benchmark::State& s
 {
     const auto form = FittingWindow();
     form->Button15->click();
-    form->AnalysisWindow->Tabs[static_cast<std::size_t>(state.range(0))]->click();
+    form->AnalysisWindow->Part<QPushButton>("Tab" + std::to_string(state.range(0) + 1))->click();
     QApplication::processEvents();
     AlternateScrollBar3(state, *form, [&form] {
         form->PaintBox1->repaint();
@@ -87,8 +87,8 @@ void BM_Abspielen_HD85512b_AuswertungOpen(benchmark::State& state)
 {
     const auto form = FittingWindow();
     form->Button15->click();
-    form->AnalysisWindow->Tabs[2]->click();
-    form->AnalysisWindow->PlayButton->click();
+    form->AnalysisWindow->Part<QPushButton>("Tab3")->click();
+    form->AnalysisWindow->Part<QPushButton>("PlayButton")->click();
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 1000) // the valleys' slices are done by then

@@ -198,7 +198,7 @@ TFitText TProgramCore::Fit() const
     fit.SuggestionUnlocked = State().Button7Enabled && !IsEarthLike(fit.Planet);
     fit.AnalysisOpen = AnalysisOpen();
     if (fit.AnalysisOpen)
-        fit.Page = Page;
+        fit.Page = AnalysisPage();
     return fit;
 }
 
