@@ -86,7 +86,10 @@ const TRaster& OrbitOf(const TAnalysisCore& core, const TAnalysisEntry&) { retur
 const TRaster& MassOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.MassPicture(); }
 std::string DescribeResiduals(const TAnalysisCore& core, const TAnalysisEntry&) { return core.ResidualDescription(); }
 std::string DescribeShares(const TAnalysisCore& core, const TAnalysisEntry&) { return core.ShareDescription(); }
-std::string DescribeValley(const TAnalysisCore& core, const TAnalysisEntry& part) { return core.ValleyDescription(*part.Valley); }
+std::string DescribeValley(const TAnalysisCore& core, const TAnalysisEntry& part)
+{
+    return core.ValleyDescription(*part.Valley);
+}
 std::string DescribeOrbit(const TAnalysisCore& core, const TAnalysisEntry&) { return core.OrbitDescription(); }
 std::string DescribeMass(const TAnalysisCore& core, const TAnalysisEntry&) { return core.MassDescription(); }
 std::string LargestSharesOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.LargestSharesText(); }
@@ -114,7 +117,8 @@ TAnalysisLayout Compact()
                                        ResidualPictureHeight, "Residuen: gemessen minus Modell, mit Fehlerbalken",
                                        ResidualsOf, DescribeResiduals);
     residuals.Description = "Zeitmarke mit den Pfeiltasten oder der Maus verschieben";
-    residuals.Keys = {{TViewKey::ArrowLeft, TAnalysisAction::CursorStepLeft}, {TViewKey::ArrowRight, TAnalysisAction::CursorStepRight}};
+    residuals.Keys = {{TViewKey::ArrowLeft, TAnalysisAction::CursorStepLeft},
+                      {TViewKey::ArrowRight, TAnalysisAction::CursorStepRight}};
     residuals.Pointer = TAnalysisAction::CursorToPointer;
     residuals.Drags = true;
     parts.push_back(std::move(residuals));

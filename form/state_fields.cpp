@@ -57,7 +57,8 @@ constexpr std::array<TAnalysisField, 6> Analysis = {{
     {"playing", [](const TProgramCore& program) { return program.Analysis().Playing() ? 1.0 : 0.0; }, false},
     {"valleysPending", [](const TProgramCore& program) { return program.Analysis().ValleysPending() ? 1.0 : 0.0; },
      false},
-    {"analysisRevision", [](const TProgramCore& program) { return static_cast<double>(program.Analysis().Revision()); }, false},
+    {"analysisRevision",
+     [](const TProgramCore& program) { return static_cast<double>(program.Analysis().Revision()); }, false},
 }};
 
 } // namespace

@@ -9,7 +9,13 @@ import { download } from './exports.js';
 // One row per kind of part: its element and what it takes on beside the common attributes; a
 // kind missing here stops the page at its start, so every kind the core lays out is made.
 const KINDS = {
-  Picture: { tag: 'canvas', dress(element, part) { element.setAttribute('role', 'img'); element.setAttribute('aria-label', part.accessibleName); } },
+  Picture: {
+    tag: 'canvas',
+    dress(element, part) {
+      element.setAttribute('role', 'img');
+      element.setAttribute('aria-label', part.accessibleName);
+    },
+  },
   Text: { tag: 'p', dress() {} },
   Button: { tag: 'button', dress(element, part) { element.type = 'button'; element.textContent = part.caption; } },
   Tab: {
@@ -21,7 +27,13 @@ const KINDS = {
       element.setAttribute('aria-controls', 'Auswertung');
     },
   },
-  Field: { tag: 'input', dress(element, part) { element.type = 'text'; element.setAttribute('aria-label', part.accessibleName); } },
+  Field: {
+    tag: 'input',
+    dress(element, part) {
+      element.type = 'text';
+      element.setAttribute('aria-label', part.accessibleName);
+    },
+  },
   List: { tag: 'ul', dress(element, part) { element.setAttribute('aria-label', part.accessibleName); } },
 };
 
@@ -102,14 +114,17 @@ export class AnalysisView {
     const element = this.parts.get(part.name);
     const run = (event) => this.page.run(event);
     if (part.pointer) {
-      const point = (event, dragged) => run(() => this.core.analysisPointer(part.name, this.column(event, element), dragged));
+      const point = (event, dragged) =>
+        run(() => this.core.analysisPointer(part.name, this.column(event, element), dragged));
       element.addEventListener('pointerdown', (event) => {
         element.setPointerCapture(event.pointerId);
         element.focus();
         point(event, false);
       });
       if (part.drags) {
-        element.addEventListener('pointermove', (event) => { if (element.hasPointerCapture(event.pointerId)) point(event, true); });
+        element.addEventListener('pointermove', (event) => {
+          if (element.hasPointerCapture(event.pointerId)) point(event, true);
+        });
       }
     }
     if (part.keys) {

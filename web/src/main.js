@@ -213,7 +213,9 @@ class Page {
     // The playing cursor's wish waits for the display's next frame, so that it moves with the
     // display; any other wish is a time on the clock the core was given.
     if (wish.atFrame) this.stepAtNextFrame();
-    else if (wish.at !== Infinity) this.stepTimer = setTimeout(() => this.run(() => {}), Math.max(0, wish.at - performance.now()));
+    else if (wish.at !== Infinity) {
+      this.stepTimer = setTimeout(() => this.run(() => {}), Math.max(0, wish.at - performance.now()));
+    }
   }
 
   // The panels and buttons that the core shows, hides, enables or disables.
