@@ -154,7 +154,9 @@ std::string HandInFileName(std::string_view pupilName, TPlanetId planet, const T
         name = "ohne-Name";
     const std::size_t room = HandInFileNameLimit - prefix.size() - suffix.size();
     if (name.size() > room) {
-        name.resize(room);
+        // Cut at the last hyphen that keeps most of the room, else within a word.
+        const std::size_t lastBreak = name.rfind('-', room);
+        name.resize(lastBreak != std::string::npos && lastBreak > room / 2 ? lastBreak : room);
         while (!name.empty() && name.back() == '-')
             name.pop_back();
     }
@@ -423,6 +425,7 @@ TClassTable ReadClassTable(std::span<const THandInFile> files, std::string_view 
 {
     TClassTable table;
     const auto program = std::make_unique<TProgramCore>(std::string(decimalSeparator));
+    program->Run(&TFormCore::FormCreate);
     for (const THandInFile& file : files) {
         auto read = ReadHandIn(file.Name, file.Bytes);
         if (auto* message = std::get_if<std::string>(&read)) {
