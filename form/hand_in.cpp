@@ -486,18 +486,24 @@ void AddRow(std::string& text, const std::vector<std::string>& cells)
     text += CsvLineEnd;
 }
 
+// A parameter's column with its unit; the mass's unit varies by planet and has a column of its own.
+std::string ColumnName(TParameter parameter)
+{
+    return parameter == TParameter::Mass ? "Masse bzw. Mindestmasse m·sin i" : ParameterCaption(parameter, pidKepler5b);
+}
+
 std::vector<std::string> Header()
 {
     std::vector<std::string> cells = {"Datei", "Name", "Datum", "Planet"};
     for (const TParameter parameter : AllParameters)
-        cells.push_back(std::string(ParameterName(parameter)));
+        cells.push_back(ColumnName(parameter));
     cells.push_back("Einheit der Masse");
     for (const char* cell : {"χ² im Hauptfenster", "χ² der exakten Kepler-Bahn", "Anzahl der Messwerte N",
                              "χ²/(N − 5)", "Große Halbachse (AE)", "Amplitude (m/s)"})
         cells.push_back(cell);
     for (const TParameter parameter : AllParameters)
         for (const char* bound : {": untere Grenze (Δχ² = 1, andere angepasst)", ": obere Grenze (Δχ² = 1, andere angepasst)"})
-            cells.push_back(std::string(ParameterName(parameter)) + bound);
+            cells.push_back(ColumnName(parameter) + bound);
     cells.push_back("Code");
     return cells;
 }

@@ -353,7 +353,7 @@ TEST(ClassTable, SortsByPlanetThenChiSquareAndNamesSkippedFiles)
     EXPECT_TRUE(std::all_of(table.Rows.begin(), table.Rows.end(), [](const TClassRow& r) { return r.HasRanges; }));
     const std::vector<std::string> lines = CsvLines(ClassTableCsv(table, ","));
     ASSERT_EQ(lines.size(), 1u + 3u + 1u + 2u);
-    EXPECT_TRUE(lines[0].starts_with("\xEF\xBB\xBF" "Datei;Name;Datum;Planet;Umlaufzeit;"));
+    EXPECT_TRUE(lines[0].starts_with("\xEF\xBB\xBF" "Datei;Name;Datum;Planet;Umlaufzeit (Tage);Masse bzw. Mindestmasse m·sin i;"));
     EXPECT_TRUE(lines[2].starts_with("b.png;\"'=Bea\";2026-12-17T15:30;Kepler-5 b;3,549;")) << lines[2];
     EXPECT_THAT(lines[3], testing::EndsWith(FitCode(Suggestion(pidHD80606b))));
     EXPECT_EQ(std::count(lines[1].begin(), lines[1].end(), ';'), std::count(lines[0].begin(), lines[0].end(), ';'));
