@@ -419,6 +419,15 @@ std::variant<THandIn, std::string> ReadHandIn(std::string_view fileName, std::sp
     return handIn;
 }
 
+std::variant<THandIn, std::string> OpenHandIn(TProgramCore& program, std::string_view fileName,
+                                              std::span<const std::uint8_t> bytes)
+{
+    auto read = ReadHandIn(fileName, bytes);
+    if (const auto* handIn = std::get_if<THandIn>(&read))
+        program.OpenFit(handIn->Fit);
+    return read;
+}
+
 // --- The class table --------------------------------------------------------------------------------
 
 TClassTable ReadClassTable(std::span<const THandInFile> files, std::string_view decimalSeparator)

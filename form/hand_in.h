@@ -84,6 +84,11 @@ struct THandIn {
 // The hand-in in a file's bytes, or a German message that names the file and says what is wrong.
 std::variant<THandIn, std::string> ReadHandIn(std::string_view fileName, std::span<const std::uint8_t> bytes);
 
+// One hand-in opened on `program`: the fit replayed as it was handed in (OpenFit), and the name
+// and date for the view to show; for a bad file nothing changes and the message says why.
+std::variant<THandIn, std::string> OpenHandIn(TProgramCore& program, std::string_view fileName,
+                                              std::span<const std::uint8_t> bytes);
+
 struct THandInFile {
     std::string Name; // as shown to the teacher; never opened as a path here
     std::vector<std::uint8_t> Bytes;

@@ -98,17 +98,16 @@ TEST_P(HandInRoundTrip, TheFileReopensTheFitWithNameAndDate)
     EXPECT_EQ(BigEndianAt(png, 16), static_cast<std::uint32_t>(HandInWidth));
     EXPECT_EQ(BigEndianAt(png, 20), static_cast<std::uint32_t>(HandInHeight));
 
-    const auto read = ReadHandIn("abgabe.png", png);
+    // Opened in a fresh program, the fit and the readouts are the pupil's.
+    auto reopened = std::make_unique<TProgramCore>(",", [] { return 0.0; });
+    reopened->Run(&TFormCore::FormCreate);
+    const auto read = OpenHandIn(*reopened, "abgabe.png", png);
     ASSERT_TRUE(std::holds_alternative<THandIn>(read)) << std::get<std::string>(read);
     const THandIn& handIn = std::get<THandIn>(read);
     EXPECT_EQ(handIn.PupilName, "Zoë Groß-Öztürk");
     EXPECT_EQ(handIn.DateTime, "2026-12-17T15:30");
     EXPECT_EQ(handIn.Fit, program->Fit());
-
-    // Opened in a fresh program, the readouts are the pupil's.
-    auto reopened = std::make_unique<TProgramCore>(",", [] { return 0.0; });
-    reopened->Run(&TFormCore::FormCreate);
-    reopened->OpenFit(handIn.Fit);
+    EXPECT_EQ(reopened->Fit(), program->Fit());
     for (const auto edit : {&TFormState::Edit1, &TFormState::Edit2, &TFormState::Edit3, &TFormState::Edit4,
                             &TFormState::Edit5, &TFormState::Edit6, &TFormState::Edit7})
         EXPECT_EQ(reopened->State().*edit, program->State().*edit);
@@ -177,11 +176,17 @@ class BadHandIn : public testing::TestWithParam<TBadFile> {};
 
 } // namespace
 
-TEST_P(BadHandIn, IsNamedWithItsReason)
+TEST_P(BadHandIn, IsNamedWithItsReasonAndChangesNothing)
 {
-    const auto read = ReadHandIn("Abgabe Jonas.png", GetParam().Make());
+    auto program = std::make_unique<TProgramCore>(",", [] { return 0.0; });
+    program->Run(&TFormCore::FormCreate);
+    program->Click("Button12");
+    program->Click("RadioButton3");
+    const TFitText before = program->Fit();
+    const auto read = OpenHandIn(*program, "Abgabe Jonas.png", GetParam().Make());
     ASSERT_TRUE(std::holds_alternative<std::string>(read));
     EXPECT_THAT(std::get<std::string>(read), testing::StartsWith(GetParam().Message));
+    EXPECT_EQ(program->Fit(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
