@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <memory>
 
 namespace rvfit {
@@ -19,12 +18,18 @@ namespace rvfit {
 
 namespace {
 
+// Digits only, whatever the view passes, so that a file name never takes another character.
 std::string TwoDigits(int value)
 {
-    return std::string(1, static_cast<char>('0' + value / 10 % 10)) + static_cast<char>('0' + value % 10);
+    const int digits = std::clamp(value, 0, 99);
+    return std::string(1, static_cast<char>('0' + digits / 10)) + static_cast<char>('0' + digits % 10);
 }
 
-std::string FourDigits(int value) { return TwoDigits(value / 100) + TwoDigits(value % 100); }
+std::string FourDigits(int value)
+{
+    const int digits = std::clamp(value, 0, 9999);
+    return TwoDigits(digits / 100) + TwoDigits(digits % 100);
+}
 
 // A number of exactly `digits` ASCII digits at `at`.
 std::optional<int> DigitsAt(std::string_view text, std::size_t at, std::size_t digits)

@@ -260,6 +260,7 @@ TEST(HandInName, IsCleanedOfControlsAndBrokenBytes)
 TEST(HandInTime, IsIsoAndReadStrictly)
 {
     EXPECT_EQ(IsoDateTime({2027, 1, 5, 8, 7}), "2027-01-05T08:07");
+    EXPECT_EQ(IsoDateTime({-3, -1, 123, 8, 7}), "0000-00-99T08:07") << "digits only, whatever comes in";
     EXPECT_EQ(ParseIsoDateTime("2027-01-05T08:07"), (THandInTime{2027, 1, 5, 8, 7}));
     for (const char* bad : {"2027-13-05T08:07", "2027-01-05 08:07", "2027-01-05T24:00", "2027-1-5T8:7", "+027-01-05T08:07", ""})
         EXPECT_FALSE(ParseIsoDateTime(bad)) << bad;
