@@ -506,7 +506,9 @@ std::string ColumnName(TParameter parameter)
     return parameter == TParameter::Mass ? "Masse bzw. Mindestmasse m·sin i" : ParameterCaption(parameter, pidKepler5b);
 }
 
-std::vector<std::string> Header()
+} // namespace
+
+std::vector<std::string> ClassTableHeader()
 {
     std::vector<std::string> cells = {"Datei", "Name", "Datum", "Planet"};
     for (const TParameter parameter : AllParameters)
@@ -522,16 +524,20 @@ std::vector<std::string> Header()
     return cells;
 }
 
+namespace {
+
 std::string Bound(TParameter parameter, bool has, double position, TPlanetId planet, std::string_view separator)
 {
     return has ? ValueText(parameter, position, planet, RangeDigits, separator) : std::string();
 }
 
-std::vector<std::string> Row(const TClassRow& row, std::string_view separator)
+} // namespace
+
+std::vector<std::string> ClassTableRow(const TClassRow& row, std::string_view separator)
 {
     const THandInValues& values = row.Values;
     const TPlanetId planet = values.Fit.Planet;
-    std::vector<std::string> cells = {CsvTextCell(row.File), CsvTextCell(row.HandIn.PupilName), row.HandIn.DateTime,
+    std::vector<std::string> cells = {row.File, row.HandIn.PupilName, row.HandIn.DateTime,
                                       std::string(PlanetFullName(planet))};
     cells.insert(cells.end(), values.Values.begin(), values.Values.end());
     cells.push_back(std::string(ParameterUnit(TParameter::Mass, planet)));
@@ -553,14 +559,16 @@ std::vector<std::string> Row(const TClassRow& row, std::string_view separator)
     return cells;
 }
 
-} // namespace
-
 std::vector<std::uint8_t> ClassTableCsv(const TClassTable& table, std::string_view decimalSeparator)
 {
     std::string text(CsvByteOrderMark);
-    AddRow(text, Header());
-    for (const TClassRow& row : table.Rows)
-        AddRow(text, Row(row, decimalSeparator));
+    AddRow(text, ClassTableHeader());
+    for (const TClassRow& row : table.Rows) {
+        std::vector<std::string> cells = ClassTableRow(row, decimalSeparator);
+        for (const std::size_t outside : {ClassTableFileColumn, ClassTableNameColumn})
+            cells[outside] = CsvTextCell(cells[outside]);
+        AddRow(text, cells);
+    }
     if (!table.Skipped.empty()) {
         text += CsvLineEnd;
         AddRow(text, {"Übersprungene Datei", "Grund"});

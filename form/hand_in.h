@@ -112,6 +112,14 @@ struct TClassTable {
 TClassTable ReadClassTable(std::span<const THandInFile> files, std::string_view decimalSeparator);
 // The ranges of the next row without them; true while rows remain without.
 bool ComputeNextRanges(TClassTable& table);
+// The class table's columns and a row's cells as a view shows them: file, name, date, planet, the
+// five values, the mass's unit, both chi-squared sums, N, chi-squared / (N - 5), semi-major axis,
+// amplitude, each parameter's lower and upper bound (empty until computed or beyond the bar), code.
+std::vector<std::string> ClassTableHeader();
+std::vector<std::string> ClassTableRow(const TClassRow& row, std::string_view decimalSeparator);
+// The columns whose text comes from outside: the file's name and the pupil's.
+inline constexpr std::size_t ClassTableFileColumn = 0;
+inline constexpr std::size_t ClassTableNameColumn = 1;
 // The table for spreadsheets, as the analysis CSV (UTF-8 with BOM, ';', CRLF); names as text cells.
 std::vector<std::uint8_t> ClassTableCsv(const TClassTable& table, std::string_view decimalSeparator);
 
