@@ -390,7 +390,7 @@ std::string ProblemText(TPngProblem problem)
     case TPngProblem::Empty: return "ist leer.";
     case TPngProblem::NotPng: return "ist kein PNG-Bild und damit keine Abgabe aus rvfit.";
     case TPngProblem::Truncated: return "ist unvollständig (abgeschnitten). Bitte die Abgabe noch einmal hochladen lassen.";
-    case TPngProblem::Damaged: return "ist beschädigt: Ihre Prüfsummen stimmen nicht.";
+    case TPngProblem::Damaged: return "ist beschädigt: Sie ist kein gültiges PNG-Bild mehr.";
     case TPngProblem::None: break;
     }
     return "";

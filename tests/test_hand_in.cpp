@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Die Datei „Abgabe Jonas.png“ ist unvollständig (abgeschnitten). Bitte die Abgabe noch einmal "
                  "hochladen lassen."},
         TBadFile{"CutInTheSignature", CutInTheSignature, "Die Datei „Abgabe Jonas.png“ ist unvollständig"},
-        TBadFile{"FlippedByte", FlippedByte, "Die Datei „Abgabe Jonas.png“ ist beschädigt: Ihre Prüfsummen stimmen nicht."},
+        TBadFile{"FlippedByte", FlippedByte, "Die Datei „Abgabe Jonas.png“ ist beschädigt: Sie ist kein gültiges PNG-Bild mehr."},
         TBadFile{"EditedCode", EditedCode,
                  "Die Datei „Abgabe Jonas.png“ wurde verändert: Der Code darin stimmt nicht mehr. "}),
     [](const testing::TestParamInfo<TBadFile>& param) { return std::string(param.param.Name); });
