@@ -15,19 +15,16 @@ namespace rvfit {
 
 namespace {
 
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view LineEnd = "\r\n";
-
 void AddLine(std::string& text, std::initializer_list<std::string_view> fields)
 {
     bool first = true;
     for (std::string_view field : fields) {
         if (!first)
-            text += ';';
+            text += CsvSeparator;
         text += field;
         first = false;
     }
-    text += LineEnd;
+    text += CsvLineEnd;
 }
 
 constexpr long double SolarMassKg = 1.998e30L; // as the catalogue's star masses
@@ -101,17 +98,38 @@ void AddMeasurements(std::string& text, TPlanetId planet, const TResidualTable& 
                        FormatFixed(r.Residual, 12, 3, separator), FormatFixed(r.Share, 12, 4, separator)});
 }
 
+bool LooksLikeFormula(std::string_view text)
+{
+    constexpr std::string_view UnicodeMinus = "\u2212";
+    return !text.empty() && (text.front() == '=' || text.front() == '+' || text.front() == '-' ||
+                             text.front() == '@' || text.starts_with(UnicodeMinus));
+}
+
 } // namespace
+
+std::string CsvTextCell(std::string_view text)
+{
+    std::string cell;
+    for (const char c : text)
+        cell += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
+    const bool formula = LooksLikeFormula(cell);
+    if (!formula && cell.find_first_of(";\"") == std::string::npos)
+        return cell;
+    std::string quoted = formula ? "\"'" : "\"";
+    for (const char c : cell)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + '"';
+}
 
 std::vector<std::uint8_t> AnalysisCsv(TPlanetId planet, const TScrollBarPositions& positions, const TReadouts& readouts,
                                       const TResidualTable& residuals, const TValleyScan& scan,
                                       std::string_view separator)
 {
-    std::string text(ByteOrderMark);
+    std::string text(CsvByteOrderMark);
     AddSummary(text, planet, positions, readouts, separator);
     if (scan.Complete())
         AddRanges(text, planet, scan, separator);
-    text += LineEnd;
+    text += CsvLineEnd;
     AddMeasurements(text, planet, residuals, separator);
     return {text.begin(), text.end()};
 }

@@ -113,6 +113,10 @@ private:
     int PenY = 0;
 };
 
+// The code point of UTF-8 `text` at `at` (< text.size()), moving `at` past it; a malformed
+// sequence gives U+FFFD for one byte.
+char32_t NextCodePoint(std::string_view text, std::size_t& at);
+
 // The raster as a PNG file's bytes (8-bit RGB, no alpha), the same bytes on every platform.
 std::vector<std::uint8_t> EncodePng(const TRaster& raster);
 

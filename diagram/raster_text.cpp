@@ -20,7 +20,8 @@ constexpr char32_t ReplacementCharacter = 0xfffd;
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xc0) == 0x80; }
 
-// The code point at `at`, moving `at` past it; malformed sequences give U+FFFD for one byte.
+} // namespace
+
 char32_t NextCodePoint(std::string_view text, std::size_t& at)
 {
     const auto lead = static_cast<unsigned char>(text[at]);
@@ -60,6 +61,8 @@ char32_t NextCodePoint(std::string_view text, std::size_t& at)
     at += static_cast<std::size_t>(length);
     return value;
 }
+
+namespace {
 
 // One face at one pixel size. Opened per call: stbtt_InitFont only reads the table directory.
 class TFace {

@@ -245,6 +245,8 @@ void TProgramCore::OpenFit(const TFitText& fit)
         ShowAnalysisPage(fit.Page);
 }
 
+bool TProgramCore::HandInReady() const { return AnalysisOpen() && !Analysis().ValleysPending(); }
+
 // A bar moved a step and back, as a pupil does to see the curve where every bar already stands
 // where it should.
 void TProgramCore::NudgeScrollBar(const TScrollBarControl& bar)

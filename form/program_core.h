@@ -120,6 +120,9 @@ public:
     // radio button, "!!", the scroll bars in the suggestion's order, then "Auswertung" and its page.
     // The curve is computed even where no bar moves, so every readout and picture is the fit's.
     void OpenFit(const TFitText& fit);
+    // A hand-in (hand_in.h) can be saved: "Auswertung" is open and its valleys are computed, so
+    // that the page never prints half of them.
+    bool HandInReady() const;
 
     // --- Time. `nowMilliseconds` on the view's steady clock. Call it after every event and when
     // the wish it returned comes due: it starts the quiet time after a change, runs a slice of the

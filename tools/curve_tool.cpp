@@ -52,7 +52,8 @@ const std::array<TPositionArgument, 5> PositionArguments = {{
 
 constexpr std::string_view Usage =
     "usage: rvfit-curve [--points] [--valleys] [--png FILE] [--csv FILE] PLANET PERIOD MASS ECCENTRICITY ANGLE OFFSET | "
-    "rvfit-curve [--points] [--valleys] [--png FILE] [--csv FILE] --suggest PLANET | rvfit-curve --help";
+    "rvfit-curve [--points] [--valleys] [--png FILE] [--csv FILE] --suggest PLANET | rvfit-curve --hand-ins FILE... | "
+    "rvfit-curve --help";
 
 constexpr std::string_view Help =
     "\n"
@@ -77,6 +78,9 @@ constexpr std::string_view Help =
     "  --png FILE    write the diagram picture as PNG\n"
     "  --csv FILE    write the analysis table as CSV\n"
     "  --help        print this text\n"
+    "  --hand-ins FILE...  read pupils' hand-in PNG files and write the class table as CSV, every\n"
+    "                value recomputed from each file's code; each skipped file is named on stderr\n"
+    "                (exit code 0 when at least one file was read, 2 when none)\n"
     "\n"
     "Exit codes: 0 done, 1 a file could not be written, 2 bad input.\n";
 
@@ -266,8 +270,18 @@ std::string WriteCsv(const TCurveRequest& request, const TOrbitModel& model, con
 } // namespace
 
 int RunCurveTool(std::span<const std::string_view> args, std::string_view decimalSeparator, std::ostream& out,
-                 std::ostream& err, const TCurvePictureWriter& writePicture)
+                 std::ostream& err, const TCurvePictureWriter& writePicture, const THandInTableWriter& writeHandIns)
 {
+    if (!args.empty() && args.front() == "--hand-ins") {
+        const char* refusal = !writeHandIns ? "--hand-ins: hand-ins are not available here"
+                              : args.size() < 2 ? "--hand-ins: missing FILE"
+                                                : nullptr;
+        if (refusal != nullptr) {
+            err << "rvfit-curve: " << refusal << '\n';
+            return BadInput;
+        }
+        return writeHandIns(args.subspan(1), decimalSeparator, out, err);
+    }
     TParseError error;
     const auto request = ParseRequest(args, static_cast<bool>(writePicture), error);
     if (!request) {

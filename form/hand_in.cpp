@@ -1,0 +1,582 @@
+#include "hand_in.h"
+
+#include "analysis_pictures.h"
+#include "catalogue.h"
+#include "chi_square_chance.h"
+#include "csv_export.h"
+#include "number_format.h"
+#include "parameters.h"
+#include "png_text.h"
+#include "raster.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+
+namespace rvfit {
+
+// --- Time -------------------------------------------------------------------------------------------
+
+namespace {
+
+// Digits only, whatever the view passes, so that a file name never takes another character.
+std::string TwoDigits(int value)
+{
+    const int digits = std::clamp(value, 0, 99);
+    return std::string(1, static_cast<char>('0' + digits / 10)) + static_cast<char>('0' + digits % 10);
+}
+
+std::string FourDigits(int value)
+{
+    const int digits = std::clamp(value, 0, 9999);
+    return TwoDigits(digits / 100) + TwoDigits(digits % 100);
+}
+
+// A number of exactly `digits` ASCII digits at `at`.
+std::optional<int> DigitsAt(std::string_view text, std::size_t at, std::size_t digits)
+{
+    if (at + digits > text.size())
+        return std::nullopt;
+    int value = 0;
+    const char* begin = text.data() + at;
+    const auto [end, ec] = std::from_chars(begin, begin + digits, value);
+    if (ec != std::errc() || end != begin + digits || !std::all_of(begin, end, [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return value;
+}
+
+bool Within(int value, int low, int high) { return value >= low && value <= high; }
+
+} // namespace
+
+std::string IsoDateTime(const THandInTime& time)
+{
+    return FourDigits(time.Year) + "-" + TwoDigits(time.Month) + "-" + TwoDigits(time.Day) + "T" + TwoDigits(time.Hour) +
+           ":" + TwoDigits(time.Minute);
+}
+
+std::optional<THandInTime> ParseIsoDateTime(std::string_view text)
+{
+    constexpr std::string_view Form = "0000-00-00T00:00";
+    if (text.size() != Form.size() || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':')
+        return std::nullopt;
+    const auto year = DigitsAt(text, 0, 4), month = DigitsAt(text, 5, 2), day = DigitsAt(text, 8, 2);
+    const auto hour = DigitsAt(text, 11, 2), minute = DigitsAt(text, 14, 2);
+    if (!year || !month || !day || !hour || !minute || !Within(*month, 1, 12) || !Within(*day, 1, 31) ||
+        !Within(*hour, 0, 23) || !Within(*minute, 0, 59))
+        return std::nullopt;
+    return THandInTime{*year, *month, *day, *hour, *minute};
+}
+
+// --- Names ------------------------------------------------------------------------------------------
+
+std::string CleanPupilName(std::string_view typed)
+{
+    std::string name;
+    for (std::size_t at = 0; at < typed.size();) {
+        const std::size_t from = at;
+        const char32_t c = NextCodePoint(typed, at);
+        const bool malformed = c == 0xfffd && at - from == 1;
+        const bool control = c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029;
+        if (malformed)
+            continue;
+        if (name.size() + (at - from) > HandInNameLimit)
+            break;
+        name += control ? std::string(" ") : std::string(typed.substr(from, at - from));
+    }
+    const std::size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return "";
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+namespace {
+
+// Latin-1 letters U+00C0..U+00FF in ASCII; the two signs among them are dropped.
+constexpr std::array<const char*, 64> Latin1Letters = {
+    "A", "A", "A", "A", "Ae", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
+    "D", "N", "O", "O", "O", "O", "Oe", "",  "O", "U", "U", "U", "Ue", "Y", "Th", "ss",
+    "a", "a", "a", "a", "ae", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+    "d", "n", "o", "o", "o", "o", "oe", "",  "o", "u", "u", "u", "ue", "y", "th", "y"};
+// Latin Extended-A U+0100..U+017F by their base letters (Ĳ, ĳ, Œ, œ are written out apart).
+constexpr std::string_view LatinExtendedABase = "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNn"
+                                                "OoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+static_assert(LatinExtendedABase.size() == 128);
+
+// A character in letters a file name may hold; empty for one it drops, "-" for a separator.
+std::string AsciiOf(char32_t c)
+{
+    const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (letterOrDigit)
+        return std::string(1, static_cast<char>(c));
+    if (c < 0x80)
+        return "-";
+    if (c >= 0xc0 && c <= 0xff)
+        return Latin1Letters[c - 0xc0];
+    switch (c) {
+    case 0x132: return "IJ";
+    case 0x133: return "ij";
+    case 0x152: return "OE";
+    case 0x153: return "oe";
+    case 0x1e9e: return "SS";
+    default: break;
+    }
+    if (c >= 0x100 && c <= 0x17f)
+        return std::string(1, LatinExtendedABase[c - 0x100]);
+    return c == 0xa0 || c == 0x2010 || c == 0x2011 || c == 0x2013 || c == 0x2212 ? "-" : "";
+}
+
+// Letters and digits joined by single hyphens, none at either end.
+std::string FileNamePart(std::string_view utf8)
+{
+    std::string part;
+    for (std::size_t at = 0; at < utf8.size();) {
+        for (const char c : AsciiOf(NextCodePoint(utf8, at)))
+            if (c != '-' || (!part.empty() && part.back() != '-'))
+                part += c;
+    }
+    while (!part.empty() && part.back() == '-')
+        part.pop_back();
+    return part;
+}
+
+std::string PlanetFilePart(TPlanetId planet)
+{
+    std::string name(PlanetFullName(planet));
+    std::erase(name, ' ');
+    return FileNamePart(name);
+}
+
+} // namespace
+
+std::string HandInFileName(std::string_view pupilName, TPlanetId planet, const THandInTime& time)
+{
+    const std::string prefix = "rvfit-Abgabe_";
+    std::string stamp = IsoDateTime(time);
+    std::erase(stamp, ':');
+    const std::string suffix = "_" + PlanetFilePart(planet) + "_" + stamp + ".png";
+    std::string name = FileNamePart(pupilName);
+    if (name.empty())
+        name = "ohne-Name";
+    const std::size_t room = HandInFileNameLimit - prefix.size() - suffix.size();
+    if (name.size() > room) {
+        // Cut at the last hyphen that keeps most of the room, else within a word.
+        const std::size_t lastBreak = name.rfind('-', room);
+        name.resize(lastBreak != std::string::npos && lastBreak > room / 2 ? lastBreak : room);
+        while (!name.empty() && name.back() == '-')
+            name.pop_back();
+    }
+    return prefix + name + suffix;
+}
+
+// --- Values -----------------------------------------------------------------------------------------
+
+namespace {
+
+std::string Trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return "";
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// One parameter's printed line; the one place its form is chosen.
+std::string ValueLine(TParameter parameter, const std::string& value, TPlanetId planet)
+{
+    return ParameterCaption(parameter, planet) + ": " + value;
+}
+
+} // namespace
+
+std::optional<double> ReducedChiSquare(double chiSquare, std::int32_t measurements)
+{
+    if (measurements <= FittedParameterCount)
+        return std::nullopt;
+    return ReducedChi2(chiSquare, measurements);
+}
+
+THandInValues ReadHandInValues(const TProgramCore& program)
+{
+    THandInValues values;
+    values.Fit = program.Fit();
+    values.Code = program.FitCode();
+    const TPlanetId planet = values.Fit.Planet;
+    const TOrbitModel& model = program.Form().Model();
+    const std::string_view separator = model.DecimalSeparator();
+    for (const TParameter parameter : AllParameters) {
+        const auto at = static_cast<std::size_t>(parameter);
+        values.Values[at] = ValueText(parameter, PositionOf(values.Fit.Positions, parameter), planet,
+                                      ParameterDigits(parameter), separator);
+        values.Lines[at] = ValueLine(parameter, values.Values[at], planet);
+    }
+    const TFormState& state = program.State();
+    values.WindowChiSquare = Trimmed(state.Edit7);
+    values.WindowChiSquareSum = planet == pidNone ? 0.0 : model.FitSum;
+    values.SemiMajorAxis = Trimmed(state.Edit6);
+    values.Amplitude = Trimmed(state.Edit5);
+    values.Mass = ReadMass(model.OrbitState, planet);
+    if (planet != pidNone) {
+        const auto scan = std::make_unique<TValleyScan>();
+        scan->Start(values.Fit.Positions, planet, program.Form().Catalogue().ValidMeasurements());
+        scan->Step(1); // the first unit is chi-squared here
+        values.ExactChiSquare = scan->ChiSquareHere();
+        values.MeasurementCount = scan->MeasurementCount();
+    }
+    return values;
+}
+
+// --- The page ---------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int Margin = 70;
+constexpr int TitleFont = 40;
+constexpr int HeadingFont = 26;
+constexpr int BodyFont = 22;
+constexpr int SmallFont = 18;
+constexpr int CodeFont = 44;
+constexpr int DiagramTop = 250;
+constexpr int ResultsLeft = 840;
+constexpr TColor clHeadingBlue = Rgb(0, 60, 130);
+constexpr TColor clNoteGrey = Rgb(90, 90, 90);
+
+// Writes a line at (x, y) and returns the row below it.
+int Write(TRaster& page, int x, int y, std::string_view text, int size, bool bold, TColor colour = clBlack)
+{
+    page.SetFont(size, bold);
+    page.SetFontColor(colour);
+    page.SetBrush(clWhite);
+    page.TextOut(x, y, text);
+    return y + page.TextHeight() + size / 4;
+}
+
+std::string GermanDate(const THandInTime& time)
+{
+    return TwoDigits(time.Day) + "." + TwoDigits(time.Month) + "." + FourDigits(time.Year) + ", " + TwoDigits(time.Hour) +
+           ":" + TwoDigits(time.Minute) + " Uhr";
+}
+
+// A mass in the planet's unit, and beside Jupiter masses the Earth masses on a line of their own.
+std::vector<std::string> MassLines(long double kilograms, TPlanetId planet, std::string_view separator)
+{
+    const std::string earth = FormatFixed(kilograms / EarthMassKg, 8, IsEarthLike(planet) ? 2 : 0, separator) + " Erdmassen";
+    if (IsEarthLike(planet))
+        return {earth};
+    return {FormatFixed(kilograms / JupiterMassKg, 8, 3, separator) + " Jupitermassen", "= " + earth};
+}
+
+struct TResult {
+    std::string Label;
+    std::vector<std::string> Value; // a line or two
+};
+
+std::vector<TResult> Results(const THandInValues& values, std::string_view separator)
+{
+    const TPlanetId planet = values.Fit.Planet;
+    const auto reduced = ReducedChiSquare(values.ExactChiSquare, values.MeasurementCount);
+    std::vector<TResult> results = {
+        {"χ² im Hauptfenster (Kurve in Pixelzeilen)", {values.WindowChiSquare}},
+        {"χ² der exakten Kepler-Bahn", {planet == pidNone ? "–" : FormatFixed(values.ExactChiSquare, 15, 2, separator)}},
+        {"Anzahl der Messwerte N", {std::to_string(values.MeasurementCount)}},
+        {"reduziertes χ² = χ²/(N − 4)", {reduced ? FormatFixed(*reduced, 15, 2, separator) : "–"}},
+        {"Große Halbachse", {values.SemiMajorAxis + " AE"}},
+        {"Amplitude", {values.Amplitude + " m/s"}},
+        {"Mindestmasse m·sin i", MassLines(values.Mass.MinimumMass, planet, separator)},
+    };
+    if (values.Mass.InclinationKnown)
+        results.push_back({"wahre Masse (Bahnneigung i = " + FormatFixed(values.Mass.InclinationDegrees, 6, 2, separator) + "°)",
+                           MassLines(values.Mass.FittedMass, planet, separator)});
+    return results;
+}
+
+void DrawHeader(TRaster& page, std::string_view name, const THandInTime& time, TPlanetId planet)
+{
+    int y = Write(page, Margin, Margin - 10, "rvfit – Abgabe einer Anpassung", TitleFont, true, clHeadingBlue);
+    y = Write(page, Margin, y + 6, "Name: " + std::string(name.empty() ? "–" : name), BodyFont, true);
+    y = Write(page, Margin, y, "Datum: " + GermanDate(time), BodyFont, false);
+    Write(page, Margin, y, "Planet: " + std::string(PlanetFullName(planet)), BodyFont, false);
+}
+
+void DrawResults(TRaster& page, const THandInValues& values, std::string_view separator)
+{
+    int y = DiagramTop;
+    y = Write(page, ResultsLeft, y, "Ergebnisse", HeadingFont, true, clHeadingBlue);
+    for (const TResult& result : Results(values, separator)) {
+        y = Write(page, ResultsLeft, y, result.Label, SmallFont, false, clNoteGrey);
+        for (const std::string& line : result.Value)
+            y = Write(page, ResultsLeft, y, line, BodyFont, true);
+        y += 4;
+    }
+}
+
+int DrawValues(TRaster& page, int y, const THandInValues& values)
+{
+    y = Write(page, Margin, y, "Die fünf Werte der Anpassung", HeadingFont, true, clHeadingBlue);
+    for (const std::string& line : values.Lines)
+        y = Write(page, Margin, y, line, BodyFont, false);
+    return y;
+}
+
+int DrawPicture(TRaster& page, int y, std::string_view caption, const TRaster& picture)
+{
+    y = Write(page, Margin, y, caption, HeadingFont, true, clHeadingBlue);
+    page.Draw(Margin, y, picture);
+    return y + picture.Height();
+}
+
+int DrawValleys(TRaster& page, int y, const TAnalysisCore& analysis)
+{
+    y = Write(page, Margin, y, "χ²-Täler (rot: andere Werte fest, grün: andere Werte angepasst)", HeadingFont, true,
+              clHeadingBlue);
+    int x = Margin;
+    for (const TParameter parameter : AllParameters) {
+        page.Draw(x, y, analysis.ValleyPicture(parameter));
+        x += ValleyPictureWidth;
+    }
+    return y + ValleyPictureHeight;
+}
+
+void DrawCode(TRaster& page, int y, const std::string& code)
+{
+    y = Write(page, Margin, y, "Code dieser Anpassung", HeadingFont, true, clHeadingBlue);
+    y = Write(page, Margin, y, code, CodeFont, true);
+    Write(page, Margin, y, "In rvfit unter „Abgaben öffnen“ öffnet diese Datei die Anpassung wieder.", SmallFont, false,
+          clNoteGrey);
+}
+
+} // namespace
+
+TRaster DrawHandIn(const TProgramCore& program, std::string_view pupilName, const THandInTime& time)
+{
+    TRaster page(HandInWidth, HandInHeight, clWhite);
+    const THandInValues values = ReadHandInValues(program);
+    const std::string_view separator = program.Form().Model().DecimalSeparator();
+    DrawHeader(page, CleanPupilName(pupilName), time, values.Fit.Planet);
+    page.Draw(Margin, DiagramTop, program.Form().DiagramOnView());
+    DrawResults(page, values, separator);
+    int y = DrawValues(page, DiagramTop + program.Form().DiagramOnView().Height() + 20, values);
+    y = DrawPicture(page, y + 16, "Residuen (Messwert − Modell)", program.Analysis().ResidualPicture());
+    if (values.Fit.Planet != pidNone)
+        y = DrawValleys(page, y + 16, program.Analysis());
+    DrawCode(page, y + 24, values.Code);
+    return page;
+}
+
+std::vector<std::uint8_t> HandInPng(const TProgramCore& program, std::string_view pupilName, const THandInTime& time)
+{
+    if (!program.HandInReady())
+        return {};
+    const std::string name = CleanPupilName(pupilName);
+    const std::array<TPngText, 3> texts = {{
+        {HandInCodeKeyword, program.FitCode(), false},
+        {HandInNameKeyword, name, true},
+        {HandInDateKeyword, IsoDateTime(time), false},
+    }};
+    return AddPngTexts(EncodePng(DrawHandIn(program, name, time)), texts);
+}
+
+// --- Reading ----------------------------------------------------------------------------------------
+
+namespace {
+
+std::string FileMessage(std::string_view fileName, std::string_view problem)
+{
+    return "Die Datei „" + std::string(fileName) + "“ " + std::string(problem);
+}
+
+std::string ProblemText(TPngProblem problem)
+{
+    switch (problem) {
+    case TPngProblem::Empty: return "ist leer.";
+    case TPngProblem::NotPng: return "ist kein PNG-Bild und damit keine Abgabe aus rvfit.";
+    case TPngProblem::Truncated: return "ist unvollständig (abgeschnitten). Bitte die Abgabe noch einmal hochladen lassen.";
+    case TPngProblem::Damaged: return "ist beschädigt: Sie ist kein gültiges PNG-Bild mehr.";
+    case TPngProblem::None: break;
+    }
+    return "";
+}
+
+const TPngText* FindText(const std::vector<TPngText>& texts, std::string_view keyword)
+{
+    const auto found = std::find_if(texts.begin(), texts.end(), [keyword](const TPngText& t) { return t.Keyword == keyword; });
+    return found == texts.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+std::variant<THandIn, std::string> ReadHandIn(std::string_view fileName, std::span<const std::uint8_t> bytes)
+{
+    const TPngTexts png = ReadPngTexts(bytes);
+    if (png.Problem != TPngProblem::None)
+        return FileMessage(fileName, ProblemText(png.Problem));
+    const TPngText* code = FindText(png.Texts, HandInCodeKeyword);
+    if (code == nullptr)
+        return FileMessage(fileName, "ist ein Bild, aber keine Abgabe aus rvfit: Es enthält keinen Code einer Anpassung.");
+    const auto parsed = ParseFitText(code->Text);
+    if (const auto* error = std::get_if<TFitTextError>(&parsed))
+        return FileMessage(fileName, "wurde verändert: Der Code darin stimmt nicht mehr. " + error->Message);
+    THandIn handIn;
+    handIn.Fit = std::get<TFitText>(parsed);
+    if (const TPngText* name = FindText(png.Texts, HandInNameKeyword); name != nullptr && name->International)
+        handIn.PupilName = CleanPupilName(name->Text);
+    if (const TPngText* date = FindText(png.Texts, HandInDateKeyword); date != nullptr && ParseIsoDateTime(date->Text))
+        handIn.DateTime = date->Text;
+    return handIn;
+}
+
+std::variant<THandIn, std::string> OpenHandIn(TProgramCore& program, std::string_view fileName,
+                                              std::span<const std::uint8_t> bytes)
+{
+    auto read = ReadHandIn(fileName, bytes);
+    if (const auto* handIn = std::get_if<THandIn>(&read))
+        program.OpenFit(handIn->Fit);
+    return read;
+}
+
+// --- The class table --------------------------------------------------------------------------------
+
+TClassTable ReadClassTable(std::span<const THandInFile> files, std::string_view decimalSeparator)
+{
+    TClassTable table;
+    const auto program = std::make_unique<TProgramCore>(std::string(decimalSeparator));
+    program->Run(&TFormCore::FormCreate);
+    for (const THandInFile& file : files) {
+        auto read = ReadHandIn(file.Name, file.Bytes);
+        if (auto* message = std::get_if<std::string>(&read)) {
+            table.Skipped.push_back({file.Name, std::move(*message)});
+            continue;
+        }
+        TClassRow row;
+        row.File = file.Name;
+        row.HandIn = std::get<THandIn>(std::move(read));
+        TFitText fit = row.HandIn.Fit;
+        fit.AnalysisOpen = false; // the values need only the main window
+        program->OpenFit(fit);
+        row.Values = ReadHandInValues(*program);
+        row.Values.Fit = row.HandIn.Fit;
+        row.Values.Code = FitCode(row.HandIn.Fit);
+        table.Rows.push_back(std::move(row));
+    }
+    std::stable_sort(table.Rows.begin(), table.Rows.end(), [](const TClassRow& a, const TClassRow& b) {
+        if (a.Values.Fit.Planet != b.Values.Fit.Planet)
+            return a.Values.Fit.Planet < b.Values.Fit.Planet;
+        return a.Values.WindowChiSquareSum < b.Values.WindowChiSquareSum;
+    });
+    return table;
+}
+
+bool ComputeNextRanges(TClassTable& table)
+{
+    const auto row = std::find_if(table.Rows.begin(), table.Rows.end(), [](const TClassRow& r) { return !r.HasRanges; });
+    if (row == table.Rows.end())
+        return false;
+    const TPlanetId planet = row->Values.Fit.Planet;
+    if (planet != pidNone) {
+        const auto catalogue = std::make_unique<TCatalogue>();
+        TOrbitState state;
+        catalogue->SelectPlanet(planet, state);
+        const auto scan = std::make_unique<TValleyScan>();
+        scan->Start(row->Values.Fit.Positions, planet, catalogue->ValidMeasurements());
+        while (scan->Step(ValleyCapacity)) {
+        }
+        for (const TParameter parameter : AllParameters)
+            row->Ranges[static_cast<std::size_t>(parameter)] = scan->Valley(parameter).Refitted;
+    }
+    row->HasRanges = true;
+    return std::any_of(table.Rows.begin(), table.Rows.end(), [](const TClassRow& r) { return !r.HasRanges; });
+}
+
+namespace {
+
+constexpr int RangeDigits = 6;
+
+void AddRow(std::string& text, const std::vector<std::string>& cells)
+{
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            text += CsvSeparator;
+        text += cells[i];
+    }
+    text += CsvLineEnd;
+}
+
+// A parameter's column with its unit; the mass's unit varies by planet and has a column of its own.
+std::string ColumnName(TParameter parameter)
+{
+    return parameter == TParameter::Mass ? "Masse bzw. Mindestmasse m·sin i" : ParameterCaption(parameter, pidKepler5b);
+}
+
+} // namespace
+
+std::vector<std::string> ClassTableHeader()
+{
+    std::vector<std::string> cells = {"Datei", "Name", "Datum", "Planet"};
+    for (const TParameter parameter : AllParameters)
+        cells.push_back(ColumnName(parameter));
+    cells.push_back("Einheit der Masse");
+    for (const char* cell : {"χ² im Hauptfenster", "χ² der exakten Kepler-Bahn", "Anzahl der Messwerte N",
+                             "χ²/(N − 4)", "Große Halbachse (AE)", "Amplitude (m/s)"})
+        cells.push_back(cell);
+    for (const TParameter parameter : AllParameters)
+        for (const char* bound : {": untere Grenze (Δχ² = 1, andere angepasst)", ": obere Grenze (Δχ² = 1, andere angepasst)"})
+            cells.push_back(ColumnName(parameter) + bound);
+    cells.push_back("Code");
+    return cells;
+}
+
+namespace {
+
+std::string Bound(TParameter parameter, bool has, double position, TPlanetId planet, std::string_view separator)
+{
+    return has ? ValueText(parameter, position, planet, RangeDigits, separator) : std::string();
+}
+
+} // namespace
+
+std::vector<std::string> ClassTableRow(const TClassRow& row, std::string_view separator)
+{
+    const THandInValues& values = row.Values;
+    const TPlanetId planet = values.Fit.Planet;
+    std::vector<std::string> cells = {row.File, row.HandIn.PupilName, row.HandIn.DateTime,
+                                      std::string(PlanetFullName(planet))};
+    cells.insert(cells.end(), values.Values.begin(), values.Values.end());
+    cells.push_back(std::string(ParameterUnit(TParameter::Mass, planet)));
+    const auto reduced = ReducedChiSquare(values.ExactChiSquare, values.MeasurementCount);
+    const bool data = planet != pidNone;
+    cells.push_back(values.WindowChiSquare);
+    cells.push_back(data ? FormatFixed(values.ExactChiSquare, 15, 4, separator) : "");
+    cells.push_back(std::to_string(values.MeasurementCount));
+    cells.push_back(reduced ? FormatFixed(*reduced, 15, 4, separator) : "");
+    cells.push_back(values.SemiMajorAxis);
+    cells.push_back(values.Amplitude);
+    for (const TParameter parameter : AllParameters) {
+        const TValleyRange& range = row.Ranges[static_cast<std::size_t>(parameter)];
+        const bool shown = row.HasRanges && data;
+        cells.push_back(Bound(parameter, shown && range.HasLower, range.Lower, planet, separator));
+        cells.push_back(Bound(parameter, shown && range.HasUpper, range.Upper, planet, separator));
+    }
+    cells.push_back(values.Code);
+    return cells;
+}
+
+std::vector<std::uint8_t> ClassTableCsv(const TClassTable& table, std::string_view decimalSeparator)
+{
+    std::string text(CsvByteOrderMark);
+    AddRow(text, ClassTableHeader());
+    for (const TClassRow& row : table.Rows) {
+        std::vector<std::string> cells = ClassTableRow(row, decimalSeparator);
+        for (const std::size_t outside : {ClassTableFileColumn, ClassTableNameColumn})
+            cells[outside] = CsvTextCell(cells[outside]);
+        AddRow(text, cells);
+    }
+    if (!table.Skipped.empty()) {
+        text += CsvLineEnd;
+        AddRow(text, {"Übersprungene Datei", "Grund"});
+        for (const TSkippedHandIn& skipped : table.Skipped)
+            AddRow(text, {CsvTextCell(skipped.File), CsvTextCell(skipped.Message)});
+    }
+    return {text.begin(), text.end()};
+}
+
+} // namespace rvfit

@@ -1,0 +1,126 @@
+#pragma once
+// "Abgabe": a pupil's fit as one PNG file to hand in, and the teacher's class table read back from
+// many of them. The file is an A4 page (portrait, 150 dpi) with the name, the date, the planet, the
+// diagram with the curve, the values, both chi-squared sums, the residuals, the valleys and the fit's
+// code; the code also sits in a text chunk, so the file reopens the fit. The name is only in the
+// file (an iTXt chunk and the print), never in the code. Reading trusts nothing of a file but its
+// name and date: every value of the class table is recomputed from the code. Pure C++.
+
+#include "mass_view.h"
+#include "program_core.h"
+#include "valleys.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace rvfit {
+
+// A4 at 150 dots per inch.
+inline constexpr int HandInWidth = 1240;
+inline constexpr int HandInHeight = 1754;
+// The PNG text chunks of a hand-in: the code (tEXt), the pupil's name (iTXt, UTF-8) and the date
+// (tEXt, ISO 8601), the last two under the keywords image viewers show.
+inline constexpr const char* HandInCodeKeyword = "rvfit-code";
+inline constexpr const char* HandInNameKeyword = "Author";
+inline constexpr const char* HandInDateKeyword = "Creation Time";
+// File names stay within what school file servers and learning platforms accept.
+inline constexpr std::size_t HandInFileNameLimit = 80;
+// A name is cut to this many bytes of UTF-8 (whole characters).
+inline constexpr std::size_t HandInNameLimit = 80;
+// What the tab says while saving waits for the valleys.
+inline constexpr const char* HandInWaitText = "Die Täler werden noch berechnet …";
+
+// The local time of saving, as the view reads it.
+struct THandInTime {
+    int Year = 2000, Month = 1, Day = 1, Hour = 0, Minute = 0;
+    bool operator==(const THandInTime&) const = default;
+};
+// "2026-12-17T15:30"; nothing for a text that is not such a time.
+std::string IsoDateTime(const THandInTime& time);
+std::optional<THandInTime> ParseIsoDateTime(std::string_view text);
+
+// The name as typed, made safe to print and to store: valid UTF-8 only, control characters as
+// blanks, blanks trimmed, at most HandInNameLimit bytes.
+std::string CleanPupilName(std::string_view typed);
+// "rvfit-Abgabe_Mueller-Jonas_HD80606b_2026-12-17T1530.png": the name transliterated (ä→ae, ß→ss,
+// é→e, others dropped), every other character a hyphen, so that no name makes a path.
+std::string HandInFileName(std::string_view pupilName, TPlanetId planet, const THandInTime& time);
+
+// What a hand-in and a row of the class table show of a fit, read from a program that shows it.
+struct THandInValues {
+    TFitText Fit;
+    std::string Code;
+    std::array<std::string, ParameterCount> Values; // numbers only, in the parameters' units
+    std::array<std::string, ParameterCount> Lines;  // "Umlaufzeit: 111,430 Tage"
+    std::string WindowChiSquare;                    // the main window's Edit7
+    double WindowChiSquareSum = 0;                  // its unrounded sum, for sorting
+    double ExactChiSquare = 0;                      // the exact Keplerian model's
+    std::int32_t MeasurementCount = 0;
+    std::string SemiMajorAxis; // AE, Edit6
+    std::string Amplitude;     // m/s, Edit5
+    TMassReading Mass;
+};
+THandInValues ReadHandInValues(const TProgramCore& program);
+// chi-squared / (N - 4), as the analysis counts it (the period is held); nothing for N <= 4.
+std::optional<double> ReducedChiSquare(double chiSquare, std::int32_t measurements);
+
+// The printed page of the fit on view; its valleys only once computed (TProgramCore::HandInReady).
+TRaster DrawHandIn(const TProgramCore& program, std::string_view pupilName, const THandInTime& time);
+// The hand-in's PNG bytes with its text chunks; empty while the program is not HandInReady.
+std::vector<std::uint8_t> HandInPng(const TProgramCore& program, std::string_view pupilName, const THandInTime& time);
+
+// --- Reading hand-ins.
+struct THandIn {
+    std::string PupilName; // cleaned
+    std::string DateTime;  // ISO, or empty where the file's is not one
+    TFitText Fit;
+};
+// The hand-in in a file's bytes, or a German message that names the file and says what is wrong.
+std::variant<THandIn, std::string> ReadHandIn(std::string_view fileName, std::span<const std::uint8_t> bytes);
+
+// One hand-in opened on `program`: the fit replayed as it was handed in (OpenFit), and the name
+// and date for the view to show; for a bad file nothing changes and the message says why.
+std::variant<THandIn, std::string> OpenHandIn(TProgramCore& program, std::string_view fileName,
+                                              std::span<const std::uint8_t> bytes);
+
+struct THandInFile {
+    std::string Name; // as shown to the teacher; never opened as a path here
+    std::vector<std::uint8_t> Bytes;
+};
+struct TClassRow {
+    std::string File;
+    THandIn HandIn;
+    THandInValues Values;
+    bool HasRanges = false;
+    std::array<TValleyRange, ParameterCount> Ranges{}; // the other four refitted, Delta chi-squared = 1
+};
+struct TSkippedHandIn {
+    std::string File;
+    std::string Message;
+};
+struct TClassTable {
+    std::vector<TClassRow> Rows; // by planet, then by the window's chi-squared
+    std::vector<TSkippedHandIn> Skipped;
+};
+// The table of the readable files, every value recomputed from its code (ranges not yet).
+TClassTable ReadClassTable(std::span<const THandInFile> files, std::string_view decimalSeparator);
+// The ranges of the next row without them; true while rows remain without.
+bool ComputeNextRanges(TClassTable& table);
+// The class table's columns and a row's cells as a view shows them: file, name, date, planet, the
+// five values, the mass's unit, both chi-squared sums, N, chi-squared / (N - 4), semi-major axis,
+// amplitude, each parameter's lower and upper bound (empty until computed or beyond the bar), code.
+std::vector<std::string> ClassTableHeader();
+std::vector<std::string> ClassTableRow(const TClassRow& row, std::string_view decimalSeparator);
+// The columns whose text comes from outside: the file's name and the pupil's.
+inline constexpr std::size_t ClassTableFileColumn = 0;
+inline constexpr std::size_t ClassTableNameColumn = 1;
+// The table for spreadsheets, as the analysis CSV (UTF-8 with BOM, ';', CRLF); names as text cells.
+std::vector<std::uint8_t> ClassTableCsv(const TClassTable& table, std::string_view decimalSeparator);
+
+} // namespace rvfit

@@ -1,0 +1,421 @@
+// "Abgabe": the hand-in PNG carries the fit's code, the name and the date in text chunks and
+// reopens the fit for every planet choice; bad files are named with a German reason; file names
+// never make a path; names that look like formulas stay text in the class table's CSV; and
+// rvfit-curve --hand-ins writes that table.
+
+#include "catalogue.h"
+#include "csv_export.h"
+#include "curve_tool.h"
+#include "hand_in.h"
+#include "hand_in_tool.h"
+#include "png_text.h"
+#include "raster.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+using namespace rvfit;
+using testing::HasSubstr;
+
+namespace {
+
+constexpr THandInTime Saved{2026, 12, 17, 15, 30};
+
+std::unique_ptr<TProgramCore> ProgramShowing(TPlanetId planet)
+{
+    auto program = std::make_unique<TProgramCore>(",", [] { return 0.0; });
+    program->Run(&TFormCore::FormCreate);
+    TFitText fit;
+    fit.Planet = planet;
+    fit.Positions = FitSuggestions(planet).Positions();
+    fit.AnalysisOpen = true;
+    program->OpenFit(fit);
+    program->FinishValleys();
+    return program;
+}
+
+std::vector<std::uint8_t> HandInOf(TPlanetId planet, std::string_view name)
+{
+    return HandInPng(*ProgramShowing(planet), name, Saved);
+}
+
+std::uint32_t BigEndianAt(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    return static_cast<std::uint32_t>(bytes[at]) << 24 | static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+}
+
+// One hand-in shared by the tests that only read it (drawing one takes a few hundred ms).
+const std::vector<std::uint8_t>& Kepler5HandIn()
+{
+    static const std::vector<std::uint8_t> bytes = HandInOf(pidKepler5b, "Jonas Müller");
+    return bytes;
+}
+
+} // namespace
+
+// --- PNG text chunks ------------------------------------------------------------------------------
+
+TEST(PngText, CrcIsTheFormatsOwn)
+{
+    // The CRC of an IEND chunk's type, as every PNG file ends with it.
+    const std::string iend = "IEND";
+    EXPECT_EQ(PngCrc({reinterpret_cast<const std::uint8_t*>(iend.data()), iend.size()}), 0xAE426082u);
+}
+
+TEST(PngText, TextsGoBeforeTheEndAndComeBack)
+{
+    const TRaster picture(3, 2, clBlue);
+    const std::vector<std::uint8_t> png = EncodePng(picture);
+    const std::vector<TPngText> texts = {{"rvfit-code", "1E2-ACW", false}, {"Author", "Zoë Groß-Öztürk", true}};
+    const std::vector<std::uint8_t> withTexts = AddPngTexts(png, texts);
+    const TPngTexts read = ReadPngTexts(withTexts);
+    EXPECT_EQ(read.Problem, TPngProblem::None);
+    EXPECT_EQ(read.Texts, texts);
+    EXPECT_TRUE(std::equal(png.end() - 12, png.end(), withTexts.end() - 12)) << "IEND stays last";
+    EXPECT_TRUE(ReadPngTexts(png).Texts.empty());
+}
+
+// --- The hand-in over every planet choice --------------------------------------------------------
+
+class HandInRoundTrip : public testing::TestWithParam<TPlanetId> {};
+
+TEST_P(HandInRoundTrip, TheFileReopensTheFitWithNameAndDate)
+{
+    const auto program = ProgramShowing(GetParam());
+    ASSERT_TRUE(program->HandInReady());
+    const std::vector<std::uint8_t> png = HandInPng(*program, "  Zoë Groß-Öztürk\n", Saved);
+    ASSERT_FALSE(png.empty());
+    EXPECT_EQ(BigEndianAt(png, 16), static_cast<std::uint32_t>(HandInWidth));
+    EXPECT_EQ(BigEndianAt(png, 20), static_cast<std::uint32_t>(HandInHeight));
+
+    // Opened in a fresh program, the fit and the readouts are the pupil's.
+    auto reopened = std::make_unique<TProgramCore>(",", [] { return 0.0; });
+    reopened->Run(&TFormCore::FormCreate);
+    const auto read = OpenHandIn(*reopened, "abgabe.png", png);
+    ASSERT_TRUE(std::holds_alternative<THandIn>(read)) << std::get<std::string>(read);
+    const THandIn& handIn = std::get<THandIn>(read);
+    EXPECT_EQ(handIn.PupilName, "Zoë Groß-Öztürk");
+    EXPECT_EQ(handIn.DateTime, "2026-12-17T15:30");
+    EXPECT_EQ(handIn.Fit, program->Fit());
+    EXPECT_EQ(reopened->Fit(), program->Fit());
+    for (const auto edit : {&TFormState::Edit1, &TFormState::Edit2, &TFormState::Edit3, &TFormState::Edit4,
+                            &TFormState::Edit5, &TFormState::Edit6, &TFormState::Edit7})
+        EXPECT_EQ(reopened->State().*edit, program->State().*edit);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllChoices, HandInRoundTrip, testing::ValuesIn(AllPlanetIds),
+                         [](const testing::TestParamInfo<TPlanetId>& param) { return std::string(PlanetIdName(param.param)); });
+
+TEST(HandIn, SavingWaitsForTheValleys)
+{
+    auto program = std::make_unique<TProgramCore>(",", [] { return 0.0; });
+    program->Run(&TFormCore::FormCreate);
+    TFitText fit;
+    fit.Planet = pidHD80606b;
+    fit.Positions = FitSuggestions(fit.Planet).Positions();
+    program->OpenFit(fit);
+    EXPECT_FALSE(program->HandInReady()) << "Auswertung closed";
+    program->Click("Button15");
+    EXPECT_FALSE(program->HandInReady()) << "valleys pending";
+    EXPECT_TRUE(HandInPng(*program, "Jonas", Saved).empty());
+    program->FinishValleys();
+    EXPECT_TRUE(program->HandInReady());
+    EXPECT_FALSE(HandInPng(*program, "Jonas", Saved).empty());
+}
+
+// --- Bad files ------------------------------------------------------------------------------------
+
+namespace {
+
+struct TBadFile {
+    const char* Name;
+    std::vector<std::uint8_t> (*Make)();
+    const char* Message;
+};
+
+std::vector<std::uint8_t> Empty() { return {}; }
+std::vector<std::uint8_t> NotPng()
+{
+    const std::string text = "Name;Wert\r\nPlanet;Kepler-5 b\r\n";
+    return {text.begin(), text.end()};
+}
+std::vector<std::uint8_t> ForeignPng() { return EncodePng(TRaster(40, 30, clDiagramGrey)); }
+std::vector<std::uint8_t> Cut()
+{
+    const auto& whole = Kepler5HandIn();
+    return {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)};
+}
+std::vector<std::uint8_t> CutInTheSignature() { return {0x89, 'P', 'N'}; }
+std::vector<std::uint8_t> FlippedByte()
+{
+    std::vector<std::uint8_t> bytes = Kepler5HandIn();
+    bytes[bytes.size() / 3] ^= 0x10;
+    return bytes;
+}
+// The code's chunk rewritten with a changed symbol and a correct CRC, as an image editor would.
+std::vector<std::uint8_t> EditedCode()
+{
+    const auto read = std::get<THandIn>(ReadHandIn("x", Kepler5HandIn()));
+    std::string code = FitCode(read.Fit);
+    code[5] = code[5] == 'Z' ? 'Y' : 'Z';
+    const std::vector<TPngText> texts = {{HandInCodeKeyword, code, false}, {HandInNameKeyword, "Jonas", true}};
+    return AddPngTexts(ForeignPng(), texts);
+}
+
+class BadHandIn : public testing::TestWithParam<TBadFile> {};
+
+} // namespace
+
+TEST_P(BadHandIn, IsNamedWithItsReasonAndChangesNothing)
+{
+    auto program = std::make_unique<TProgramCore>(",", [] { return 0.0; });
+    program->Run(&TFormCore::FormCreate);
+    program->Click("Button12");
+    program->Click("RadioButton3");
+    const TFitText before = program->Fit();
+    const auto read = OpenHandIn(*program, "Abgabe Jonas.png", GetParam().Make());
+    ASSERT_TRUE(std::holds_alternative<std::string>(read));
+    EXPECT_THAT(std::get<std::string>(read), testing::StartsWith(GetParam().Message));
+    EXPECT_EQ(program->Fit(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadHandIn,
+    testing::Values(
+        TBadFile{"Empty", Empty, "Die Datei „Abgabe Jonas.png“ ist leer."},
+        TBadFile{"NotPng", NotPng, "Die Datei „Abgabe Jonas.png“ ist kein PNG-Bild und damit keine Abgabe aus rvfit."},
+        TBadFile{"ForeignPng", ForeignPng,
+                 "Die Datei „Abgabe Jonas.png“ ist ein Bild, aber keine Abgabe aus rvfit: Es enthält keinen Code einer "
+                 "Anpassung."},
+        TBadFile{"Cut", Cut,
+                 "Die Datei „Abgabe Jonas.png“ ist unvollständig (abgeschnitten). Bitte die Abgabe noch einmal "
+                 "hochladen lassen."},
+        TBadFile{"CutInTheSignature", CutInTheSignature, "Die Datei „Abgabe Jonas.png“ ist unvollständig"},
+        TBadFile{"FlippedByte", FlippedByte, "Die Datei „Abgabe Jonas.png“ ist beschädigt: Sie ist kein gültiges PNG-Bild mehr."},
+        TBadFile{"EditedCode", EditedCode,
+                 "Die Datei „Abgabe Jonas.png“ wurde verändert: Der Code darin stimmt nicht mehr. "}),
+    [](const testing::TestParamInfo<TBadFile>& param) { return std::string(param.param.Name); });
+
+// --- File names -----------------------------------------------------------------------------------
+
+namespace {
+
+struct TFileNameCase {
+    const char* Label;
+    const char* Typed;
+    TPlanetId Planet;
+    const char* Expected;
+};
+
+class HandInFileNames : public testing::TestWithParam<TFileNameCase> {};
+
+} // namespace
+
+TEST_P(HandInFileNames, AreSafeEverywhere)
+{
+    const std::string name = HandInFileName(GetParam().Typed, GetParam().Planet, Saved);
+    EXPECT_EQ(name, GetParam().Expected);
+    EXPECT_LE(name.size(), HandInFileNameLimit);
+    EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+    }));
+    EXPECT_EQ(std::count(name.begin(), name.end(), '.'), 1) << "only the extension's dot";
+    EXPECT_EQ(std::filesystem::path(name).filename().string(), name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, HandInFileNames,
+    testing::Values(
+        TFileNameCase{"Umlauts", "Müller, Jonas", pidHD80606b, "rvfit-Abgabe_Mueller-Jonas_HD80606b_2026-12-17T1530.png"},
+        TFileNameCase{"CapitalUmlautsAndSharpS", "Änne Ölß Über", pidKepler5b,
+                      "rvfit-Abgabe_Aenne-Oelss-Ueber_Kepler-5b_2026-12-17T1530.png"},
+        TFileNameCase{"OtherAccents", "Zoë Łukasz François Ørsted", pidCorot9b,
+                      "rvfit-Abgabe_Zoe-Lukasz-Francois-Orsted_CoRoT-9b_2026-12-17T1530.png"},
+        TFileNameCase{"PathClimbing", "../../etc/passwd", pidXO3b, "rvfit-Abgabe_etc-passwd_XO-3b_2026-12-17T1530.png"},
+        TFileNameCase{"WindowsPath", "C:\\Users\\x.png", pidXO3b, "rvfit-Abgabe_C-Users-x-png_XO-3b_2026-12-17T1530.png"},
+        TFileNameCase{"OnlyDots", " . .. ", pidNone, "rvfit-Abgabe_ohne-Name_keineDaten_2026-12-17T1530.png"},
+        TFileNameCase{"NoLatinLetters", "李雷", pidGliese581c, "rvfit-Abgabe_ohne-Name_Gliese581c_2026-12-17T1530.png"},
+        TFileNameCase{"LongName", "Maximiliane-Charlotte Friederike von Hohenzollern-Sigmaringen-Württemberg", pidHD85512b,
+                      "rvfit-Abgabe_Maximiliane-Charlotte-Friederike-von_HD85512b_2026-12-17T1530.png"}),
+    [](const testing::TestParamInfo<TFileNameCase>& param) { return std::string(param.param.Label); });
+
+TEST(HandInName, IsCleanedOfControlsAndBrokenBytes)
+{
+    EXPECT_EQ(CleanPupilName("\t Jonas\nMüller \x01"), "Jonas Müller");
+    EXPECT_EQ(CleanPupilName("A\xC3"), "A") << "a cut UTF-8 sequence is dropped";
+    EXPECT_EQ(CleanPupilName(std::string(200, 'x')).size(), HandInNameLimit);
+    EXPECT_EQ(CleanPupilName(std::string(100, 'x') + "ü").size(), HandInNameLimit - 1 + 1);
+}
+
+TEST(HandInTime, IsIsoAndReadStrictly)
+{
+    EXPECT_EQ(IsoDateTime({2027, 1, 5, 8, 7}), "2027-01-05T08:07");
+    EXPECT_EQ(IsoDateTime({-3, -1, 123, 8, 7}), "0000-00-99T08:07") << "digits only, whatever comes in";
+    EXPECT_EQ(ParseIsoDateTime("2027-01-05T08:07"), (THandInTime{2027, 1, 5, 8, 7}));
+    for (const char* bad : {"2027-13-05T08:07", "2027-01-05 08:07", "2027-01-05T24:00", "2027-1-5T8:7", "+027-01-05T08:07", ""})
+        EXPECT_FALSE(ParseIsoDateTime(bad)) << bad;
+}
+
+// --- CSV --------------------------------------------------------------------------------------------
+
+namespace {
+
+struct TCellCase {
+    const char* Label;
+    const char* Text;
+    const char* Cell;
+};
+
+class CsvTextCells : public testing::TestWithParam<TCellCase> {};
+
+} // namespace
+
+TEST_P(CsvTextCells, StayText) { EXPECT_EQ(CsvTextCell(GetParam().Text), GetParam().Cell); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CsvTextCells,
+    testing::Values(TCellCase{"Plain", "Jonas Müller", "Jonas Müller"},
+                    TCellCase{"Equals", "=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+                    TCellCase{"Plus", "+49 170", "\"'+49 170\""}, TCellCase{"HyphenMinus", "-1+1", "\"'-1+1\""},
+                    TCellCase{"UnicodeMinus", "\u22121", "\"'\u22121\""}, TCellCase{"At", "@SUMME(A1)", "\"'@SUMME(A1)\""},
+                    TCellCase{"Separator", "Anna;Bert", "\"Anna;Bert\""},
+                    TCellCase{"LineBreakInside", "=1\r\n+2", "\"'=1  +2\""},
+                    TCellCase{"LeadingTabThenFormula", "\t=1", " =1"}),
+    [](const testing::TestParamInfo<TCellCase>& param) { return std::string(param.param.Label); });
+
+// --- The class table ----------------------------------------------------------------------------------
+
+namespace {
+
+TFitText Suggestion(TPlanetId planet)
+{
+    TFitText fit;
+    fit.Planet = planet;
+    fit.Positions = FitSuggestions(planet).Positions();
+    return fit;
+}
+
+// A hand-in file as the page writes it but small: the code, name and date chunks on a tiny PNG.
+THandInFile SmallHandIn(std::string file, const TFitText& fit, std::string_view name)
+{
+    const std::vector<TPngText> texts = {
+        {HandInCodeKeyword, FitCode(fit), false}, {HandInNameKeyword, std::string(name), true}, {HandInDateKeyword, "2026-12-17T15:30", false}};
+    return {std::move(file), AddPngTexts(EncodePng(TRaster(4, 4)), texts)};
+}
+
+std::vector<std::string> CsvLines(const std::vector<std::uint8_t>& bytes)
+{
+    std::string text(bytes.begin(), bytes.end());
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(ClassTable, SortsByPlanetThenChiSquareAndNamesSkippedFiles)
+{
+    TFitText worse = Suggestion(pidKepler5b);
+    worse.Positions.Period += 3;
+    const std::vector<THandInFile> files = {
+        SmallHandIn("c.png", Suggestion(pidHD80606b), "Cem"),
+        SmallHandIn("b.png", worse, "=Bea"),
+        {"kaputt.png", {0x89, 'P', 'N', 'G'}},
+        SmallHandIn("a.png", Suggestion(pidKepler5b), "Anna"),
+    };
+    TClassTable table = ReadClassTable(files, ",");
+    ASSERT_EQ(table.Rows.size(), 3u);
+    EXPECT_EQ(table.Rows[0].HandIn.PupilName, "Anna");
+    EXPECT_EQ(table.Rows[1].HandIn.PupilName, "=Bea");
+    EXPECT_EQ(table.Rows[2].HandIn.PupilName, "Cem");
+    EXPECT_LT(table.Rows[0].Values.WindowChiSquareSum, table.Rows[1].Values.WindowChiSquareSum);
+    ASSERT_EQ(table.Skipped.size(), 1u);
+    EXPECT_EQ(table.Skipped[0].File, "kaputt.png");
+
+    // Every value is the code's: the same as a program opened with it shows.
+    const auto program = ProgramShowing(pidHD80606b);
+    const THandInValues shown = ReadHandInValues(*program);
+    EXPECT_EQ(table.Rows[2].Values.Values, shown.Values);
+    EXPECT_EQ(table.Rows[2].Values.WindowChiSquare, shown.WindowChiSquare);
+    EXPECT_EQ(table.Rows[2].Values.ExactChiSquare, shown.ExactChiSquare);
+    EXPECT_EQ(table.Rows[2].Values.MeasurementCount, 73);
+
+    while (ComputeNextRanges(table)) {
+    }
+    EXPECT_TRUE(std::all_of(table.Rows.begin(), table.Rows.end(), [](const TClassRow& r) { return r.HasRanges; }));
+    const std::vector<std::string> lines = CsvLines(ClassTableCsv(table, ","));
+    ASSERT_EQ(lines.size(), 1u + 3u + 1u + 2u);
+    EXPECT_TRUE(lines[0].starts_with("\xEF\xBB\xBF" "Datei;Name;Datum;Planet;Umlaufzeit (Tage);Masse bzw. Mindestmasse m·sin i;"));
+    EXPECT_TRUE(lines[2].starts_with("b.png;\"'=Bea\";2026-12-17T15:30;Kepler-5 b;3,549;")) << lines[2];
+    EXPECT_THAT(lines[3], testing::EndsWith(FitCode(Suggestion(pidHD80606b))));
+    EXPECT_EQ(std::count(lines[1].begin(), lines[1].end(), ';'), std::count(lines[0].begin(), lines[0].end(), ';'));
+    EXPECT_EQ(lines[5], "Übersprungene Datei;Grund");
+    EXPECT_THAT(lines[6], testing::StartsWith("kaputt.png;Die Datei „kaputt.png“ ist unvollständig"));
+}
+
+// --- rvfit-curve --hand-ins -------------------------------------------------------------------------
+
+namespace {
+
+struct TRun {
+    int ExitCode;
+    std::string Out;
+    std::string Err;
+};
+
+TRun RunTool(const std::vector<std::string>& arguments)
+{
+    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunCurveTool(args, ",", out, err, {}, WriteHandInTable);
+    return {code, out.str(), err.str()};
+}
+
+std::string Written(const std::string& name, const std::vector<std::uint8_t>& bytes)
+{
+    const std::string path = (std::filesystem::path(testing::TempDir()) / name).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+} // namespace
+
+TEST(CurveToolHandIns, WritesTheTableAndNamesSkippedFiles)
+{
+    const std::string good = Written("gut.png", SmallHandIn("", Suggestion(pidXO3b), "Jonas").Bytes);
+    const std::string cut = Written("cut.png", Cut());
+    const std::string missing = (std::filesystem::path(testing::TempDir()) / "fehlt.png").string();
+    const TRun run = RunTool({"--hand-ins", good, cut, missing});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_THAT(run.Out, testing::StartsWith("\xEF\xBB\xBF" "Datei;Name;"));
+    EXPECT_THAT(run.Out, HasSubstr(good + ";Jonas;2026-12-17T15:30;XO-3 b;"));
+    EXPECT_THAT(run.Err, HasSubstr("rvfit-curve: Die Datei „" + missing + "“ lässt sich nicht lesen.\n"));
+    EXPECT_THAT(run.Err, HasSubstr("rvfit-curve: Die Datei „" + cut + "“ ist unvollständig"));
+}
+
+TEST(CurveToolHandIns, ExitsWithTwoWhenNoFileIsRead)
+{
+    const std::string foreign = Written("fremd.png", ForeignPng());
+    const TRun none = RunTool({"--hand-ins", foreign});
+    EXPECT_EQ(none.ExitCode, 2);
+    EXPECT_THAT(none.Err, HasSubstr("keine Abgabe aus rvfit"));
+    const TRun empty = RunTool({"--hand-ins"});
+    EXPECT_EQ(empty.ExitCode, 2);
+    EXPECT_EQ(empty.Err, "rvfit-curve: --hand-ins: missing FILE\n");
+    EXPECT_EQ(empty.Out, "");
+}
