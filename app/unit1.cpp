@@ -223,10 +223,9 @@ void TForm1::ShowMassCaption(const TFormState& state)
 {
     Label4->SetFontColour(QColor::fromRgb(state.Label4Colour));
     Label4->SetText(Text(state.Label4));
-    // A caption that runs into the unit label covers it whole, trailing blanks and all, so that
-    // no stray end of "(  MJupiter )" stays beside "Erdmassen".
+    // The core says when the caption lies over the unit label: then it reaches the label's end.
     const QRect unit = Label13->geometry();
-    if (Label4->geometry().right() >= unit.left())
+    if (state.Label4CoversLabel13)
         Label4->resize(std::max(Label4->width(), unit.right() + 1 - Label4->x()), Label4->height());
     ScrollBar4->setAccessibleName(Text(state.MassName));
     Edit4->setAccessibleName(Text(state.MassName));

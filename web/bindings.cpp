@@ -148,7 +148,9 @@ std::string LayoutJson()
             .Member("control", flag.Control)
             .Member("as", flag.As == TShownAs::Visible ? "visible" : "enabled")
             .EndObject();
-    json.EndArray().Key("gridColumnWidths").BeginArray();
+    json.EndArray().Key("focusPage").BeginObject();
+    json.Member("page", FocusPage.Page).Member("control", FocusPage.Control).EndObject();
+    json.Key("gridColumnWidths").BeginArray();
     for (const int width : GridColumnWidths)
         json.Number(width);
     json.EndArray()
