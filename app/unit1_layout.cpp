@@ -288,7 +288,8 @@ void TForm1::AdjustLaidOutControls()
     TabStopAtChecked(PlanetButtons);
     PaintBox2->ShowPicture(&CardPicture);
     StringGrid1->SetRowCount(TTableState::LaidOutRows);
-    KeepFocusOnPage(Panel3, Button12);
+    KeepFocusOnPage(findChild<QWidget*>(QLatin1String(FocusPage.Page)),
+                    findChild<QWidget*>(QLatin1String(FocusPage.Control)));
     auto* showText = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
     connect(showText, &QShortcut::activated, this, [this] { ShowTextOfShownPicture(); });
 }

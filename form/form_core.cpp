@@ -217,7 +217,7 @@ void TFormCore::SelectTransitPlanet(TPlanetId planet)
     Form.Button7Enabled = false;
     Form.Panel2Visible = true;
     WriteTransitLines(planet);
-    SetMassCaption("Planetenmasse", clCaptionWhite);
+    SetMassCaption(false);
     ShowStarCard(planet);
     Form.Button6Enabled = true;
     StorePlanetValues(planet);
@@ -228,7 +228,7 @@ void TFormCore::SelectTransitPlanet(TPlanetId planet)
 void TFormCore::SelectEarthLikePlanet(TPlanetId planet)
 {
     Form.Button7Enabled = true;
-    SetMassCaption("m*sin(i) in Erdmassen    ", clCaptionYellow);
+    SetMassCaption(true);
     ShowStarCard(planet);
     Form.Button6Enabled = true;
     StorePlanetValues(planet);
@@ -240,7 +240,7 @@ void TFormCore::SelectEarthLikePlanet(TPlanetId planet)
 void TFormCore::SelectNoData()
 {
     Form.Panel2Visible = false;
-    SetMassCaption("Planetenmasse", clCaptionWhite);
+    SetMassCaption(false);
     Form.Panel1Visible = false;
     Form.Panel3Visible = false;
     Form.Edit7 = NoDataSelectedScoreText;
@@ -285,11 +285,12 @@ void TFormCore::ShowStarCard(TPlanetId planet)
             Form.StarCardVisible[static_cast<std::size_t>(number)] = number == shown;
 }
 
-void TFormCore::SetMassCaption(const char* text, TColor colour)
+void TFormCore::SetMassCaption(bool earthMasses)
 {
-    Form.Label4Colour = colour;
-    Form.Label4 = text;
-    Form.MassName = colour == clCaptionYellow ? "Mindestmasse m·sin(i) in Erdmassen" : "Planetenmasse in Jupitermassen";
+    Form.Label4Colour = earthMasses ? clCaptionYellow : clCaptionWhite;
+    Form.Label4 = earthMasses ? "m*sin(i) in Erdmassen    " : "Planetenmasse";
+    Form.MassName = earthMasses ? "Mindestmasse m·sin(i) in Erdmassen" : "Planetenmasse in Jupitermassen";
+    Form.Label4CoversLabel13 = earthMasses;
 }
 
 // --- Curve buttons ------------------------------------------------------------------------------

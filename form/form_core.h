@@ -79,6 +79,9 @@ struct TFormState {
     TColor Label4Colour = clCaptionWhite;
     // The name a screen reader gives the mass bar and its readout, after the caption's unit.
     std::string MassName = "Planetenmasse in Jupitermassen";
+    // The caption names its own unit (Earth masses) and lies over the unit label Label13 to its
+    // right end, trailing blanks and all, so that no stray end of "(  MJupiter )" shows beside it.
+    bool Label4CoversLabel13 = false;
     std::string Label9 = " ";
     std::string Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7;
     std::string Edit8 = "Edit8";
@@ -203,7 +206,8 @@ private:
     void ShowDataset(TPlanetId planet);
     void WriteTransitLines(TPlanetId planet);
     void ShowStarCard(TPlanetId planet);
-    void SetMassCaption(const char* text, TColor colour);
+    // The mass caption in Jupiter masses, or for an Earth-like planet m·sin(i) in Earth masses.
+    void SetMassCaption(bool earthMasses);
     void CloseDataPanel();
     void RequestFocus(const char* control);
 

@@ -103,6 +103,14 @@ std::span<const char* const> PlanetRadioButtons();
 // is no planet's radio button.
 TPlanetId PlanetOfRadioButton(std::string_view control);
 
+// The page that lies over the whole window (the introduction): while it shows, it holds the
+// keyboard focus, which its one button takes whenever the page opens.
+struct TFocusPage {
+    const char* Page;
+    const char* Control;
+};
+inline constexpr TFocusPage FocusPage = {"Panel3", "Button12"};
+
 // The star card of picture number 2..14 (not 7): the control's name, or nullptr.
 const char* StarCardControl(int pictureNumber);
 

@@ -36,8 +36,9 @@ constexpr std::array<TTextField, 4> Texts = {{
     {"focusTarget", &TFormState::FocusTarget},
 }};
 
-constexpr std::array<TFlagField, 3> WindowFlags = {{
+constexpr std::array<TFlagField, 4> WindowFlags = {{
     {"curveOnView", &TFormState::CurveOnView},
+    {"label4CoversLabel13", &TFormState::Label4CoversLabel13},
     {"ended", &TFormState::Ended},
     {"analysisVisible", &TFormState::AnalysisVisible},
 }};

@@ -165,6 +165,21 @@ TEST_F(FormCoreTest, EarthLikeSelectionKeepsTheCardAndKeineDatenResetsTheScreen)
     EXPECT_EQ(CountColour(Form->DiagramOnView(), clBlue), 0);
 }
 
+// Only the Earth-mass caption names its unit, so only it lies over "(  MJupiter )"; a transit
+// planet or "keine Daten" after it gives the unit label back.
+TEST_F(FormCoreTest, OnlyTheEarthMassCaptionCoversTheUnitLabel)
+{
+    StartProgram();
+    EXPECT_FALSE(State().Label4CoversLabel13);
+    Form->RadioButton11Click();
+    EXPECT_TRUE(State().Label4CoversLabel13) << "Earth-like";
+    Form->RadioButton3Click();
+    EXPECT_FALSE(State().Label4CoversLabel13) << "transit planet after it";
+    Form->RadioButton11Click();
+    Form->RadioButton5Click();
+    EXPECT_FALSE(State().Label4CoversLabel13) << "keine Daten after it";
+}
+
 // A larger data set after a smaller one shows all its rows; the smaller one after it empties
 // every row it does not fill.
 TEST_F(FormCoreTest, TableShowsEveryRowOfALargerSetAfterASmallerOne)

@@ -229,10 +229,13 @@ class Page {
   showScreens(state) {
     for (const { number, control } of this.layout.starCards) this.setVisible(control, state.starCardVisible[number]);
     this.pictureTexts.hideUnseen();
-    // The introduction page lies over the whole window: what it covers takes no focus.
-    if (this.changed('introduction', state.panel3Visible)) {
-      for (const child of form.children) if (child.id !== 'Panel3') child.inert = state.panel3Visible;
-      if (state.panel3Visible) this.controls.get('Button12').focus();
+    // The page over the whole window (the core's focus page): what it covers takes no focus, and
+    // its control takes the focus whenever it opens.
+    const { page, control } = this.layout.focusPage;
+    const shown = state[this.layout.controlFlags.find((flag) => flag.control === page && flag.as === 'visible').key];
+    if (this.changed('focusPage', shown)) {
+      for (const child of form.children) if (child.id !== page) child.inert = shown;
+      if (shown) this.controls.get(control).focus();
     }
   }
 
@@ -256,9 +259,10 @@ class Page {
       if (this.changed(name, text)) this.controls.get(name).value = text;
     }
     const caption = this.controls.get('Label4');
-    if (this.changed('label4', state.label4)) {
+    const coverChanged = this.changed('label4CoversLabel13', state.label4CoversLabel13);
+    if (this.changed('label4', state.label4) || coverChanged) {
       caption.textContent = state.label4;
-      this.coverUnitLabel(caption, this.controls.get('Label13'));
+      this.coverUnitLabel(caption, this.controls.get('Label13'), state.label4CoversLabel13);
     }
     if (this.changed('label4Colour', state.label4Colour)) caption.style.color = cssColour(state.label4Colour);
     if (this.changed('massName', state.massName)) {
@@ -268,12 +272,10 @@ class Page {
     if (this.changed('label9', state.label9)) this.controls.get('Label9').textContent = state.label9;
   }
 
-  // A caption that runs into the unit label covers it whole, trailing blanks and all, so that
-  // no stray end of "(  MJupiter )" stays beside "Erdmassen" (as on the desktop).
-  coverUnitLabel(caption, unit) {
+  // The core says when the caption lies over the unit label: then it reaches the label's end.
+  coverUnitLabel(caption, unit, covers) {
     caption.style.width = 'auto';
-    const right = caption.offsetLeft + caption.offsetWidth;
-    if (right > unit.offsetLeft) caption.style.width = `${unit.offsetLeft + unit.offsetWidth - caption.offsetLeft}px`;
+    if (covers) caption.style.width = `${unit.offsetLeft + unit.offsetWidth - caption.offsetLeft}px`;
   }
 
   // Under the introduction nothing shows: the pictures wait until it is closed, so that the
