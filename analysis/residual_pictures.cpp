@@ -122,7 +122,7 @@ void DrawResidualPicture(TRaster& picture, TPlanetId planet, const TResidualTabl
     DrawVelocityAxis(picture, rows, halfRange, separator);
     DrawTimeAxis(picture, planet, ResidualBottom, separator);
     Frame(picture, PlotLeft, ResidualTop, PlotRight, ResidualBottom);
-    Label(picture, 2, 1, "Messwert − Modell (m/s), mit Fehlerbalken; rot: die drei Messwerte mit dem größten Beitrag zu χ²");
+    Label(picture, 2, 1, "Messwert − Modell (m/s), mit Fehlerbalken; rot: die drei Messwerte mit dem größten Beitrag zu χ² des Hauptfensters");
     TRowLabels labels;
     for (const TResidual& r : residuals.Residuals()) {
         const int x = MeasurementColumn(planet, r.Time);
