@@ -14,9 +14,9 @@ namespace rvfit {
 namespace {
 
 constexpr int PlotRight = 739;
-constexpr int ResidualTop = 16;
+// Both plots start below the title's row, with room for the top tick's label under it.
+constexpr int ResidualTop = 24;
 constexpr int ResidualBottom = ResidualPictureHeight - 22;
-// Below the title's row, with room for the top tick's label under it.
 constexpr int ShareTop = 24;
 constexpr int ShareBottom = SharePictureHeight - 22;
 
