@@ -14,8 +14,14 @@ constexpr int SearchSteps = 60;
 
 TCrossingSearch::TCrossingSearch(double origin, double level, int direction, double step, double limit,
                                  double precision)
-    : Origin(origin), Level(level), Step(step), Limit(limit), Precision(precision), Direction(direction),
-      Below(origin), LowestSeen(level - 1), Finished(false)
+    : TCrossingSearch(origin, level, direction, step, limit, precision, origin)
+{
+}
+
+TCrossingSearch::TCrossingSearch(double origin, double level, int direction, double step, double limit,
+                                 double precision, double reference)
+    : Origin(origin), Reference(reference), Level(level), Step(step), Limit(limit), Precision(precision),
+      Direction(direction), Below(origin), LowestSeen(level - 1), Finished(false)
 {
     Trial = Direction > 0 ? std::min(origin + step, limit) : std::max(origin - step, limit);
     if (Trial == origin)
@@ -51,7 +57,7 @@ void TCrossingSearch::Feed(double chiSquare)
         BelowValue = chiSquare;
     }
     const double width = std::fabs(Above - Below);
-    if (width <= Precision * std::fabs(Below - Origin) || width <= 1e-9 * (1 + std::fabs(Origin))) {
+    if (width <= Precision * std::fabs(Below - Reference) || width <= 1e-9 * (1 + std::fabs(Origin))) {
         // Linear between the bracket's ends: the crossing lies much closer than the bracket.
         const double share = Above == Below || AboveValue == BelowValue
                                  ? 0.5

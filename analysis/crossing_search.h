@@ -12,6 +12,10 @@ public:
     // Stops bisecting once the bracket is narrower than `precision` times the crossing's distance
     // from the origin.
     TCrossingSearch(double origin, double level, int direction, double step, double limit, double precision);
+    // The same, measuring the crossing's distance for the precision from `reference` instead: a
+    // search that starts at a lower level's crossing keeps the precision relative to the floor.
+    TCrossingSearch(double origin, double level, int direction, double step, double limit, double precision,
+                    double reference);
     bool Done() const { return Finished; }
     double Next() const { return Trial; }
     void Feed(double chiSquare);
@@ -20,7 +24,7 @@ public:
     double Lowest() const { return LowestSeen; } // the lowest chi-squared fed
 
 private:
-    double Origin = 0, Level = 0, Step = 1, Limit = 0, Precision = 0;
+    double Origin = 0, Reference = 0, Level = 0, Step = 1, Limit = 0, Precision = 0;
     int Direction = 1;
     int Expansions = 0;
     double Below = 0, BelowValue = 0; // last position below the level

@@ -83,7 +83,7 @@ void AddSummary(std::string& text, TPlanetId planet, const TScrollBarPositions& 
     for (TParameter parameter : AllParameters)
         AddLine(text, {ParameterCaption(parameter, planet),
                        FormatParameter(parameter, PositionOf(positions, parameter), planet, separator)});
-    AddLine(text, {"χ² (Summe der Abweichungsquadrate)", readouts.FitSum});
+    AddLine(text, {"χ² des Hauptfensters (Summe der Abweichungsquadrate)", readouts.FitSum});
     AddLine(text, {"Große Halbachse (AE)", readouts.Curve.SemiMajorAxis});
     AddLine(text, {"Amplitude (m/s)", readouts.Curve.Amplitude});
 }
@@ -91,7 +91,7 @@ void AddSummary(std::string& text, TPlanetId planet, const TScrollBarPositions& 
 void AddMeasurements(std::string& text, TPlanetId planet, const TResidualTable& residuals, std::string_view separator)
 {
     AddLine(text, {"Nr.", "Zeit (Tage)", "Geschwindigkeit (m/s)", "Fehler (m/s)", "Modell (m/s)", "Abweichung (m/s)",
-                   "Anteil an χ²"});
+                   "Anteil an χ² des Hauptfensters"});
     for (const TResidual& r : residuals.Residuals())
         AddLine(text, {std::to_string(r.Row), FormatGeneral(r.Time, separator), TableVelocityCell(planet, r.Velocity, separator),
                        FormatGeneral(r.Error, separator), FormatFixed(r.Modelled, 12, 3, separator),

@@ -14,9 +14,9 @@ namespace rvfit {
 namespace {
 
 constexpr int PlotRight = 739;
-constexpr int ResidualTop = 16;
+// Both plots start below the title's row, with room for the top tick's label under it.
+constexpr int ResidualTop = 24;
 constexpr int ResidualBottom = ResidualPictureHeight - 22;
-// Below the title's row, with room for the top tick's label under it.
 constexpr int ShareTop = 24;
 constexpr int ShareBottom = SharePictureHeight - 22;
 
@@ -122,7 +122,7 @@ void DrawResidualPicture(TRaster& picture, TPlanetId planet, const TResidualTabl
     DrawVelocityAxis(picture, rows, halfRange, separator);
     DrawTimeAxis(picture, planet, ResidualBottom, separator);
     Frame(picture, PlotLeft, ResidualTop, PlotRight, ResidualBottom);
-    Label(picture, 2, 1, "Messwert − Modell (m/s), mit Fehlerbalken; rot: die drei Messwerte mit dem größten Beitrag zu χ²");
+    Label(picture, 2, 1, "Messwert − Modell (m/s), mit Fehlerbalken; rot: die drei Messwerte mit dem größten Beitrag zu χ² des Hauptfensters");
     TRowLabels labels;
     for (const TResidual& r : residuals.Residuals()) {
         const int x = MeasurementColumn(planet, r.Time);

@@ -5,7 +5,10 @@
 #include "school_notation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 namespace rvfit {
@@ -21,6 +24,8 @@ constexpr int ValleyBottom = ValleyPictureHeight - 20;
 constexpr double ZoomTop = 10;
 constexpr int ZoomRow = ValleyBottom - (ValleyBottom - ValleyTop) * 3 / 4;
 constexpr TColor clProfileGreen = Rgb(0, 128, 0);
+// The caption's row: no tick label reaches up into it.
+constexpr int TitleHeight = 15;
 
 std::size_t At(std::int32_t i) { return static_cast<std::size_t>(i); }
 
@@ -38,6 +43,18 @@ int RiseRow(double rise, double highest)
         return TAxisMap{0, ZoomTop, ValleyBottom, ZoomRow}.Pixel(std::max(rise, 0.0));
     const double top = std::max(highest, ZoomTop * 10);
     return TAxisMap{std::log(ZoomTop), std::log(top), ZoomRow, ValleyTop}.Pixel(std::log(std::min(rise, top)));
+}
+
+// "100", "1000", then "10⁴" and on, so that the label stays within the margin.
+std::string DecadeText(int exponent)
+{
+    static constexpr std::array<std::string_view, 10> Superscripts{"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    if (exponent <= 3)
+        return std::to_string(static_cast<int>(std::lround(std::pow(10.0, exponent))));
+    std::string digits;
+    for (const char digit : std::to_string(exponent))
+        digits += Superscripts[static_cast<std::size_t>(digit - '0')];
+    return "10" + digits;
 }
 
 double Highest(const TValley& valley, const std::array<double, ValleyCapacity>& chi)
@@ -92,6 +109,39 @@ void DrawRange(TRaster& picture, const TValleyRange& range, const TAxisMap& colu
          RiseRow(range.Floor - scale.Floor, scale.Highest), 3, colour, colour);
 }
 
+// A tick on the left edge at `row`, labelled where its text keeps clear of the last label and of the
+// title row; the row of the label drawn, else `lastLabel`.
+int RiseTick(TRaster& picture, int row, std::string_view text, int lastLabel)
+{
+    Line(picture, ValleyLeft, row, ValleyLeft + 3, row, clBlack);
+    picture.SetFont(Font8pt, false);
+    const int height = picture.TextHeight();
+    const bool clear = std::abs(lastLabel - row) >= height && row - height / 2 >= TitleHeight &&
+                       picture.TextWidth(text) <= ValleyLeft - 3;
+    if (!clear)
+        return lastLabel;
+    LabelMiddle(picture, ValleyLeft - 3, row, text, TAlign::Right);
+    return row;
+}
+
+// Ticks up the left edge: every 1 of the linear part, labelled at 0, 2, ... 10; every decade of the
+// logarithmic part above it up to `highest`, labelled where there is room.
+void DrawRiseTicks(TRaster& picture, double highest)
+{
+    int lastLabel = ValleyBottom + ValleyPictureHeight; // none yet
+    for (int rise = 0; rise <= static_cast<int>(ZoomTop); ++rise) {
+        const int row = RiseRow(rise, highest);
+        if (rise % 2 == 0)
+            lastLabel = RiseTick(picture, row, std::to_string(rise), lastLabel);
+        else
+            Line(picture, ValleyLeft, row, ValleyLeft + 2, row, clBlack);
+    }
+    const double top = std::max(highest, ZoomTop * 10);
+    int exponent = 2;
+    for (double decade = ZoomTop * 10; decade <= top * (1 + 1e-9); decade *= 10, ++exponent)
+        lastLabel = RiseTick(picture, RiseRow(decade, highest), DecadeText(exponent), lastLabel);
+}
+
 // Ticks along the bottom at 1, 2 or 5 times a power of ten, labelled (the angle round the circle).
 void DrawPositionTicks(TRaster& picture, const TValley& valley, TPlanetId planet, const TAxisMap& columns,
                        std::string_view separator)
@@ -110,7 +160,8 @@ void DrawPositionTicks(TRaster& picture, const TValley& valley, TPlanetId planet
         const std::string text = FormatTick(shown, step, separator);
         picture.SetFont(Font8pt, false);
         const int half = picture.TextWidth(text) / 2 + 1;
-        if (x - half >= 0 && x + half <= ValleyPictureWidth) // a label cut at the picture's edge is left out
+        // A label cut at the picture's edge, or reaching under the floor's "0" on the left, is left out.
+        if (x - half >= ValleyLeft - 1 && x + half <= ValleyPictureWidth)
             Label(picture, x, ValleyBottom + 3, text, TAlign::Centre);
     }
 }
@@ -334,9 +385,8 @@ void DrawValleyPicture(TRaster& picture, const TValley& valley, TPlanetId planet
         }
     }
     Frame(picture, ValleyLeft, ValleyTop, ValleyRight, ValleyBottom);
-    LabelMiddle(picture, ValleyLeft - 3, levelRow, "1", TAlign::Right);
-    LabelMiddle(picture, ValleyLeft - 3, ZoomRow, "10", TAlign::Right);
-    LabelMiddle(picture, ValleyLeft - 3, ValleyTop + 6, "Δχ²", TAlign::Right);
+    Label(picture, ValleyRight, 1, "Δχ²", TAlign::Right);
+    DrawRiseTicks(picture, valley.Done > 0 ? Scale(valley).Highest : 0);
     DrawPositionTicks(picture, valley, planet, columns, separator);
 }
 

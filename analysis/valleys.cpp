@@ -208,14 +208,30 @@ bool TValleyScan::ProbeDone()
     return true;
 }
 
-// The refitted valley's crossing of floor + `rise`.
-TCrossingSearch TValleyScan::ProfileSearch(const TValley& valley, int direction, double rise) const
+// The refitted valley's crossing of floor + 1.
+TCrossingSearch TValleyScan::ProfileSearch(const TValley& valley, int direction) const
 {
     const TParameter parameter = valley.Parameter;
     const double origin = valley.Refitted.Best;
-    const double step = SearchStep(parameter, ProfileHalfWidth(GlobalCurvature, parameter) * std::sqrt(rise));
-    return {origin, valley.Refitted.Floor + rise, direction, step, SearchLimit(parameter, origin, direction),
+    const double step = SearchStep(parameter, ProfileHalfWidth(GlobalCurvature, parameter));
+    return {origin, valley.Refitted.Floor + 1, direction, step, SearchLimit(parameter, origin, direction),
             BoundPrecision};
+}
+
+// The scaled range's crossing of floor + `rise` (> 1) lies beyond the refitted bound on its side:
+// the search starts there, with a step from that side's measured half-width, and none where the
+// refitted search found no bound before the scroll bar's end. Its precision stays relative to
+// the floor, as the refitted bounds' is.
+TCrossingSearch TValleyScan::ScaledSearch(const TValley& valley, int direction, double rise) const
+{
+    const TValleyRange& refitted = valley.Refitted;
+    if (!(direction < 0 ? refitted.HasLower : refitted.HasUpper))
+        return {};
+    const TParameter parameter = valley.Parameter;
+    const double bound = direction < 0 ? refitted.Lower : refitted.Upper;
+    const double beyond = std::fabs(bound - refitted.Best) * (std::sqrt(rise) - 1);
+    return {bound,         refitted.Floor + rise, direction, SearchStep(parameter, beyond),
+            SearchLimit(parameter, refitted.Best, direction), BoundPrecision, refitted.Best};
 }
 
 // One more step of a refitted valley's crossing search; true once it has ended.
@@ -249,8 +265,8 @@ void TValleyScan::FinishProfile(TValley& valley)
 
 void TValleyScan::BeginScaledSearch(TValley& valley, int direction)
 {
-    Search = ProfileSearch(valley, direction, ReducedChi2(GlobalChiSquare, MeasurementCount()));
-    Warm = Global;
+    Search = ScaledSearch(valley, direction, ReducedChi2(GlobalChiSquare, MeasurementCount()));
+    Warm = direction < 0 ? LowerBoundWarm : UpperBoundWarm;
     Stage = direction < 0 ? TStage::ScaledLower : TStage::ScaledUpper;
     if (!Search.Done())
         BeginProbe(valley.Parameter, Search.Next());
@@ -431,7 +447,7 @@ void TValleyScan::Work()
             FinishProfile(valley);
             return;
         }
-        Search = ProfileSearch(valley, -1, 1);
+        Search = ProfileSearch(valley, -1);
         Warm = Global;
         Stage = TStage::ProfileLower;
         if (!Search.Done())
@@ -446,7 +462,8 @@ void TValleyScan::Work()
         if (Stage == TStage::ProfileLower) {
             valley.Refitted.HasLower = Search.Found();
             valley.Refitted.Lower = Search.Found() ? Search.Crossing() : valley.Refitted.Best;
-            Search = ProfileSearch(valley, 1, 1);
+            LowerBoundWarm = Warm;
+            Search = ProfileSearch(valley, 1);
             Warm = Global;
             Stage = TStage::ProfileUpper;
             if (!Search.Done())
@@ -455,6 +472,7 @@ void TValleyScan::Work()
         }
         valley.Refitted.HasUpper = Search.Found();
         valley.Refitted.Upper = Search.Found() ? Search.Crossing() : valley.Refitted.Best;
+        UpperBoundWarm = Warm;
         FinishProfile(valley);
         return;
     }

@@ -121,7 +121,8 @@ private:
     void BeginScaledSearch(TValley& valley, int direction);
     void NextGridPoint();
     double ConditionalAt(TParameter parameter, double position) const;
-    TCrossingSearch ProfileSearch(const TValley& valley, int direction, double rise) const;
+    TCrossingSearch ProfileSearch(const TValley& valley, int direction) const;
+    TCrossingSearch ScaledSearch(const TValley& valley, int direction, double rise) const;
     std::span<const TMeasurement> ScanMeasurements() const { return Catalogue.ValidMeasurements(); }
     TValley& ThisValley() { return Valleys[static_cast<std::size_t>(ValleyIndex)]; }
 
@@ -150,6 +151,7 @@ private:
     TPositionVector ProbePositions{}; // the lowest of the probe's refits so far
     double ProbeChiSquare = 0;
     TPositionVector CentreWarm{}; // the refit at the grid's first point, for the way down
+    TPositionVector LowerBoundWarm{}, UpperBoundWarm{}; // the refits at the refitted bounds
     std::int32_t Centre = 0;      // the grid's first point, nearest the refitted floor
     bool GridDown = false;
     bool Active = false;

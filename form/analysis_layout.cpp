@@ -114,7 +114,7 @@ TAnalysisLayout Compact()
     const int sharesTop = PageTop + ResidualPictureHeight + Gap;
     const int sharesBottom = sharesTop + SharePictureHeight;
     TAnalysisEntry residuals = Picture("ResidualImage", Residuals, 0, PageTop, ResidualPictureWidth,
-                                       ResidualPictureHeight, "Residuen: gemessen minus Modell, mit Fehlerbalken",
+                                       ResidualPictureHeight, "Abweichungen: gemessen minus Modell, mit Fehlerbalken",
                                        ResidualsOf, DescribeResiduals);
     residuals.Description = "Zeitmarke mit den Pfeiltasten oder der Maus verschieben";
     residuals.Keys = {{TViewKey::ArrowLeft, TAnalysisAction::CursorStepLeft},
@@ -179,7 +179,7 @@ std::string ValleyPartName(TParameter parameter)
 const char* AnalysisPageCaption(TAnalysisPage page)
 {
     switch (page) {
-    case TAnalysisPage::Residuals: return "Residuen";
+    case TAnalysisPage::Residuals: return "Abweichungen";
     case TAnalysisPage::Valleys: return "χ²-Täler";
     case TAnalysisPage::OrbitAndMass: return "Bahn und Masse";
     }

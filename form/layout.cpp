@@ -143,7 +143,7 @@ const std::array Layout = {
            "gibt den Vorschlag für die Kurvenanpassung frei"),
     // In the empty place right of the offset bar, where the other rows show their readouts.
     Button("Button15", ParameterBox, 632, 155, 90, 20, "Auswertung", Font8pt, true, "Auswertung",
-           "öffnet die Auswertung: Residuen, χ²-Täler, Bahn und wahre Masse"),
+           "öffnet die Auswertung: Abweichungen, χ²-Täler, Bahn und wahre Masse"),
 
     Label("Label6", ResultsBox, 40, 89, 172, 16, "große Halbachse (in AU)", Font10pt, true),
     Label("Label8", ResultsBox, 16, 25, 236, 16, "Summe der Abweichungsquadrate", Font10pt, true),

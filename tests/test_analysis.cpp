@@ -384,7 +384,7 @@ TEST(AnalysisCsv, SummaryThenOneRowOfSevenFieldsPerMeasurement)
     EXPECT_EQ(lines[1], "Planet;Kepler-5 b");
     EXPECT_EQ(lines[2], "Umlaufzeit (Tage);3,546");
     EXPECT_EQ(lines[3], "Masse (Jupitermassen);2,120");
-    EXPECT_EQ(lines[7], "χ² (Summe der Abweichungsquadrate);36,47");
+    EXPECT_EQ(lines[7], "χ² des Hauptfensters (Summe der Abweichungsquadrate);36,47");
     EXPECT_EQ(lines[9], "Amplitude (m/s);227,29");
     EXPECT_EQ(lines[10], "Anzahl der Messwerte N;8");
     EXPECT_THAT(lines[11], testing::StartsWith("χ² der exakten Kepler-Bahn (nicht auf Pixelzeilen gerundet);39,"));

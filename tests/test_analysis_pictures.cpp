@@ -90,6 +90,28 @@ TEST(ValleyPicture, EveryPositionHasItsColumn)
         EXPECT_NE(std::find(reached.begin(), reached.end(), position), reached.end()) << position;
 }
 
+// For every choice and parameter the caption and the axis's name "Δχ²" share the title row with
+// room between them, and no tick label is cut at the picture's left edge.
+TEST(ValleyPicture, TitleRowAndTickLabelsFitForEveryPlanet)
+{
+    TRaster picture(ValleyPictureWidth, ValleyPictureHeight);
+    picture.SetFont(Font8pt, false);
+    const int axisName = picture.TextWidth("Δχ²");
+    for (TPlanetId planet : AllPlanetIds) {
+        const TFittedScan fitted(planet);
+        for (TParameter parameter : AllParameters) {
+            DrawValleyPicture(picture, fitted.Scan->Valley(parameter), planet, ",");
+            picture.SetFont(Font8pt, false);
+            EXPECT_LE(2 + picture.TextWidth(ParameterCaption(parameter, planet)) + 6,
+                      ValleyPictureWidth - 8 - axisName)
+                << PlanetIdName(planet) << " " << ParameterName(parameter);
+            const TColor background = picture.Pixel(0, ValleyPictureHeight / 2);
+            for (int y = 0; y < ValleyPictureHeight; ++y)
+                EXPECT_EQ(picture.Pixel(0, y), background) << PlanetIdName(planet) << " " << ParameterName(parameter);
+        }
+    }
+}
+
 TEST(ResidualPicture, MarksTheLargestSharesInRedAtTheirDiagramColumns)
 {
     const TFittedScan fitted(pidGliese581c);

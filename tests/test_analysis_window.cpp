@@ -87,7 +87,7 @@ TEST_F(AnalysisWindowTest, TheTabsShowOnePageAtATime)
     Click(Form->Button15);
     Click(Form->Button15);
     EXPECT_TRUE(analysis.Part("OrbitImage")->isVisible());
-    EXPECT_EQ(analysis.Part<QPushButton>("Tab1")->text().toStdString(), "Residuen");
+    EXPECT_EQ(analysis.Part<QPushButton>("Tab1")->text().toStdString(), "Abweichungen");
 }
 
 TEST_F(AnalysisWindowTest, AClickOnAValleyMovesItsScrollBar)

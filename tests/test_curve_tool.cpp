@@ -117,7 +117,7 @@ TEST(CurveToolCsv, WritesTheTableAndPrintsTheSameLines)
     EXPECT_EQ(withCsv.Err, "");
     const std::string csv = ReadFile(path);
     EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFName;Wert\r\nPlanet;Gliese 581 c\r\n")) << csv.substr(0, 40);
-    EXPECT_THAT(csv, HasSubstr("\r\nχ² (Summe der Abweichungsquadrate);"));
+    EXPECT_THAT(csv, HasSubstr("\r\nχ² des Hauptfensters (Summe der Abweichungsquadrate);"));
     // summary, N, chi-squared, repeats, star; per parameter its result and three ranges; header, 49 measurements
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 11 + 7 + 20 + 1 + 49);
 }
@@ -128,7 +128,7 @@ TEST(CurveToolCsv, WorksWithSuggest)
     const TRun run = RunTool({"--suggest", "pidKepler5b", "--csv", path});
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_THAT(run.Out, HasSubstr("Edit7=36,47\n"));
-    EXPECT_THAT(ReadFile(path), HasSubstr("\r\nχ² (Summe der Abweichungsquadrate);36,47\r\n"));
+    EXPECT_THAT(ReadFile(path), HasSubstr("\r\nχ² des Hauptfensters (Summe der Abweichungsquadrate);36,47\r\n"));
 }
 
 TEST(CurveToolCsv, UnwritableFileIsOneLineOnStderrAndExitOne)

@@ -338,7 +338,7 @@ TEST(ProgramTables, TheAnalysisLayoutPlacesEveryPartOfAPageInsideTheViewWithoutO
                 return part;
         return TAnalysisEntry{};
     };
-    EXPECT_EQ(find("Tab1").Caption, "Residuen");
+    EXPECT_EQ(find("Tab1").Caption, "Abweichungen");
     EXPECT_EQ(find("Tab2").Caption, "χ²-Täler");
     EXPECT_EQ(find("Tab3").Caption, "Bahn und Masse");
     EXPECT_EQ(find("ResidualImage").Left, 0) << "its columns stand over the diagram's";
