@@ -115,8 +115,11 @@ void AddResearchPage(TAnalysisLayout& layout)
 {
     layout.Entries.push_back(ResearchButton("ResearchBackButton", TAnalysisPage::Research, layout,
                                             "Vergleich schließen", "zurück zu den χ²-Tälern"));
-    layout.Entries.push_back(Text("ResearchText", TAnalysisPage::Research, Margin, PageTop, layout.Width - 2 * Margin,
-                                  layout.Height - PageTop - Gap, ResearchOf, "researchComparison"));
+    // The page is the comparison's alone: the larger size of the buttons reads more easily.
+    TAnalysisEntry text = Text("ResearchText", TAnalysisPage::Research, Margin, PageTop, layout.Width - 2 * Margin,
+                               layout.Height - PageTop - Gap, ResearchOf, "researchComparison");
+    text.FontSize = Font10pt;
+    layout.Entries.push_back(std::move(text));
 }
 
 // The diagram's size; the tabs along the top, one page under them. The residuals and shares
