@@ -53,16 +53,16 @@ TEST_F(AnalysisWindowTest, OpensOverTheDiagramPressedFollowsChangesAndCloses)
     EXPECT_TRUE(Form->Button15->isChecked());
     EXPECT_TRUE(analysis.Part("ResidualImage")->isVisible()) << "the residuals' page first";
     EXPECT_FALSE(analysis.Part("OrbitImage")->isVisible());
-    EXPECT_EQ(analysis.Core().ResidualTable().ChiSquare, Form->Model().FitSum);
+    EXPECT_EQ(analysis.AnalysisCore().ResidualTable().ChiSquare, Form->Model().FitSum);
     EXPECT_NE(analysis.Part<QLabel>("LargestText")->text().toStdString().find("36,47"), std::string::npos);
 
     Form->ScrollBar4->setValue(2500);
-    EXPECT_EQ(analysis.Core().ResidualTable().ChiSquare, Form->Model().FitSum) << "follows every change";
+    EXPECT_EQ(analysis.AnalysisCore().ResidualTable().ChiSquare, Form->Model().FitSum) << "follows every change";
     EXPECT_FALSE(analysis.Part<QLabel>("LargestText")->text().contains(QStringLiteral("36,47")));
 
     analysis.close();
-    EXPECT_FALSE(Form->Core().State().AnalysisVisible) << "closing the window closes the view";
-    EXPECT_EQ(Form->Core().State().TimeCursorColumn, -1);
+    EXPECT_FALSE(Form->MainWindowCore().State().AnalysisVisible) << "closing the window closes the view";
+    EXPECT_EQ(Form->MainWindowCore().State().TimeCursorColumn, -1);
     EXPECT_FALSE(Form->Button15->isChecked());
     Click(Form->Button15);
     EXPECT_TRUE(analysis.isVisible());
@@ -77,7 +77,7 @@ TEST_F(AnalysisWindowTest, TheTabsShowOnePageAtATime)
 {
     TAnalysisWindow& analysis = OpenOnKepler();
     Click(analysis.Part<QPushButton>("Tab3"));
-    EXPECT_EQ(Form->WholeCore().AnalysisPage(), TAnalysisPage::OrbitAndMass);
+    EXPECT_EQ(Form->ProgramCore().AnalysisPage(), TAnalysisPage::OrbitAndMass);
     EXPECT_TRUE(analysis.Part<QPushButton>("Tab3")->isChecked());
     EXPECT_FALSE(analysis.Part<QPushButton>("Tab1")->isChecked());
     EXPECT_TRUE(analysis.Part("OrbitImage")->isVisible());
@@ -129,10 +129,10 @@ TEST_F(AnalysisWindowTest, AClickOnAValleyMovesItsScrollBar)
     const int before = Form->ScrollBar4->value();
     QTest::mouseClick(analysis.Part("ValleyImage2"), Qt::LeftButton, {}, QPoint(40, 70)); // mass, left part
     EXPECT_LT(Form->ScrollBar4->value(), before);
-    EXPECT_EQ(analysis.Core().ResidualTable().ChiSquare, Form->Model().FitSum);
+    EXPECT_EQ(analysis.AnalysisCore().ResidualTable().ChiSquare, Form->Model().FitSum);
 
     analysis.FinishValleys();
-    const auto floor = analysis.Core().ValleyFloor(TParameter::Mass);
+    const auto floor = analysis.AnalysisCore().ValleyFloor(TParameter::Mass);
     ASSERT_TRUE(floor);
     analysis.Part("ValleyImage2")->setFocus();
     QTest::keyClick(analysis.Part("ValleyImage2"), Qt::Key_Return);
@@ -142,23 +142,23 @@ TEST_F(AnalysisWindowTest, AClickOnAValleyMovesItsScrollBar)
 TEST_F(AnalysisWindowTest, AbspielenMovesTheCursorOnBothPicturesAndAnhaltenStops)
 {
     TAnalysisWindow& analysis = OpenOnKepler();
-    const int start = analysis.Core().CursorColumn();
-    EXPECT_EQ(Form->Core().State().TimeCursorColumn, start) << "the cursor on the diagram";
+    const int start = analysis.AnalysisCore().CursorColumn();
+    EXPECT_EQ(Form->MainWindowCore().State().TimeCursorColumn, start) << "the cursor on the diagram";
     Click(analysis.Part<QPushButton>("Tab3"));
     Click(analysis.Part<QPushButton>("PlayButton"));
     EXPECT_EQ(analysis.Part<QPushButton>("PlayButton")->text().toStdString(), "Anhalten");
     QTest::qWait(250);
-    EXPECT_NE(analysis.Core().CursorColumn(), start);
+    EXPECT_NE(analysis.AnalysisCore().CursorColumn(), start);
     Click(analysis.Part<QPushButton>("PlayButton"));
     EXPECT_EQ(analysis.Part<QPushButton>("PlayButton")->text().toStdString(), "Abspielen");
-    const int stopped = analysis.Core().CursorColumn();
+    const int stopped = analysis.AnalysisCore().CursorColumn();
     QTest::qWait(150);
-    EXPECT_EQ(analysis.Core().CursorColumn(), stopped);
-    EXPECT_EQ(Form->Core().State().TimeCursorColumn, stopped);
+    EXPECT_EQ(analysis.AnalysisCore().CursorColumn(), stopped);
+    EXPECT_EQ(Form->MainWindowCore().State().TimeCursorColumn, stopped);
 
     Click(analysis.Part<QPushButton>("Tab1"));
     QTest::mousePress(analysis.Part("ResidualImage"), Qt::LeftButton, {}, QPoint(200, 100));
-    EXPECT_EQ(analysis.Core().CursorColumn(), 200) << "the residuals share the diagram's columns";
+    EXPECT_EQ(analysis.AnalysisCore().CursorColumn(), 200) << "the residuals share the diagram's columns";
 }
 
 TEST_F(AnalysisWindowTest, SpeichernWritesTheTableAndThePictureOrSaysWhyNot)
