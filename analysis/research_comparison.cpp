@@ -416,6 +416,8 @@ std::string VerdictWords(const TQuantityComparison& comparison, std::string_view
     switch (comparison.Verdict) {
     case TVerdict::NotPublished: return "nicht veröffentlicht gefunden";
     case TVerdict::Undetermined:
+        if (comparison.Quantity == Period)
+            return PeriodHeldWords;
         return comparison.Quantity == Amplitude ? "kein grüner Bereich (K folgt aus den Reglern)"
                                                 : "Unsicherheit nicht bestimmbar";
     case TVerdict::Inside:

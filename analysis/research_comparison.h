@@ -69,6 +69,10 @@ struct TResearchComparison {
     std::vector<std::string> Lines; // German, each short enough for the analysis view's width
 };
 
+// The period's words where it has no green range: the fold of the data set it, and every fit
+// holds it there, so its difference is the pupil's choice of fold, not a measured uncertainty.
+inline constexpr const char* PeriodHeldWords = "durch die Faltung der Daten festgelegt";
+
 // A difference beyond this many green half-widths gets a sentence on why.
 inline constexpr double NotableUncertainties = 2;
 

@@ -2,6 +2,7 @@
 
 #include "csv_export.h"
 #include "picture_kit.h"
+#include "research_comparison.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +14,7 @@ namespace rvfit {
 
 namespace {
 
+constexpr const char* ResearchWaitText = "Die χ²-Täler werden noch berechnet; die Unsicherheiten folgen.";
 constexpr const char* ValleysWaitText = "Die χ²-Täler werden berechnet, sobald kein Regler mehr bewegt wird.";
 
 TReadouts ShownReadouts(const TFormState& state)
@@ -238,6 +240,21 @@ std::string TAnalysisCore::ValleySentence() const
     if (Planet == pidNone)
         return "Ohne Messwerte gibt es keine χ²-Täler.";
     return ScanStale ? ValleysWaitText : ValleyReadingSentence(Scan, Readouts.FitSum, Separator);
+}
+
+std::string TAnalysisCore::ResearchText() const
+{
+    TPupilFit fit{Planet, Positions, {}};
+    if (!ScanStale)
+        fit = PupilFitFromScan(Scan);
+    std::string text;
+    for (const std::string& line : CompareWithResearch(fit, Separator).Lines)
+        text += line + "\n";
+    if (Planet != pidNone && (ScanStale || !Scan.Complete()))
+        text += ResearchWaitText;
+    else if (!text.empty())
+        text.pop_back();
+    return text;
 }
 
 std::string TAnalysisCore::ResidualDescription() const { return DescribeResidualPicture(Table, Separator); }

@@ -90,6 +90,9 @@ public:
     // picture the numbers it shows, for screen readers.
     const std::string& LargestSharesText() const { return LargestText; }
     std::string ValleySentence() const;
+    // "Vergleich mit der Forschung" (research_comparison.h) with the valleys' green ranges as far
+    // as they are found, saying while they are computed that the uncertainties follow.
+    std::string ResearchText() const;
     const std::string& MassText() const { return MassSentenceText; }
     std::string ResidualDescription() const;
     std::string ShareDescription() const;

@@ -96,6 +96,31 @@ std::string LargestSharesOf(const TAnalysisCore& core, const TAnalysisEntry&) { 
 std::string ValleySentenceOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.ValleySentence(); }
 std::string MassSentenceOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.MassText(); }
 std::string PlayCaptionOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.PlayCaption(); }
+std::string ResearchOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.ResearchText(); }
+
+// "Vergleich mit der Forschung": a button at the right of the tabs' row on the valleys' page and,
+// in its place on the comparison's own page, the button back; the comparison fills that page.
+constexpr int ResearchButtonWidth = 240;
+
+TAnalysisEntry ResearchButton(std::string name, TAnalysisPage page, const TAnalysisLayout& layout,
+                              std::string caption, std::string description)
+{
+    TAnalysisEntry button = Button(std::move(name), page, layout.Width - Margin - ResearchButtonWidth, TabTop,
+                                   std::move(caption), std::move(description), TAnalysisAction::ToggleResearch);
+    button.Width = ResearchButtonWidth;
+    return button;
+}
+
+void AddResearchPage(TAnalysisLayout& layout)
+{
+    layout.Entries.push_back(ResearchButton("ResearchBackButton", TAnalysisPage::Research, layout,
+                                            "Vergleich schließen", "zurück zu den χ²-Tälern"));
+    // The page is the comparison's alone: the larger size of the buttons reads more easily.
+    TAnalysisEntry text = Text("ResearchText", TAnalysisPage::Research, Margin, PageTop, layout.Width - 2 * Margin,
+                               layout.Height - PageTop - Gap, ResearchOf, "researchComparison");
+    text.FontSize = Font10pt;
+    layout.Entries.push_back(std::move(text));
+}
 
 // The diagram's size; the tabs along the top, one page under them. The residuals and shares
 // span the full width, so that their columns stand exactly over the diagram's; the five
@@ -149,6 +174,8 @@ TAnalysisLayout Compact()
     const int valleyTextTop = PageTop + 2 * ValleyPictureHeight + valleyRowGap + Gap;
     parts.push_back(Text("ValleyText", Valleys, Margin, valleyTextTop, layout.Width - 2 * Margin,
                          layout.Height - valleyTextTop - Gap, ValleySentenceOf, "valleySentence"));
+    parts.push_back(ResearchButton("ResearchButton", Valleys, layout, "Vergleich mit der Forschung",
+                                   "zeigt neben den eigenen Werten die veröffentlichten Werte der Entdecker"));
 
     const int right = layout.Width - Margin - MassPictureWidth;
     const int buttonTop = PageTop + OrbitPictureSize + Gap;
@@ -166,6 +193,7 @@ TAnalysisLayout Compact()
     const int massTextTop = PageTop + MassPictureHeight + Gap;
     parts.push_back(Text("MassText", OrbitAndMass, right, massTextTop, MassPictureWidth,
                          layout.Height - massTextTop - Gap, MassSentenceOf, "massSentence"));
+    AddResearchPage(layout);
     return layout;
 }
 
@@ -182,6 +210,7 @@ const char* AnalysisPageCaption(TAnalysisPage page)
     case TAnalysisPage::Residuals: return "Abweichungen";
     case TAnalysisPage::Valleys: return "χ²-Täler";
     case TAnalysisPage::OrbitAndMass: return "Bahn und Masse";
+    case TAnalysisPage::Research: return "Vergleich mit der Forschung";
     }
     return "";
 }

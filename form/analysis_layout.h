@@ -38,8 +38,11 @@ inline constexpr std::array<TAnalysisPartKind, 6> AnalysisPartKinds = {
 // The kind's name in the page's layout: "Picture", "Text", ...
 const char* AnalysisPartKindName(TAnalysisPartKind kind);
 
-// The pages of the compact view, one shown at a time under the tabs.
-enum class TAnalysisPage { Residuals, Valleys, OrbitAndMass };
+// The pages of the compact view, one shown at a time under the tabs. Research, "Vergleich mit der
+// Forschung", has no tab: a button on the valleys' page opens it and its own button returns, so
+// that the published values are never on view before the pupil asks; AnalysisPageCount counts the
+// tabs' pages, which alone a fit's text keeps.
+enum class TAnalysisPage { Residuals, Valleys, OrbitAndMass, Research };
 inline constexpr int AnalysisPageCount = 3;
 // The tabs' captions, by page.
 const char* AnalysisPageCaption(TAnalysisPage page);
@@ -57,6 +60,7 @@ enum class TAnalysisAction {
     ShowPage,        // a tab: its page is shown
     PlayOrStop,      // "Abspielen" / "Anhalten"
     SaveFiles,       // the view asks where and writes the core's files (TProgramCore::AnalysisFiles)
+    ToggleResearch,  // "Vergleich mit der Forschung" from the valleys' page, and back there
 };
 
 // The keys a part may take. The page gets their names from the browser (KeyboardEvent.key); the

@@ -146,6 +146,9 @@ void TProgramCore::RunAnalysisAction(const TAnalysisEntry& part, TAnalysisAction
     case TAnalysisAction::ValleyToFloor: ValleyEnter(*part.Valley); break;
     case TAnalysisAction::ShowPage: ShowAnalysisPage(part.Page); break;
     case TAnalysisAction::PlayOrStop: PlayButtonClick(); break;
+    case TAnalysisAction::ToggleResearch:
+        ShowAnalysisPage(AnalysisPage() == TAnalysisPage::Research ? TAnalysisPage::Valleys : TAnalysisPage::Research);
+        break;
     }
 }
 
@@ -197,8 +200,9 @@ TFitText TProgramCore::Fit() const
     fit.Positions = State().Positions;
     fit.SuggestionUnlocked = State().Button7Enabled && !IsEarthLike(fit.Planet);
     fit.AnalysisOpen = AnalysisOpen();
+    // The comparison opens from the valleys' page, and a fit's text keeps only the tabs' pages.
     if (fit.AnalysisOpen)
-        fit.Page = AnalysisPage();
+        fit.Page = AnalysisPage() == TAnalysisPage::Research ? TAnalysisPage::Valleys : AnalysisPage();
     return fit;
 }
 

@@ -1,5 +1,5 @@
-// Nothing of "Auswertung" is cut: every text of the compact view, laid out with the program's own
-// text measure in the font the views use, fits its box for every choice at its suggestion
+// Nothing of "Auswertung" is cut: every text of the compact view (the comparison with the published
+// values among them), laid out with the program's own text measure in the font the views use, fits its box for every choice at its suggestion
 // (HD 85512 b's 185 measurements among them), before and after the valleys; and the captions of
 // the tabs and buttons fit theirs.
 
@@ -91,8 +91,10 @@ TEST_P(AnalysisTextsTest, EveryTextFitsItsBoxBeforeAndAfterTheValleys)
     ExpectFits(layout, "LargestText", analysis.LargestSharesText());
     ExpectFits(layout, "MassText", analysis.MassText());
     ExpectFits(layout, "ValleyText", analysis.ValleySentence());
+    ExpectFits(layout, "ResearchText", analysis.ResearchText());
     program.FinishValleys();
     ExpectFits(layout, "ValleyText", analysis.ValleySentence());
+    ExpectFits(layout, "ResearchText", analysis.ResearchText());
     if (GetParam() == pidHD85512b) {
         EXPECT_EQ(analysis.ResidualTable().Count, 185);
     }

@@ -90,6 +90,35 @@ TEST_F(AnalysisWindowTest, TheTabsShowOnePageAtATime)
     EXPECT_EQ(analysis.Part<QPushButton>("Tab1")->text().toStdString(), "Abweichungen");
 }
 
+// "Vergleich mit der Forschung" on the valleys' page: its page shows the published values, and
+// "Vergleich schließen" in the button's place returns to the valleys.
+TEST_F(AnalysisWindowTest, TheComparisonButtonShowsThePublishedValuesAndReturns)
+{
+    TAnalysisWindow& analysis = OpenOnKepler();
+    EXPECT_FALSE(analysis.Part("ResearchText")->isVisible());
+    EXPECT_FALSE(analysis.Part("ResearchButton")->isVisible()) << "on the valleys' page only";
+    Click(analysis.Part<QPushButton>("Tab2"));
+    auto* button = analysis.Part<QPushButton>("ResearchButton");
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text().toStdString(), "Vergleich mit der Forschung");
+    EXPECT_EQ(button->accessibleName().toStdString(), "Vergleich mit der Forschung");
+    EXPECT_FALSE(button->accessibleDescription().isEmpty());
+
+    Click(button);
+    auto* text = analysis.Part<QLabel>("ResearchText");
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_FALSE(analysis.Part("ValleyImage1")->isVisible()) << "the comparison replaces the valleys";
+    EXPECT_TRUE(text->text().contains(QStringLiteral("veröffentlicht"))) << text->text().toStdString();
+    analysis.FinishValleys();
+    EXPECT_TRUE(text->text().contains(QStringLiteral("Unsicherheiten daneben"))) << text->text().toStdString();
+    EXPECT_FALSE(text->text().contains(QStringLiteral("werden noch berechnet")));
+
+    Click(analysis.Part<QPushButton>("ResearchBackButton"));
+    EXPECT_FALSE(text->isVisible());
+    EXPECT_TRUE(analysis.Part("ValleyImage1")->isVisible());
+    EXPECT_TRUE(analysis.Part<QPushButton>("Tab2")->isChecked());
+}
+
 TEST_F(AnalysisWindowTest, AClickOnAValleyMovesItsScrollBar)
 {
     TAnalysisWindow& analysis = OpenOnKepler();

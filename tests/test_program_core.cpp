@@ -80,7 +80,54 @@ TEST_F(ProgramCoreTest, TheTabsChooseThePageThatEveryViewShows)
     int shown = 0;
     for (const TAnalysisEntry& part : AnalysisLayout().Entries)
         shown += Program->AnalysisPartShown(part) ? 1 : 0;
-    EXPECT_EQ(shown, 3 + 5 + 1) << "the tabs, the five valleys and their sentence";
+    EXPECT_EQ(shown, 3 + 5 + 1 + 1) << "the tabs, the five valleys, their sentence and the comparison's button";
+}
+
+// "Vergleich mit der Forschung": nothing published is on view before the button; then the
+// comparison fills its page, says while the valleys are computed that the uncertainties follow,
+// measures by the green ranges once they are found, and the button back returns to the valleys.
+TEST_F(ProgramCoreTest, TheComparisonShowsOnlyAfterItsButtonAndFollowsTheValleys)
+{
+    OpenOnKepler();
+    const TAnalysisEntry& text = *FindAnalysisPart("ResearchText");
+    const auto published = [&] {
+        for (const TAnalysisEntry& part : AnalysisLayout().Entries)
+            if (Program->AnalysisPartShown(part) && Program->AnalysisText(part).find("veröffentlicht") != std::string::npos)
+                return true;
+        return false;
+    };
+    for (const char* tab : {"Tab1", "Tab2", "Tab3"}) {
+        Program->AnalysisClick(tab);
+        EXPECT_FALSE(published()) << tab;
+    }
+    Program->AnalysisClick("Tab2");
+    EXPECT_EQ(Program->AnalysisClick("ResearchButton"), TAnalysisAction::ToggleResearch);
+    EXPECT_EQ(Program->AnalysisPage(), TAnalysisPage::Research);
+    EXPECT_TRUE(Program->AnalysisPartShown(text));
+    EXPECT_TRUE(published());
+    const std::string waiting = Program->AnalysisText(text);
+    EXPECT_NE(waiting.find("Kepler-5 b"), std::string::npos) << waiting;
+    EXPECT_NE(waiting.find("werden noch berechnet"), std::string::npos) << waiting;
+    EXPECT_EQ(waiting.find("Unsicherheiten daneben"), std::string::npos) << "no range yet to measure by";
+
+    Program->FinishValleys();
+    const std::string found = Program->AnalysisText(text);
+    EXPECT_EQ(found.find("werden noch berechnet"), std::string::npos) << found;
+    EXPECT_NE(found.find("Unsicherheiten daneben"), std::string::npos) << found;
+    EXPECT_NE(found.find("durch die Faltung der Daten festgelegt"), std::string::npos) << "the period is held";
+    EXPECT_EQ(found.find("nicht bestimmbar"), std::string::npos) << found;
+    const std::string code = Program->FitCode();
+    Program->AnalysisClick("Tab2");
+    EXPECT_EQ(code, Program->FitCode()) << "a fit's text keeps the valleys' page";
+    Program->AnalysisClick("ResearchButton");
+
+    Program->ScrollBarChange(MassBar(), 2500);
+    EXPECT_NE(Program->AnalysisText(text).find("werden noch berechnet"), std::string::npos) << "a change: wait again";
+    EXPECT_NE(Program->AnalysisText(text).find("2,500"), std::string::npos) << "with the pupil's new mass";
+
+    EXPECT_EQ(Program->AnalysisClick("ResearchBackButton"), TAnalysisAction::ToggleResearch);
+    EXPECT_EQ(Program->AnalysisPage(), TAnalysisPage::Valleys);
+    EXPECT_FALSE(published());
 }
 
 // Pictures are drawn when asked for: one asked for after changes it was not shown during shows
@@ -331,7 +378,7 @@ TEST(ProgramTables, TheAnalysisLayoutPlacesEveryPartOfAPageInsideTheViewWithoutO
             EXPECT_FALSE(part.AccessibleName.empty()) << part.Name;
         }
     }
-    EXPECT_EQ(names.size(), 17u); // three tabs, nine pictures, three texts, two buttons
+    EXPECT_EQ(names.size(), 20u); // three tabs, nine pictures, four texts, four buttons
     const auto find = [&layout](const char* name) {
         for (const TAnalysisEntry& part : layout.Entries)
             if (part.Name == name)
@@ -446,7 +493,7 @@ TEST(ProgramTables, TheAnalysisTabsComeFirstAndEachPageIsOneRunOfTheTabOrder)
             pages.push_back(part.Page);
     }
     EXPECT_EQ(pages, (std::vector<TAnalysisPage>{TAnalysisPage::Residuals, TAnalysisPage::Valleys,
-                                                  TAnalysisPage::OrbitAndMass}));
+                                                  TAnalysisPage::OrbitAndMass, TAnalysisPage::Research}));
 }
 
 // A part's place in the program's area: its own offset plus its parents'.

@@ -231,6 +231,9 @@ const TDifferenceCase DifferenceCases[] = {
     // upward: 1.26 MJ over 12.5 - 11.6 = 0.9 MJ
     {"MassOutside", TComparedQuantity::Mass, Range(11400, 11600, 12500), TVerdict::Outside, 1.4,
      "1,4 Unsicherheiten daneben"},
+    // the valleys hold the period where the fold put it: no green range, and no failure either
+    {"PeriodHeldByTheFold", TComparedQuantity::Period, TValleyRange{}, TVerdict::Undetermined, 0,
+     "durch die Faltung der Daten festgelegt"},
     {"MassUndetermined", TComparedQuantity::Mass, TValleyRange{}, TVerdict::Undetermined, 0,
      "Unsicherheit nicht bestimmbar"},
     // downward from 346,9° by 1,1° over 346,9° - 342,0°
@@ -333,6 +336,9 @@ TEST(ResearchComparison, TakesTheScansRefittedRanges)
     const TQuantityComparison& mass = comparison.Quantities[static_cast<std::size_t>(TComparedQuantity::Mass)];
     EXPECT_NEAR(mass.Difference, 2.114 - 2.120, 1e-12);
     EXPECT_NEAR(mass.Uncertainties, 0.006 / ((green.Best - green.Lower) / 1000), 1e-9);
+    // The scan holds the period: its line says the fold set it.
+    const TQuantityComparison& period = comparison.Quantities[static_cast<std::size_t>(TComparedQuantity::Period)];
+    EXPECT_EQ(VerdictWords(period, ","), PeriodHeldWords);
 }
 
 // Every choice at its suggestion and with ranges everywhere: short lines, no word about the
