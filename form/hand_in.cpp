@@ -202,7 +202,7 @@ THandInValues ReadHandInValues(const TProgramCore& program)
     values.Fit = program.Fit();
     values.Code = program.FitCode();
     const TPlanetId planet = values.Fit.Planet;
-    const TOrbitModel& model = program.Form().Model();
+    const TOrbitModel& model = program.MainWindowCore().Model();
     const std::string_view separator = model.DecimalSeparator();
     for (const TParameter parameter : AllParameters) {
         const auto at = static_cast<std::size_t>(parameter);
@@ -218,7 +218,7 @@ THandInValues ReadHandInValues(const TProgramCore& program)
     values.Mass = ReadMass(model.OrbitState, planet);
     if (planet != pidNone) {
         const auto scan = std::make_unique<TValleyScan>();
-        scan->Start(values.Fit.Positions, planet, program.Form().Catalogue().ValidMeasurements());
+        scan->Start(values.Fit.Positions, planet, program.MainWindowCore().Catalogue().ValidMeasurements());
         scan->Step(1); // the first unit is chi-squared here
         values.ExactChiSquare = scan->ChiSquareHere();
         values.MeasurementCount = scan->MeasurementCount();
@@ -351,11 +351,11 @@ TRaster DrawHandIn(const TProgramCore& program, std::string_view pupilName, cons
 {
     TRaster page(HandInWidth, HandInHeight, clWhite);
     const THandInValues values = ReadHandInValues(program);
-    const std::string_view separator = program.Form().Model().DecimalSeparator();
+    const std::string_view separator = program.MainWindowCore().Model().DecimalSeparator();
     DrawHeader(page, CleanPupilName(pupilName), time, values.Fit.Planet);
-    page.Draw(Margin, DiagramTop, program.Form().DiagramOnView());
+    page.Draw(Margin, DiagramTop, program.MainWindowCore().DiagramOnView());
     DrawResults(page, values, separator);
-    int y = DrawValues(page, DiagramTop + program.Form().DiagramOnView().Height() + 20, values);
+    int y = DrawValues(page, DiagramTop + program.MainWindowCore().DiagramOnView().Height() + 20, values);
     y = DrawPicture(page, y + 16, "Residuen (Messwert − Modell)", program.Analysis().ResidualPicture());
     if (values.Fit.Planet != pidNone)
         y = DrawValleys(page, y + 16, program.Analysis());

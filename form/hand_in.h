@@ -6,7 +6,7 @@
 // file (an iTXt chunk and the print), never in the code. Reading trusts nothing of a file but its
 // name and date: every value of the class table is recomputed from the code. Pure C++.
 
-#include "mass_view.h"
+#include "mass_reading.h"
 #include "program_core.h"
 #include "valleys.h"
 
