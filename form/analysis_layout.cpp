@@ -96,6 +96,32 @@ std::string LargestSharesOf(const TAnalysisCore& core, const TAnalysisEntry&) { 
 std::string ValleySentenceOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.ValleySentence(); }
 std::string MassSentenceOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.MassText(); }
 std::string PlayCaptionOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.PlayCaption(); }
+std::string FitFieldOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.FitField(); }
+std::string FitStatusOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.FitStatus(); }
+
+// The fit as text along the bottom of a page: the field for a code or link, "Code öffnen",
+// "Link kopieren", and what the last of them said.
+void AddFitTextRow(std::vector<TAnalysisEntry>& parts, TAnalysisPage page, int top, int width)
+{
+    constexpr int fieldWidth = 190;
+    TAnalysisEntry field = Part("FitField", TAnalysisPartKind::Field, page, Margin, top, fieldWidth, ButtonHeight);
+    field.AccessibleName = "Code oder Link";
+    field.Description = "Code oder Link einer Aufgabe; die Eingabetaste öffnet sie";
+    field.Keys = {{TViewKey::Enter, TAnalysisAction::OpenFitText}};
+    field.Text = FitFieldOf;
+    field.TextKey = "fitField";
+    parts.push_back(std::move(field));
+    const int openLeft = Margin + fieldWidth + Gap;
+    parts.push_back(Button("OpenFitButton", page, openLeft, top, "Code öffnen",
+                           "öffnet die Aufgabe aus dem Code oder Link im Feld", TAnalysisAction::OpenFitText));
+    const int copyLeft = openLeft + ButtonWidth + Gap;
+    parts.push_back(Button("CopyFitButton", page, copyLeft, top, "Link kopieren",
+                           "kopiert einen Link oder Code, der genau diese Anpassung öffnet",
+                           TAnalysisAction::CopyFitText));
+    const int statusLeft = copyLeft + ButtonWidth + Gap;
+    parts.push_back(Text("FitStatus", page, statusLeft, top - Gap, width - Margin - statusLeft, ButtonHeight + 2 * Gap,
+                         FitStatusOf, "fitStatus"));
+}
 
 // The diagram's size; the tabs along the top, one page under them. The residuals and shares
 // span the full width, so that their columns stand exactly over the diagram's; the five
@@ -124,8 +150,10 @@ TAnalysisLayout Compact()
     parts.push_back(std::move(residuals));
     parts.push_back(Picture("ShareImage", Residuals, 0, sharesTop, SharePictureWidth, SharePictureHeight,
                             "Anteile an der Summe der Abweichungsquadrate", SharesOf, DescribeShares));
+    const int fitRowTop = layout.Height - Gap - ButtonHeight;
     parts.push_back(Text("LargestText", Residuals, Margin, sharesBottom + Gap, layout.Width - 2 * Margin,
-                         layout.Height - sharesBottom - Gap - Gap, LargestSharesOf, "largestShares"));
+                         fitRowTop - sharesBottom - 2 * Gap, LargestSharesOf, "largestShares"));
+    AddFitTextRow(parts, Residuals, fitRowTop, layout.Width);
 
     // 3 + 2 valleys, the second row centred under the first.
     const int valleyGap = (layout.Width - 3 * ValleyPictureWidth) / 4;

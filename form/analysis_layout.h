@@ -45,8 +45,8 @@ inline constexpr int AnalysisPageCount = 3;
 const char* AnalysisPageCaption(TAnalysisPage page);
 
 // What an input on a part does. The program core runs each one (TProgramCore::AnalysisKey,
-// AnalysisPointer, AnalysisClick); only SaveFiles comes back to the view, which alone can ask
-// where to save and write there.
+// AnalysisPointer, AnalysisClick); only SaveFiles and CopyFitText come back to the view, which
+// alone can ask where to save and write there, and reach the clipboard and the page's address.
 enum class TAnalysisAction {
     None,
     CursorStepLeft,  // the time cursor one column left
@@ -57,6 +57,8 @@ enum class TAnalysisAction {
     ShowPage,        // a tab: its page is shown
     PlayOrStop,      // "Abspielen" / "Anhalten"
     SaveFiles,       // the view asks where and writes the core's files (TProgramCore::AnalysisFiles)
+    CopyFitText,     // the view copies the core's link or code (TProgramCore::CopyFitText)
+    OpenFitText,     // the code or link in the field is opened (TProgramCore::OpenFitField)
 };
 
 // The keys a part may take. The page gets their names from the browser (KeyboardEvent.key); the
