@@ -292,7 +292,10 @@ void TProgramCore::FitCopyRefused()
 void TProgramCore::OpenFitField()
 {
     const std::string text = Analysis().FitField();
+    const std::uint64_t focusRequests = State().FocusRequests;
+    const std::string focusTarget = State().FocusTarget;
     const TOpenResult opened = OpenFitText(text);
+    FormCore.WithdrawFocusRequests(focusRequests, focusTarget);
     AnalysisCore().SetFitStatus(opened.Ok ? "Aufgabe geöffnet." : opened.Message);
 }
 

@@ -288,8 +288,10 @@ TEST_F(ProgramCoreTest, TheFitRowCopiesTheLinkOrTheCodeAndOpensWhatTheFieldHolds
 
         Program->ScrollBarChange(MassBar(), ParameterRange(TParameter::Mass).Min);
         ASSERT_NE(Program->Fit(), handedOut);
+        const std::uint64_t focusRequests = Program->State().FocusRequests;
         EXPECT_EQ(Program->AnalysisClick("OpenFitButton"), TAnalysisAction::OpenFitText);
         EXPECT_EQ(Program->Fit(), handedOut);
+        EXPECT_EQ(Program->State().FocusRequests, focusRequests) << "the focus stays where the pupil has it";
         EXPECT_EQ(Program->Analysis().FitStatus(), "Aufgabe geöffnet.");
     }
 
