@@ -54,6 +54,7 @@ let handedOut = null; // the site's link and what it shows, for the file's test
 test('the site: the address follows the fit, and the link opens it in a fresh profile', { timeout: 180_000 }, async (t) => {
   const { page, server, browser, errors } = await openSite(t);
   await browser.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  const entries = await page.evaluate(() => window.history.length);
   await makeFit(page);
   await page.click('#CopyFitButton');
   const link = await page.inputValue('#FitField');
@@ -61,7 +62,7 @@ test('the site: the address follows the fit, and the link opens it in a fresh pr
   assert.match(await page.textContent('#FitStatus'), /^Link kopiert/);
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
   await poll(page, (expected) => window.location.href === expected, link);
-  assert.equal(await page.evaluate(() => window.history.length), 1, 'replaced, never pushed');
+  assert.equal(await page.evaluate(() => window.history.length), entries, 'replaced, never pushed');
   const fit = await shownFit(page);
   assert.deepEqual([fit.introduction, fit.analysis], [false, true]);
 
