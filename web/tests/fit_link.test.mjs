@@ -38,7 +38,7 @@ async function reloaded(page) {
   return shownFit(page);
 }
 
-// HD 80606 b with the suggestion, the mass a page up, and "Auswertung" open on its first page.
+// CoRoT-10 b with the suggestion, the mass a page up, and "Auswertung" open on its first page.
 async function makeFit(page) {
   await page.click('#Button12'); // "zum Programm"
   await page.click('#RadioButton4');
@@ -84,6 +84,12 @@ test('rvfit.html on disk: the link opens the fit, a reload keeps it, and it copi
   const { page, errors } = await openFresh(t, pathToFileURL(oneFile).href + handedOut.fragment);
   assert.deepEqual(await shownFit(page), handedOut.fit, 'the same fit as on the site');
   assert.deepEqual(await reloaded(page), handedOut.fit, 'a reload keeps it');
+  await page.focus('#ScrollBar1');
+  await page.keyboard.press('PageUp');
+  await poll(page, (before) => window.location.hash !== before, handedOut.fragment);
+  const changed = await shownFit(page);
+  assert.notDeepEqual(changed, handedOut.fit);
+  assert.deepEqual(await reloaded(page), changed, 'the file\'s address follows the fit, too');
   await page.click('#CopyFitButton');
   assert.match(await page.inputValue('#FitField'), /^[0-9A-Z]{3}(-[0-9A-Z]{3}){5}$/, 'no web address: the code');
   assert.match(await page.textContent('#FitStatus'), /^(Code kopiert|Der Code steht markiert)/);
