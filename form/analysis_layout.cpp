@@ -119,8 +119,10 @@ void AddFitTextRow(std::vector<TAnalysisEntry>& parts, TAnalysisPage page, int t
                            "kopiert einen Link oder Code, der genau diese Anpassung öffnet",
                            TAnalysisAction::CopyFitText));
     const int statusLeft = copyLeft + ButtonWidth + Gap;
-    parts.push_back(Text("FitStatus", page, statusLeft, top - Gap, width - Margin - statusLeft, ButtonHeight + 2 * Gap,
-                         FitStatusOf, "fitStatus"));
+    TAnalysisEntry status = Text("FitStatus", page, statusLeft, top - Gap, width - Margin - statusLeft,
+                                 ButtonHeight + 2 * Gap, FitStatusOf, "fitStatus");
+    status.Status = true;
+    parts.push_back(std::move(status));
 }
 
 // The diagram's size; the tabs along the top, one page under them. The residuals and shares

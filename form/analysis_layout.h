@@ -100,6 +100,7 @@ struct TAnalysisEntry {
     TAnalysisTextOf Text = nullptr;
     const char* TextKey = "";
     TAnalysisTextOf Describe = nullptr; // what a picture shows, for screen readers
+    bool Status = false; // a status line: screen readers announce each change of its text
 };
 
 // The part's keys as one text, for a screen reader's list of shortcuts: "ArrowLeft ArrowRight".

@@ -261,6 +261,8 @@ TEST_F(ProgramCoreTest, SpeichernGivesTheTableAndTheDiagramWithItsCurve)
 // fit back, and bad text leaves the fit alone with the core's German message.
 TEST_F(ProgramCoreTest, TheFitRowCopiesTheLinkOrTheCodeAndOpensWhatTheFieldHolds)
 {
+    ASSERT_NE(FindAnalysisPart("FitStatus"), nullptr);
+    EXPECT_TRUE(FindAnalysisPart("FitStatus")->Status) << "screen readers announce what it says";
     OpenOnKepler();
     const TFitText handedOut = Program->Fit();
     const std::string code = Program->FitCode();

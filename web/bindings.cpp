@@ -110,6 +110,7 @@ void WriteAnalysisLayout(TJsonWriter& json)
             .Member("drags", entry.Drags)
             .Member("clicks", entry.Click != TAnalysisAction::None)
             .Member("textKey", entry.TextKey)
+            .Member("status", entry.Status)
             .Member("page", static_cast<int>(entry.Page))
             .EndObject();
     json.EndArray().EndObject();

@@ -67,6 +67,7 @@ function makePart(part) {
   });
   kind.dress(element, part);
   if (part.description) element.setAttribute('aria-description', part.description);
+  if (part.status) element.setAttribute('role', 'status');
   if (part.keys) {
     element.tabIndex = 0;
     if (part.kind === 'Picture') element.setAttribute('aria-keyshortcuts', part.keys);
