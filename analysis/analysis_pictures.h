@@ -3,8 +3,8 @@
 // text for each that lists the numbers it shows (for screen readers). Numbers are written with
 // the model's decimal separator. The views only show the finished rasters and texts.
 
-#include "mass_view.h"
-#include "orbit_view.h"
+#include "mass_reading.h"
+#include "orbit_geometry.h"
 #include "raster.h"
 #include "residuals.h"
 #include "valleys.h"

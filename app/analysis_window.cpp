@@ -296,7 +296,7 @@ void TAnalysisWindow::closeEvent(QCloseEvent* event)
 
 void TAnalysisWindow::AskAndSave()
 {
-    const QString suggested = Text(Core().FileStem()) + QStringLiteral(".csv");
+    const QString suggested = Text(AnalysisCore().FileStem()) + QStringLiteral(".csv");
     const QString path = QFileDialog::getSaveFileName(this, Text(AnalysisSaveTitle), suggested,
                                                       Text(AnalysisTableFileType) + QStringLiteral(" (*.csv)"));
     if (!path.isEmpty())

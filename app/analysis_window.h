@@ -32,7 +32,7 @@ public:
 
     // Shows the analysis core's pictures and texts where they changed.
     void Show();
-    const TAnalysisCore& Core() const { return Program.Analysis(); }
+    const TAnalysisCore& AnalysisCore() const { return Program.Analysis(); }
 
     // The control of the layout's part `name` ("PlayButton", ...), or nullptr; for tests.
     QWidget* Part(std::string_view name) const;

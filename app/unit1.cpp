@@ -47,9 +47,9 @@ TForm1::TForm1() : Program(std::make_unique<TProgramCore>(SystemDecimalSeparator
     // The playing cursor steps once per frame: a coarse timer would let frames slip by milliseconds.
     StepTimer.setTimerType(Qt::PreciseTimer);
     connect(&StepTimer, &QTimer::timeout, this, [this] { StepAndShowState(); });
-    DiagramPicture = RasterImage(FormCore().DiagramOnView());
-    CardPicture = RasterImage(FormCore().InformationCard());
-    ScreenPicture = RasterImage(FormCore().ScreenBitmap()).copy();
+    DiagramPicture = RasterImage(MainWindowCore().DiagramOnView());
+    CardPicture = RasterImage(MainWindowCore().InformationCard());
+    ScreenPicture = RasterImage(MainWindowCore().ScreenBitmap()).copy();
     CreateControls();
     CreateAnalysisWindow();
     ConnectHandlers();
@@ -66,7 +66,7 @@ void TForm1::CreateAnalysisWindow()
         StepAndShowState();
     };
     main.Closed = [this] {
-        if (FormCore().State().AnalysisVisible)
+        if (MainWindowCore().State().AnalysisVisible)
             Run(&TFormCore::Button15Click);
     };
     AnalysisWindow = new TAnalysisWindow(*Program, std::move(main));
@@ -115,7 +115,7 @@ void TForm1::ConnectHandlers()
 void TForm1::StepAndShowState()
 {
     const TStepWish wish = Program->Step(static_cast<double>(Clock.elapsed()));
-    const TFormState& state = FormCore().State();
+    const TFormState& state = MainWindowCore().State();
     ShowPositions(state);
     ShowReadouts(state);
     ShowMassCaption(state);
@@ -236,17 +236,17 @@ void TForm1::ShowMassCaption(const TFormState& state)
 // pixels from the axis line on while the curve is on view, and nothing otherwise.
 void TForm1::ShowPictures()
 {
-    if (std::exchange(PicturesShown, FormCore().PictureRevision()) == FormCore().PictureRevision())
+    if (std::exchange(PicturesShown, MainWindowCore().PictureRevision()) == MainWindowCore().PictureRevision())
         return;
     Image1->ShowPicture(&DiagramPicture);
-    PaintBox1->ShowPicture(FormCore().State().CurveOnView ? &DiagramPicture : nullptr, QPoint(CurvePaintOffsetX, 0));
+    PaintBox1->ShowPicture(MainWindowCore().State().CurveOnView ? &DiagramPicture : nullptr, QPoint(CurvePaintOffsetX, 0));
     PaintBox2->ShowPicture(&CardPicture);
     Label9->update();
 }
 
 void TForm1::ShowTable()
 {
-    const TTableState& table = FormCore().Table();
+    const TTableState& table = MainWindowCore().Table();
     if (std::exchange(TableShown, table.Revision()) == table.Revision())
         return;
     for (int row = 0; row < TTableState::MaxRows; ++row)

@@ -52,12 +52,12 @@ public:
     // Opens a fit given as a code or a link (fit_code.h) and shows it; bad input changes nothing.
     TOpenResult OpenFitText(std::string_view text);
 
-    const TFormCore& Core() const { return Program->Form(); }
-    const TProgramCore& WholeCore() const { return *Program; }
-    TPlanetId SelectedPlanet() const { return Core().State().Checked; }
-    const TOrbitModel& Model() const { return Core().Model(); }
-    const TCatalogue& Catalogue() const { return Core().Catalogue(); }
-    bool CurveShown() const { return Core().State().CurveOnView; }
+    const TFormCore& MainWindowCore() const { return Program->MainWindowCore(); }
+    const TProgramCore& ProgramCore() const { return *Program; }
+    TPlanetId SelectedPlanet() const { return MainWindowCore().State().Checked; }
+    const TOrbitModel& Model() const { return MainWindowCore().Model(); }
+    const TCatalogue& Catalogue() const { return MainWindowCore().Catalogue(); }
+    bool CurveShown() const { return MainWindowCore().State().CurveOnView; }
 
     // Fills `bitmap` (1040 x 740) with the top-left part of the screen; where the screen is
     // smaller, the pixels beyond it keep what the screen capture held.
@@ -199,7 +199,6 @@ private:
     std::vector<std::pair<QScrollBar*, const TScrollBarControl*>> ScrollBarWidgets;
 
     std::unique_ptr<TProgramCore> Program;
-    TFormCore& FormCore() { return Program->Form(); }
     // The program core's time: its one timer runs Step, then the window shows the state.
     QElapsedTimer Clock;
     QTimer StepTimer;

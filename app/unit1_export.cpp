@@ -38,15 +38,15 @@ bool TForm1::PutOnClipboard(const QImage& picture)
 // panel, which only the window can paint.
 void TForm1::ExportDiagram()
 {
-    if (FormCore().State().Panel1Visible) {
+    if (MainWindowCore().State().Panel1Visible) {
         const TRaster panel = ImageRaster(Panel1->grab().toImage());
-        PutOnClipboard(RasterImage(FormCore().Button3Click(&panel)).copy());
+        PutOnClipboard(RasterImage(Program->MainWindowCore().Button3Click(&panel)).copy());
     } else {
-        PutOnClipboard(RasterImage(FormCore().Button3Click()).copy());
+        PutOnClipboard(RasterImage(Program->MainWindowCore().Button3Click()).copy());
     }
 }
 
-QImage TForm1::ExportBitmap() const { return RasterImage(Core().ExportBitmap()).copy(); }
+QImage TForm1::ExportBitmap() const { return RasterImage(MainWindowCore().ExportBitmap()).copy(); }
 
 void TForm1::ExportScreen()
 {
@@ -76,8 +76,8 @@ void TForm1::CaptureScreen(QImage& bitmap)
         }
     }
     if (!shot.isNull())
-        FormCore().Button4Click(ImageRaster(shot.toImage()), at.x(), at.y());
-    bitmap = RasterImage(FormCore().ScreenBitmap()).copy();
+        Program->MainWindowCore().Button4Click(ImageRaster(shot.toImage()), at.x(), at.y());
+    bitmap = RasterImage(MainWindowCore().ScreenBitmap()).copy();
 }
 
 } // namespace rvfit

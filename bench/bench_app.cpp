@@ -98,12 +98,12 @@ void BM_Abspielen_HD85512b_AuswertungOpen(benchmark::State& state)
         int moves = 0;
         qint64 lastMove = 0;
         qint64 longestPause = 0;
-        int column = form->Core().State().TimeCursorColumn;
+        int column = form->MainWindowCore().State().TimeCursorColumn;
         while (clock.elapsed() < 2000) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-            if (form->Core().State().TimeCursorColumn == column)
+            if (form->MainWindowCore().State().TimeCursorColumn == column)
                 continue;
-            column = form->Core().State().TimeCursorColumn;
+            column = form->MainWindowCore().State().TimeCursorColumn;
             ++moves;
             longestPause = std::max(longestPause, clock.elapsed() - lastMove);
             lastMove = clock.elapsed();

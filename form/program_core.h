@@ -55,8 +55,8 @@ public:
     TProgramCore(const TProgramCore&) = delete;
     TProgramCore& operator=(const TProgramCore&) = delete;
 
-    TFormCore& Form() { return FormCore; }
-    const TFormCore& Form() const { return FormCore; }
+    TFormCore& MainWindowCore() { return FormCore; }
+    const TFormCore& MainWindowCore() const { return FormCore; }
     const TFormState& State() const { return FormCore.State(); }
     // Made when a view first asks for it: a lesson that never opens "Auswertung" never pays for
     // its pictures and scratch model (the page asks only once the view is open).

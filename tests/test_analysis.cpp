@@ -5,9 +5,9 @@
 #include "catalogue.h"
 #include "csv_export.h"
 #include "kepler.h"
-#include "mass_view.h"
+#include "mass_reading.h"
 #include "number_format.h"
-#include "orbit_view.h"
+#include "orbit_geometry.h"
 #include "residuals.h"
 #include "valleys.h"
 

@@ -55,16 +55,16 @@ TEST_F(AnalysisWindowTest, OpensOverTheDiagramPressedFollowsChangesAndCloses)
     EXPECT_TRUE(Form->Button15->isChecked());
     EXPECT_TRUE(analysis.Part("ResidualImage")->isVisible()) << "the residuals' page first";
     EXPECT_FALSE(analysis.Part("OrbitImage")->isVisible());
-    EXPECT_EQ(analysis.Core().ResidualTable().ChiSquare, Form->Model().FitSum);
+    EXPECT_EQ(analysis.AnalysisCore().ResidualTable().ChiSquare, Form->Model().FitSum);
     EXPECT_NE(analysis.Part<QLabel>("LargestText")->text().toStdString().find("36,47"), std::string::npos);
 
     Form->ScrollBar4->setValue(2500);
-    EXPECT_EQ(analysis.Core().ResidualTable().ChiSquare, Form->Model().FitSum) << "follows every change";
+    EXPECT_EQ(analysis.AnalysisCore().ResidualTable().ChiSquare, Form->Model().FitSum) << "follows every change";
     EXPECT_FALSE(analysis.Part<QLabel>("LargestText")->text().contains(QStringLiteral("36,47")));
 
     analysis.close();
-    EXPECT_FALSE(Form->Core().State().AnalysisVisible) << "closing the window closes the view";
-    EXPECT_EQ(Form->Core().State().TimeCursorColumn, -1);
+    EXPECT_FALSE(Form->MainWindowCore().State().AnalysisVisible) << "closing the window closes the view";
+    EXPECT_EQ(Form->MainWindowCore().State().TimeCursorColumn, -1);
     EXPECT_FALSE(Form->Button15->isChecked());
     Click(Form->Button15);
     EXPECT_TRUE(analysis.isVisible());
@@ -79,7 +79,7 @@ TEST_F(AnalysisWindowTest, TheTabsShowOnePageAtATime)
 {
     TAnalysisWindow& analysis = OpenOnKepler();
     Click(analysis.Part<QPushButton>("Tab3"));
-    EXPECT_EQ(Form->WholeCore().AnalysisPage(), TAnalysisPage::OrbitAndMass);
+    EXPECT_EQ(Form->ProgramCore().AnalysisPage(), TAnalysisPage::OrbitAndMass);
     EXPECT_TRUE(analysis.Part<QPushButton>("Tab3")->isChecked());
     EXPECT_FALSE(analysis.Part<QPushButton>("Tab1")->isChecked());
     EXPECT_TRUE(analysis.Part("OrbitImage")->isVisible());
@@ -102,10 +102,10 @@ TEST_F(AnalysisWindowTest, AClickOnAValleyMovesItsScrollBar)
     const int before = Form->ScrollBar4->value();
     QTest::mouseClick(analysis.Part("ValleyImage2"), Qt::LeftButton, {}, QPoint(40, 70)); // mass, left part
     EXPECT_LT(Form->ScrollBar4->value(), before);
-    EXPECT_EQ(analysis.Core().ResidualTable().ChiSquare, Form->Model().FitSum);
+    EXPECT_EQ(analysis.AnalysisCore().ResidualTable().ChiSquare, Form->Model().FitSum);
 
     analysis.FinishValleys();
-    const auto floor = analysis.Core().ValleyFloor(TParameter::Mass);
+    const auto floor = analysis.AnalysisCore().ValleyFloor(TParameter::Mass);
     ASSERT_TRUE(floor);
     analysis.Part("ValleyImage2")->setFocus();
     QTest::keyClick(analysis.Part("ValleyImage2"), Qt::Key_Return);
@@ -115,23 +115,23 @@ TEST_F(AnalysisWindowTest, AClickOnAValleyMovesItsScrollBar)
 TEST_F(AnalysisWindowTest, AbspielenMovesTheCursorOnBothPicturesAndAnhaltenStops)
 {
     TAnalysisWindow& analysis = OpenOnKepler();
-    const int start = analysis.Core().CursorColumn();
-    EXPECT_EQ(Form->Core().State().TimeCursorColumn, start) << "the cursor on the diagram";
+    const int start = analysis.AnalysisCore().CursorColumn();
+    EXPECT_EQ(Form->MainWindowCore().State().TimeCursorColumn, start) << "the cursor on the diagram";
     Click(analysis.Part<QPushButton>("Tab3"));
     Click(analysis.Part<QPushButton>("PlayButton"));
     EXPECT_EQ(analysis.Part<QPushButton>("PlayButton")->text().toStdString(), "Anhalten");
     QTest::qWait(250);
-    EXPECT_NE(analysis.Core().CursorColumn(), start);
+    EXPECT_NE(analysis.AnalysisCore().CursorColumn(), start);
     Click(analysis.Part<QPushButton>("PlayButton"));
     EXPECT_EQ(analysis.Part<QPushButton>("PlayButton")->text().toStdString(), "Abspielen");
-    const int stopped = analysis.Core().CursorColumn();
+    const int stopped = analysis.AnalysisCore().CursorColumn();
     QTest::qWait(150);
-    EXPECT_EQ(analysis.Core().CursorColumn(), stopped);
-    EXPECT_EQ(Form->Core().State().TimeCursorColumn, stopped);
+    EXPECT_EQ(analysis.AnalysisCore().CursorColumn(), stopped);
+    EXPECT_EQ(Form->MainWindowCore().State().TimeCursorColumn, stopped);
 
     Click(analysis.Part<QPushButton>("Tab1"));
     QTest::mousePress(analysis.Part("ResidualImage"), Qt::LeftButton, {}, QPoint(200, 100));
-    EXPECT_EQ(analysis.Core().CursorColumn(), 200) << "the residuals share the diagram's columns";
+    EXPECT_EQ(analysis.AnalysisCore().CursorColumn(), 200) << "the residuals share the diagram's columns";
 }
 
 TEST_F(AnalysisWindowTest, SpeichernWritesTheTableAndThePictureOrSaysWhyNot)
@@ -171,30 +171,30 @@ TEST_F(AnalysisWindowTest, SpeichernWritesTheTableAndThePictureOrSaysWhyNot)
 TEST_F(AnalysisWindowTest, CodeOeffnenOpensATypedCodeAndRefusesABadOne)
 {
     TAnalysisWindow& analysis = OpenOnKepler();
-    const TFitText handedOut = Form->WholeCore().Fit();
+    const TFitText handedOut = Form->ProgramCore().Fit();
     Click(analysis.Part<QPushButton>("CopyFitButton"));
     const QString code = QGuiApplication::clipboard()->text();
     EXPECT_EQ(code.toStdString(), rvfit::FitCode(handedOut));
     EXPECT_TRUE(analysis.Part<QLabel>("FitStatus")->text().startsWith(QStringLiteral("Code kopiert")));
 
     Form->ScrollBar4->setValue(2500);
-    ASSERT_NE(Form->WholeCore().Fit(), handedOut);
+    ASSERT_NE(Form->ProgramCore().Fit(), handedOut);
     auto* field = analysis.Part<QLineEdit>("FitField");
     field->setFocus();
     field->clear();
     QTest::keyClicks(field, code.toLower());
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(Form->WholeCore().Fit(), handedOut);
+    EXPECT_EQ(Form->ProgramCore().Fit(), handedOut);
     EXPECT_EQ(Form->ScrollBar4->value(), handedOut.Positions.Mass) << "the window shows the opened fit";
     EXPECT_EQ(analysis.Part<QLabel>("FitStatus")->text().toStdString(), "Aufgabe geöffnet.");
     EXPECT_EQ(QApplication::focusWidget(), field) << "the focus stays in the field";
 
     Form->ScrollBar4->setValue(2500);
-    const TFitText shown = Form->WholeCore().Fit();
+    const TFitText shown = Form->ProgramCore().Fit();
     field->clear();
     QTest::keyClicks(field, code.left(7));
     Click(analysis.Part<QPushButton>("OpenFitButton"));
-    EXPECT_EQ(Form->WholeCore().Fit(), shown) << "a bad code changes nothing";
+    EXPECT_EQ(Form->ProgramCore().Fit(), shown) << "a bad code changes nothing";
     TProgramCore reference;
     EXPECT_EQ(analysis.Part<QLabel>("FitStatus")->text().toStdString(),
               reference.OpenFitText(code.left(7).toStdString()).Message);

@@ -403,7 +403,7 @@ TEST_F(FormTest, SuggestionRunsOneRecomputePerMovedScrollBar)
     EXPECT_TRUE(Form->Button7->isEnabled());
     EXPECT_TRUE(Form->Button7->hasFocus());
 
-    const auto recomputes = [this] { return Form->Core().State().Recomputes; };
+    const auto recomputes = [this] { return Form->MainWindowCore().State().Recomputes; };
     const std::uint64_t before = recomputes();
     Click(Form->Button7);
     EXPECT_EQ(recomputes(), before + 3) << "period, mass and offset move";

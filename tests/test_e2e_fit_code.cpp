@@ -42,7 +42,7 @@ TRaster ExpectedDiagram(const std::string& code)
     TProgramCore program;
     program.Run(&TFormCore::FormCreate);
     EXPECT_TRUE(program.OpenFitText(code).Ok);
-    return program.Form().DiagramOnView();
+    return program.MainWindowCore().DiagramOnView();
 }
 
 int DifferingPixels(const QImage& screen, const TRaster& diagram)

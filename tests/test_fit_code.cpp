@@ -98,15 +98,15 @@ void ExpectSameView(const TProgramCore& seen, const TProgramCore& opened)
     EXPECT_EQ(a.CurvePlanet, b.CurvePlanet);
     EXPECT_EQ(seen.Fit(), opened.Fit());
 
-    const TTableState& tableA = seen.Form().Table();
-    const TTableState& tableB = opened.Form().Table();
+    const TTableState& tableA = seen.MainWindowCore().Table();
+    const TTableState& tableB = opened.MainWindowCore().Table();
     ASSERT_EQ(tableA.RowCount(), tableB.RowCount());
     for (int row = 0; row < tableA.RowCount(); ++row)
         for (int column = 0; column < TTableState::ColumnCount; ++column)
             EXPECT_EQ(tableA.Cell(column, row), tableB.Cell(column, row)) << "cell " << column << ", " << row;
-    EXPECT_TRUE(SamePixels(seen.Form().DiagramOnView(), opened.Form().DiagramOnView())) << "the diagram";
+    EXPECT_TRUE(SamePixels(seen.MainWindowCore().DiagramOnView(), opened.MainWindowCore().DiagramOnView())) << "the diagram";
     if (a.Panel2Visible) {
-        EXPECT_TRUE(SamePixels(seen.Form().InformationCard(), opened.Form().InformationCard())) << "the card";
+        EXPECT_TRUE(SamePixels(seen.MainWindowCore().InformationCard(), opened.MainWindowCore().InformationCard())) << "the card";
     }
 
     ASSERT_EQ(seen.AnalysisOpen(), opened.AnalysisOpen());
@@ -371,13 +371,13 @@ TEST_P(FitTextRefused, SaysWhatIsWrongAndChangesNothing)
     const auto before = StartedProgram();
     PupilMakes(*before, program->Fit());
     const std::uint64_t recomputes = program->State().Recomputes;
-    const std::uint64_t pictures = program->Form().PictureRevision();
+    const std::uint64_t pictures = program->MainWindowCore().PictureRevision();
 
     const TOpenResult result = program->OpenFitText(GetParam().Text);
     EXPECT_FALSE(result.Ok);
     EXPECT_EQ(result.Message, GetParam().Message);
     EXPECT_EQ(program->State().Recomputes, recomputes);
-    EXPECT_EQ(program->Form().PictureRevision(), pictures);
+    EXPECT_EQ(program->MainWindowCore().PictureRevision(), pictures);
     ExpectSameView(*before, *program);
 }
 

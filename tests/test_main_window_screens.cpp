@@ -128,26 +128,26 @@ const std::vector<TScreen>& Screens()
     static const std::vector<TScreen> screens = {
         {"introduction", [](TProgramCore& program, TScreenDump& dump) {
              dump.AddState(program.State());
-             dump.AddPicture("DiagramOnView", program.Form().DiagramOnView());
+             dump.AddPicture("DiagramOnView", program.MainWindowCore().DiagramOnView());
          }},
         {"diagram_with_curve", [](TProgramCore& program, TScreenDump& dump) {
              // Gliese 581 c with the fit suggestion: a curve over the measurements.
              ClickAll(program, {"Button12", "RadioButton11", "Button7"});
              dump.AddState(program.State());
-             dump.AddPicture("DiagramOnView", program.Form().DiagramOnView());
-             dump.AddPicture("DiagramExport", program.Form().Button3Click());
+             dump.AddPicture("DiagramOnView", program.MainWindowCore().DiagramOnView());
+             dump.AddPicture("DiagramExport", program.MainWindowCore().Button3Click());
          }},
         {"data_panel_with_card", [](TProgramCore& program, TScreenDump& dump) {
              ClickAll(program, {"Button12", "RadioButton11", "Button7", "Button6"});
              dump.AddState(program.State());
-             dump.AddTable(program.Form().Table());
+             dump.AddTable(program.MainWindowCore().Table());
          }},
         {"transit_planet_card", [](TProgramCore& program, TScreenDump& dump) {
              // Kepler-5 b, its card in the planet box, and the suggestion after "!!".
              ClickAll(program, {"Button12", "RadioButton1", "Button14", "Button7"});
              dump.AddState(program.State());
-             dump.AddPicture("InformationCard", program.Form().InformationCard());
-             dump.AddPicture("DiagramOnView", program.Form().DiagramOnView());
+             dump.AddPicture("InformationCard", program.MainWindowCore().InformationCard());
+             dump.AddPicture("DiagramOnView", program.MainWindowCore().DiagramOnView());
          }},
     };
     return screens;

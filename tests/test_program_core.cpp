@@ -57,13 +57,13 @@ TEST_F(ProgramCoreTest, AClosedViewWantsNoTimeAndDrawsNoCursor)
 TEST_F(ProgramCoreTest, EveryHandlerSetsTheDiagramsCursorWhereTheAnalysisHasIt)
 {
     OpenOnKepler();
-    EXPECT_EQ(Program->Analysis().ResidualTable().ChiSquare, Program->Form().Model().FitSum);
+    EXPECT_EQ(Program->Analysis().ResidualTable().ChiSquare, Program->MainWindowCore().Model().FitSum);
     EXPECT_EQ(Program->State().TimeCursorColumn, Program->Analysis().CursorColumn());
     Program->MoveCursor(200);
     EXPECT_EQ(Program->Analysis().CursorColumn(), 200);
     EXPECT_EQ(Program->State().TimeCursorColumn, 200);
     Program->ScrollBarChange(MassBar(), 2500);
-    EXPECT_EQ(Program->Analysis().ResidualTable().ChiSquare, Program->Form().Model().FitSum) << "follows a change";
+    EXPECT_EQ(Program->Analysis().ResidualTable().ChiSquare, Program->MainWindowCore().Model().FitSum) << "follows a change";
     EXPECT_EQ(Program->State().TimeCursorColumn, 200);
     Program->Click("Button15");
     EXPECT_EQ(Program->State().TimeCursorColumn, -1) << "closed: no cursor on the diagram";
@@ -188,7 +188,7 @@ TEST_F(ProgramCoreTest, AValleyClickMovesItsScrollBarAsThePupilWould)
     const std::int32_t before = Program->State().Positions.Mass;
     Program->ValleyClick(TParameter::Mass, 0);
     EXPECT_LT(Program->State().Positions.Mass, before) << "the left edge means a smaller mass";
-    EXPECT_EQ(Program->Analysis().ResidualTable().ChiSquare, Program->Form().Model().FitSum);
+    EXPECT_EQ(Program->Analysis().ResidualTable().ChiSquare, Program->MainWindowCore().Model().FitSum);
     EXPECT_TRUE(Program->Analysis().ValleysPending()) << "the move starts new valleys";
     const std::int32_t clicked = Program->State().Positions.Mass;
     Program->ValleyEnter(TParameter::Mass);
@@ -241,10 +241,10 @@ TEST_F(ProgramCoreTest, EachPartsInputsDoWhatTheLayoutSays)
 TEST_F(ProgramCoreTest, SpeichernGivesTheTableAndTheDiagramWithItsCurve)
 {
     OpenOnKepler();
-    const std::vector<std::uint8_t> closedPanelExport = EncodePng(Program->Form().Button3Click());
+    const std::vector<std::uint8_t> closedPanelExport = EncodePng(Program->MainWindowCore().Button3Click());
     Program->Click("Button6"); // the data panel over the diagram
     const TRaster panel(DiagramWidth, DiagramHeight, 0xff123456);
-    const std::vector<std::uint8_t> panelExport = EncodePng(Program->Form().Button3Click(&panel));
+    const std::vector<std::uint8_t> panelExport = EncodePng(Program->MainWindowCore().Button3Click(&panel));
     ASSERT_NE(panelExport, closedPanelExport);
 
     const std::vector<TSavedFile> files = Program->AnalysisFiles("dir/rvfit-kepler5b");
@@ -253,7 +253,7 @@ TEST_F(ProgramCoreTest, SpeichernGivesTheTableAndTheDiagramWithItsCurve)
     EXPECT_EQ(files[0].Bytes, Program->Analysis().Csv());
     EXPECT_EQ(files[1].Name, "dir/rvfit-kepler5b-diagramm.png");
     EXPECT_EQ(files[1].Bytes, closedPanelExport) << "the diagram with its curve, not the data panel";
-    EXPECT_EQ(EncodePng(Program->Form().ExportBitmap()), panelExport) << "the export untouched";
+    EXPECT_EQ(EncodePng(Program->MainWindowCore().ExportBitmap()), panelExport) << "the export untouched";
 }
 
 // "Link kopieren" gives the link where the page has a web address (its own fragment replaced) and

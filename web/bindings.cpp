@@ -227,15 +227,15 @@ public:
         for (const bool visible : form.StarCardVisible)
             cards.call<void>("push", visible);
         state.set("starCardVisible", cards);
-        state.set("pictureRevision", static_cast<double>(Program.Form().PictureRevision()));
-        state.set("tableRevision", static_cast<double>(Program.Form().Table().Revision()));
+        state.set("pictureRevision", static_cast<double>(Program.MainWindowCore().PictureRevision()));
+        state.set("tableRevision", static_cast<double>(Program.MainWindowCore().Table().Revision()));
         return state;
     }
 
     // The cells of rows 0..RowCount-1, row by row, and where the table is scrolled to.
     val Table() const
     {
-        const TTableState& table = Program.Form().Table();
+        const TTableState& table = Program.MainWindowCore().Table();
         val rows = val::array();
         for (int row = 0; row < table.RowCount(); ++row) {
             val cells = val::array();
@@ -252,8 +252,8 @@ public:
     }
 
     // The diagram as on view (DiagramWidth x DiagramHeight) and the information card, as RGBA.
-    val DiagramRgba() { return RgbaView(Program.Form().DiagramOnView(), DiagramBytes); }
-    val CardRgba() { return RgbaView(Program.Form().InformationCard(), CardBytes); }
+    val DiagramRgba() { return RgbaView(Program.MainWindowCore().DiagramOnView(), DiagramBytes); }
+    val CardRgba() { return RgbaView(Program.MainWindowCore().InformationCard(), CardBytes); }
 
     // A buffer of width x height RGBA pixels for the page to fill with what only it can paint
     // (the data panel, the captured screen): a view, valid until the next call.
@@ -270,14 +270,14 @@ public:
     val Button3Click(bool withPanel)
     {
         const TRaster panel = IncomingRaster();
-        Png = EncodePng(Program.Form().Button3Click(withPanel ? &panel : nullptr));
+        Png = EncodePng(Program.MainWindowCore().Button3Click(withPanel ? &panel : nullptr));
         return CopiedBytes(Png);
     }
 
     // "Oberfäche": the captured area from PixelBuffer through the core's Button4Click, as PNG.
     val Button4Click()
     {
-        Png = EncodePng(Program.Form().Button4Click(IncomingRaster()));
+        Png = EncodePng(Program.MainWindowCore().Button4Click(IncomingRaster()));
         return CopiedBytes(Png);
     }
 

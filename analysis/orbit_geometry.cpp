@@ -1,4 +1,4 @@
-#include "orbit_view.h"
+#include "orbit_geometry.h"
 
 #include "diagram.h"
 #include "number_format.h"

@@ -1,4 +1,4 @@
-#include "mass_view.h"
+#include "mass_reading.h"
 
 #include "catalogue.h"
 #include "number_format.h"
