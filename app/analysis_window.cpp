@@ -3,7 +3,9 @@
 #include "csv_export.h"
 #include "look.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -161,15 +163,29 @@ void TAnalysisWindow::Connect(const TAnalysisEntry& entry, QWidget* part)
 {
     if (!entry.Keys.empty() || entry.Pointer != TAnalysisAction::None)
         part->installEventFilter(this);
+    const std::string name = entry.Name;
+    if (entry.Kind == TAnalysisPartKind::Field) {
+        connect(static_cast<QLineEdit*>(part), &QLineEdit::textEdited, this,
+                [this, name](const QString& text) { Program.AnalysisFieldText(name, text.toStdString()); });
+    }
     if (entry.Click == TAnalysisAction::None)
         return;
-    const std::string name = entry.Name;
     connect(static_cast<QPushButton*>(part), &QPushButton::clicked, this, [this, name] {
         TAnalysisAction done = TAnalysisAction::None;
         Main.Run([&done, &name](TProgramCore& program) { done = program.AnalysisClick(name); });
         if (done == TAnalysisAction::SaveFiles)
             AskAndSave();
+        if (done == TAnalysisAction::CopyFitText)
+            CopyFitText();
     });
+}
+
+// The desktop has no address: the core gives the code, the clipboard takes it.
+void TAnalysisWindow::CopyFitText()
+{
+    QString text;
+    Main.Run([&text](TProgramCore& program) { text = Text(program.CopyFitText({})); });
+    QGuiApplication::clipboard()->setText(text);
 }
 
 void TAnalysisWindow::CreateControls()

@@ -59,6 +59,7 @@ private:
     QWidget* MakePart(const TAnalysisEntry& entry);
     void Connect(const TAnalysisEntry& entry, QWidget* part);
     void AskAndSave();
+    void CopyFitText();
     const TAnalysisEntry* EntryOf(const QObject* control) const;
 
     TProgramCore& Program;

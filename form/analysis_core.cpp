@@ -90,6 +90,18 @@ void TAnalysisCore::ReadCursor()
     ++Changes;
 }
 
+void TAnalysisCore::SetFitField(std::string text)
+{
+    FitFieldText = std::move(text);
+    ++Changes;
+}
+
+void TAnalysisCore::SetFitStatus(std::string text)
+{
+    FitStatusText = std::move(text);
+    ++Changes;
+}
+
 void TAnalysisCore::MarkValleysChanged()
 {
     Stale |= StaleValleys;

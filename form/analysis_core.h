@@ -77,6 +77,14 @@ public:
     // The page the compact view shows under its tabs, in every view.
     void ShowPage(TAnalysisPage page) { Page = page; }
     TAnalysisPage ShownPage() const { return Page; }
+    // The fit as text (TProgramCore::CopyFitText, OpenFitField): what the field holds and what the
+    // last copy or opening said. Typed text is the view's already, so it shows no change; a text
+    // the core puts in the field does.
+    void TypeFitField(std::string text) { FitFieldText = std::move(text); }
+    void SetFitField(std::string text);
+    const std::string& FitField() const { return FitFieldText; }
+    void SetFitStatus(std::string text);
+    const std::string& FitStatus() const { return FitStatusText; }
 
     // A picture is drawn when it is asked for after a change: a view asks only for the pictures
     // it shows, so that a change costs only what is on view.
@@ -140,6 +148,8 @@ private:
     int Cursor = PlotLeft + PlotWidth / 2;
     bool IsPlaying = false;
     TAnalysisPage Page = TAnalysisPage::Residuals;
+    std::string FitFieldText;
+    std::string FitStatusText;
     // Where and when the running sweep started, and its last step; a negative start: not yet.
     int SweepFrom = 0;
     double SweepStart = -1;

@@ -120,6 +120,33 @@ void AddResearchPage(TAnalysisLayout& layout)
                                layout.Height - PageTop - Gap, ResearchOf, "researchComparison");
     text.FontSize = Font10pt;
     layout.Entries.push_back(std::move(text));
+std::string FitFieldOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.FitField(); }
+std::string FitStatusOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.FitStatus(); }
+
+// The fit as text along the bottom of a page: the field for a code or link, "Code öffnen",
+// "Link kopieren", and what the last of them said.
+void AddFitTextRow(std::vector<TAnalysisEntry>& parts, TAnalysisPage page, int top, int width)
+{
+    constexpr int fieldWidth = 190;
+    TAnalysisEntry field = Part("FitField", TAnalysisPartKind::Field, page, Margin, top, fieldWidth, ButtonHeight);
+    field.AccessibleName = "Code oder Link";
+    field.Description = "Code oder Link einer Aufgabe; die Eingabetaste öffnet sie";
+    field.Keys = {{TViewKey::Enter, TAnalysisAction::OpenFitText}};
+    field.Text = FitFieldOf;
+    field.TextKey = "fitField";
+    parts.push_back(std::move(field));
+    const int openLeft = Margin + fieldWidth + Gap;
+    parts.push_back(Button("OpenFitButton", page, openLeft, top, "Code öffnen",
+                           "öffnet die Aufgabe aus dem Code oder Link im Feld", TAnalysisAction::OpenFitText));
+    const int copyLeft = openLeft + ButtonWidth + Gap;
+    parts.push_back(Button("CopyFitButton", page, copyLeft, top, "Link kopieren",
+                           "kopiert einen Link oder Code, der genau diese Anpassung öffnet",
+                           TAnalysisAction::CopyFitText));
+    const int statusLeft = copyLeft + ButtonWidth + Gap;
+    TAnalysisEntry status = Text("FitStatus", page, statusLeft, top - Gap, width - Margin - statusLeft,
+                                 ButtonHeight + 2 * Gap, FitStatusOf, "fitStatus");
+    status.Status = true;
+    parts.push_back(std::move(status));
 }
 
 // The diagram's size; the tabs along the top, one page under them. The residuals and shares
@@ -149,8 +176,10 @@ TAnalysisLayout Compact()
     parts.push_back(std::move(residuals));
     parts.push_back(Picture("ShareImage", Residuals, 0, sharesTop, SharePictureWidth, SharePictureHeight,
                             "Anteile an der Summe der Abweichungsquadrate", SharesOf, DescribeShares));
+    const int fitRowTop = layout.Height - Gap - ButtonHeight;
     parts.push_back(Text("LargestText", Residuals, Margin, sharesBottom + Gap, layout.Width - 2 * Margin,
-                         layout.Height - sharesBottom - Gap - Gap, LargestSharesOf, "largestShares"));
+                         fitRowTop - sharesBottom - 2 * Gap, LargestSharesOf, "largestShares"));
+    AddFitTextRow(parts, Residuals, fitRowTop, layout.Width);
 
     // 3 + 2 valleys, the second row centred under the first.
     const int valleyGap = (layout.Width - 3 * ValleyPictureWidth) / 4;

@@ -48,8 +48,8 @@ inline constexpr int AnalysisPageCount = 3;
 const char* AnalysisPageCaption(TAnalysisPage page);
 
 // What an input on a part does. The program core runs each one (TProgramCore::AnalysisKey,
-// AnalysisPointer, AnalysisClick); only SaveFiles comes back to the view, which alone can ask
-// where to save and write there.
+// AnalysisPointer, AnalysisClick); only SaveFiles and CopyFitText come back to the view, which
+// alone can ask where to save and write there, and reach the clipboard and the page's address.
 enum class TAnalysisAction {
     None,
     CursorStepLeft,  // the time cursor one column left
@@ -61,6 +61,8 @@ enum class TAnalysisAction {
     PlayOrStop,      // "Abspielen" / "Anhalten"
     SaveFiles,       // the view asks where and writes the core's files (TProgramCore::AnalysisFiles)
     ToggleResearch,  // "Vergleich mit der Forschung" from the valleys' page, and back there
+    CopyFitText,     // the view copies the core's link or code (TProgramCore::CopyFitText)
+    OpenFitText,     // the code or link in the field is opened (TProgramCore::OpenFitField)
 };
 
 // The keys a part may take. The page gets their names from the browser (KeyboardEvent.key); the
@@ -102,6 +104,7 @@ struct TAnalysisEntry {
     TAnalysisTextOf Text = nullptr;
     const char* TextKey = "";
     TAnalysisTextOf Describe = nullptr; // what a picture shows, for screen readers
+    bool Status = false; // a status line: screen readers announce each change of its text
 };
 
 // The part's keys as one text, for a screen reader's list of shortcuts: "ArrowLeft ArrowRight".

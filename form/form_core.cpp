@@ -350,6 +350,12 @@ void TFormCore::RequestFocus(const char* control)
     ++Form.FocusRequests;
 }
 
+void TFormCore::WithdrawFocusRequests(std::uint64_t requests, std::string target)
+{
+    Form.FocusRequests = requests;
+    Form.FocusTarget = std::move(target);
+}
+
 // --- Screens ------------------------------------------------------------------------------------
 
 void TFormCore::Button2Click() { Form.Ended = true; }

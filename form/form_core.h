@@ -144,6 +144,10 @@ public:
     // The handler of the radio button that checks `planet`.
     void CheckPlanet(TPlanetId planet);
 
+    // Withdraws the focus moves asked for since the state held `requests` with `target`: a fit
+    // replayed from the pupil's field leaves the focus in the field.
+    void WithdrawFocusRequests(std::uint64_t requests, std::string target);
+
     void Button1Click();  // "Kurve --> aus"
     void Button2Click();  // "Ende"
     // "Diagramm": composes ExportBitmap from what is on view in the diagram area. While the data

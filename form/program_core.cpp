@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace rvfit {
 
@@ -15,6 +16,13 @@ namespace {
 double SteadyMilliseconds()
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The earlier of the wish so far and one to run at `at`.
+void Want(TStepWish& wish, double at, bool atFrame)
+{
+    if (at < wish.At)
+        wish = {at, atFrame};
 }
 
 } // namespace
@@ -138,7 +146,9 @@ void TProgramCore::RunAnalysisAction(const TAnalysisEntry& part, TAnalysisAction
 {
     switch (action) {
     case TAnalysisAction::None:
-    case TAnalysisAction::SaveFiles: break;
+    case TAnalysisAction::SaveFiles:
+    case TAnalysisAction::CopyFitText: break;
+    case TAnalysisAction::OpenFitText: OpenFitField(); break;
     case TAnalysisAction::CursorStepLeft: MoveCursor(Analysis().CursorColumn() - 1); break;
     case TAnalysisAction::CursorStepRight: MoveCursor(Analysis().CursorColumn() + 1); break;
     case TAnalysisAction::CursorToPointer: MoveCursor(x); break;
@@ -250,6 +260,77 @@ void TProgramCore::OpenFit(const TFitText& fit)
 }
 
 bool TProgramCore::HandInReady() const { return AnalysisOpen() && !Analysis().ValleysPending(); }
+void TProgramCore::AnalysisFieldText(std::string_view part, std::string text)
+{
+    const TAnalysisEntry* entry = FindAnalysisPart(part);
+    if (entry != nullptr && entry->Kind == TAnalysisPartKind::Field)
+        AnalysisCore().TypeFitField(std::move(text));
+}
+
+namespace {
+
+bool IsWebAddress(std::string_view address)
+{
+    return address.starts_with("https://") || address.starts_with("http://");
+}
+
+} // namespace
+
+std::string TProgramCore::CopyFitText(std::string_view pageAddress)
+{
+    CopiedLink = IsWebAddress(pageAddress);
+    std::string text = FitCode();
+    if (CopiedLink)
+        text = std::string(pageAddress.substr(0, pageAddress.find('#'))) + "#" + FitFragment();
+    AnalysisCore().SetFitField(text);
+    AnalysisCore().SetFitStatus(CopiedLink ? "Link kopiert: Er öffnet genau diese Anpassung."
+                                           : "Code kopiert: Er öffnet genau diese Anpassung.");
+    return text;
+}
+
+void TProgramCore::FitCopyRefused()
+{
+    AnalysisCore().SetFitStatus(CopiedLink ? "Der Link steht markiert im Feld: mit Strg+C kopieren."
+                                           : "Der Code steht markiert im Feld: mit Strg+C kopieren.");
+}
+
+void TProgramCore::OpenFitField()
+{
+    const std::string text = Analysis().FitField();
+    const std::uint64_t focusRequests = State().FocusRequests;
+    const std::string focusTarget = State().FocusTarget;
+    const TOpenResult opened = OpenFitText(text);
+    FormCore.WithdrawFocusRequests(focusRequests, focusTarget);
+    AnalysisCore().SetFitStatus(opened.Ok ? "Aufgabe geöffnet." : opened.Message);
+}
+
+// Publishes the fragment once it has stood unchanged for the settling time; nothing while the
+// introduction is on view, so that a reload of a fresh page still shows it.
+void TProgramCore::WatchFitFragment(double nowMilliseconds, TStepWish& wish)
+{
+    if (!PublishesFragments || State().Panel3Visible)
+        return;
+    std::string fragment = FitFragment();
+    if (fragment != SettlingFragment) {
+        SettlingFragment = std::move(fragment);
+        SettledAt = nowMilliseconds + FitSettleMilliseconds;
+    }
+    if (SettlingFragment == PublishedFragment)
+        return;
+    if (nowMilliseconds >= SettledAt) {
+        PublishedFragment = SettlingFragment;
+        FragmentReady = true;
+        return;
+    }
+    Want(wish, SettledAt, false);
+}
+
+std::string TProgramCore::FitFragmentToPublish()
+{
+    if (!std::exchange(FragmentReady, false))
+        return {};
+    return PublishedFragment;
+}
 
 // A bar moved a step and back, as a pupil does to see the curve where every bar already stands
 // where it should.
@@ -265,13 +346,11 @@ void TProgramCore::NudgeScrollBar(const TScrollBarControl& bar)
 
 TStepWish TProgramCore::Step(double nowMilliseconds)
 {
-    if (!AnalysisOpen())
-        return {};
     TStepWish wish;
-    const auto want = [&wish](double at, bool atFrame) {
-        if (at < wish.At)
-            wish = {at, atFrame};
-    };
+    WatchFitFragment(nowMilliseconds, wish);
+    if (!AnalysisOpen())
+        return wish;
+    const auto want = [&wish](double at, bool atFrame) { Want(wish, at, atFrame); };
 
     if (ValleyPhase == TValleyPhase::QuietFromNextStep) {
         QuietUntil = nowMilliseconds + ValleyQuietMilliseconds;

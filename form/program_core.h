@@ -24,6 +24,9 @@ namespace rvfit {
 // When Step wants to run again, on the clock the view passed in: `At` in milliseconds, StepNever
 // for not before the next event; `AtFrame` when the wish is the playing cursor's next frame, which
 // a view with a display's frame signal takes from that signal instead.
+// How long the fit must stay unchanged before the page's address follows it: Safari refuses
+// more than 100 replacements of the address in 30 seconds.
+inline constexpr double FitSettleMilliseconds = 1000;
 inline constexpr double StepNever = std::numeric_limits<double>::infinity();
 struct TStepWish {
     double At = StepNever;
@@ -123,6 +126,23 @@ public:
     // A hand-in (hand_in.h) can be saved: "Auswertung" is open and its valleys are computed, so
     // that the page never prints half of them.
     bool HandInReady() const;
+    // The pupil typed `text` into the analysis view's field `part`.
+    void AnalysisFieldText(std::string_view part, std::string text);
+    // "Link kopieren": the link where the page has a web address (`pageAddress`, http or https;
+    // its own fragment is replaced), else the code; it stands in the field and the status says
+    // which was copied. The view puts the returned text on the clipboard.
+    std::string CopyFitText(std::string_view pageAddress);
+    // The view could not reach the clipboard: the status asks the pupil to copy the selected text.
+    void FitCopyRefused();
+    // "Code öffnen" and Enter in the field: the field's code or link opened (OpenFitText); the
+    // status says it worked or what is wrong.
+    void OpenFitField();
+    // The page's address follows the fit once it has settled: the fragment to put in the address
+    // now, "" while nothing new has settled. Step makes it ready FitSettleMilliseconds after the
+    // last change, so that the address changes at most once in that time.
+    std::string FitFragmentToPublish();
+    // Only a view with an address asks for the fragment; until it does, Step never waits for it.
+    void PublishFitFragments() { PublishesFragments = true; }
 
     // --- Time. `nowMilliseconds` on the view's steady clock. Call it after every event and when
     // the wish it returned comes due: it starts the quiet time after a change, runs a slice of the
@@ -137,6 +157,7 @@ private:
     void RunAnalysisAction(const TAnalysisEntry& part, TAnalysisAction action, int x);
     void ShowCursor();
     void ComputeSlice();
+    void WatchFitFragment(double nowMilliseconds, TStepWish& wish);
 
     TFormCore FormCore;
     mutable std::unique_ptr<TAnalysisCore> Analyser;
@@ -148,6 +169,14 @@ private:
     TValleyPhase ValleyPhase = TValleyPhase::Idle;
     double QuietUntil = 0;
     bool WasOpen = false;
+
+    // The fit's fragment: the one last published, the one waiting to settle, and since when.
+    std::string PublishedFragment;
+    std::string SettlingFragment;
+    double SettledAt = 0;
+    bool FragmentReady = false;
+    bool PublishesFragments = false;
+    bool CopiedLink = false; // the last "Link kopieren" gave a link, not a code
 };
 
 } // namespace rvfit

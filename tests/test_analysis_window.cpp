@@ -5,6 +5,8 @@
 #include "support/window_test.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -192,6 +194,42 @@ TEST_F(AnalysisWindowTest, SpeichernWritesTheTableAndThePictureOrSaysWhyNot)
 }
 
 // Every kind of part the layout can hold has a row in the window's table of part makers.
+// "Link kopieren" puts the code on the clipboard and says so; a code typed into the field and
+// Enter (or "Code öffnen") brings that fit back with the focus left in the field; a bad code says
+// in German what is wrong and changes nothing.
+TEST_F(AnalysisWindowTest, CodeOeffnenOpensATypedCodeAndRefusesABadOne)
+{
+    TAnalysisWindow& analysis = OpenOnKepler();
+    const TFitText handedOut = Form->ProgramCore().Fit();
+    Click(analysis.Part<QPushButton>("CopyFitButton"));
+    const QString code = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(code.toStdString(), rvfit::FitCode(handedOut));
+    EXPECT_TRUE(analysis.Part<QLabel>("FitStatus")->text().startsWith(QStringLiteral("Code kopiert")));
+
+    Form->ScrollBar4->setValue(2500);
+    ASSERT_NE(Form->ProgramCore().Fit(), handedOut);
+    auto* field = analysis.Part<QLineEdit>("FitField");
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, code.toLower());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(Form->ProgramCore().Fit(), handedOut);
+    EXPECT_EQ(Form->ScrollBar4->value(), handedOut.Positions.Mass) << "the window shows the opened fit";
+    EXPECT_EQ(analysis.Part<QLabel>("FitStatus")->text().toStdString(), "Aufgabe geöffnet.");
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the focus stays in the field";
+
+    Form->ScrollBar4->setValue(2500);
+    const TFitText shown = Form->ProgramCore().Fit();
+    field->clear();
+    QTest::keyClicks(field, code.left(7));
+    Click(analysis.Part<QPushButton>("OpenFitButton"));
+    EXPECT_EQ(Form->ProgramCore().Fit(), shown) << "a bad code changes nothing";
+    TProgramCore reference;
+    EXPECT_EQ(analysis.Part<QLabel>("FitStatus")->text().toStdString(),
+              reference.OpenFitText(code.left(7).toStdString()).Message);
+    EXPECT_EQ(field->text(), code.left(7)) << "the pupil's text stays to be corrected";
+}
+
 TEST(AnalysisWindowKinds, TheWindowMakesEveryKindOfPart)
 {
     for (const TAnalysisPartKind kind : AnalysisPartKinds)

@@ -303,6 +303,98 @@ TEST_F(ProgramCoreTest, SpeichernGivesTheTableAndTheDiagramWithItsCurve)
     EXPECT_EQ(EncodePng(Program->MainWindowCore().ExportBitmap()), panelExport) << "the export untouched";
 }
 
+// "Link kopieren" gives the link where the page has a web address (its own fragment replaced) and
+// the code elsewhere, puts it in the field and says which; "Code öffnen" on that text brings the
+// fit back, and bad text leaves the fit alone with the core's German message.
+TEST_F(ProgramCoreTest, TheFitRowCopiesTheLinkOrTheCodeAndOpensWhatTheFieldHolds)
+{
+    ASSERT_NE(FindAnalysisPart("FitStatus"), nullptr);
+    EXPECT_TRUE(FindAnalysisPart("FitStatus")->Status) << "screen readers announce what it says";
+    OpenOnKepler();
+    const TFitText handedOut = Program->Fit();
+    const std::string code = Program->FitCode();
+    const struct {
+        const char* Address;
+        std::string Copied;
+        const char* Says;
+    } copies[] = {
+        {"https://schule.example/rvfit/#rvfit=1&planet=keine", "https://schule.example/rvfit/#" + Program->FitFragment(),
+         "Link kopiert"},
+        {"http://localhost:8000/index.html", "http://localhost:8000/index.html#" + Program->FitFragment(),
+         "Link kopiert"},
+        {"file:///home/lehrer/rvfit.html", code, "Code kopiert"},
+        {"", code, "Code kopiert"},
+    };
+    for (const auto& copy : copies) {
+        SCOPED_TRACE(copy.Address);
+        EXPECT_EQ(Program->CopyFitText(copy.Address), copy.Copied);
+        EXPECT_EQ(Program->Analysis().FitField(), copy.Copied);
+        EXPECT_TRUE(Program->Analysis().FitStatus().starts_with(copy.Says)) << Program->Analysis().FitStatus();
+        Program->FitCopyRefused();
+        EXPECT_NE(Program->Analysis().FitStatus().find(std::string(copy.Says).substr(0, 4) + " steht markiert"),
+                  std::string::npos)
+            << Program->Analysis().FitStatus();
+
+        Program->ScrollBarChange(MassBar(), ParameterRange(TParameter::Mass).Min);
+        ASSERT_NE(Program->Fit(), handedOut);
+        const std::uint64_t focusRequests = Program->State().FocusRequests;
+        EXPECT_EQ(Program->AnalysisClick("OpenFitButton"), TAnalysisAction::OpenFitText);
+        EXPECT_EQ(Program->Fit(), handedOut);
+        EXPECT_EQ(Program->State().FocusRequests, focusRequests) << "the focus stays where the pupil has it";
+        EXPECT_EQ(Program->Analysis().FitStatus(), "Aufgabe geöffnet.");
+    }
+
+    const std::string damaged = code.substr(0, code.size() - 1) + (code.back() == 'A' ? "B" : "A");
+    Program->ScrollBarChange(MassBar(), ParameterRange(TParameter::Mass).Min);
+    const TFitText shown = Program->Fit();
+    for (const std::string& bad : {damaged, code.substr(0, 7), std::string("#rvfit=9&planet=hd80606b")}) {
+        SCOPED_TRACE(bad);
+        Program->AnalysisFieldText("FitField", bad);
+        const std::uint64_t revision = Program->Analysis().Revision();
+        EXPECT_TRUE(Program->AnalysisKey("FitField", "Enter")) << "Enter in the field opens it";
+        EXPECT_EQ(Program->Fit(), shown) << "bad text changes nothing";
+        TProgramCore reference;
+        const TOpenResult expected = reference.OpenFitText(bad);
+        ASSERT_FALSE(expected.Ok);
+        EXPECT_EQ(Program->Analysis().FitStatus(), expected.Message);
+        EXPECT_GT(Program->Analysis().Revision(), revision) << "the view shows the message";
+    }
+}
+
+// Where the page asks for it, the fragment is ready once the fit has stood unchanged for the
+// settling time, once per settled fit; a stream of changes publishes nothing until it stops, so the
+// address never changes more often than once a second; the introduction publishes nothing.
+TEST_F(ProgramCoreTest, TheFragmentFollowsTheFitOnceItHasSettled)
+{
+    TProgramCore fresh;
+    fresh.PublishFitFragments();
+    fresh.Run(&TFormCore::FormCreate);
+    EXPECT_EQ(fresh.Step(0).At, StepNever) << "the introduction is on view";
+    EXPECT_EQ(fresh.Step(5000).At, StepNever);
+    EXPECT_EQ(fresh.FitFragmentToPublish(), "");
+
+    EXPECT_EQ(Program->Step(0).At, StepNever) << "a view without an address never waits for it";
+    Program->PublishFitFragments();
+    Program->Click("RadioButton1");
+    EXPECT_EQ(Program->Step(100).At, 100 + FitSettleMilliseconds);
+    int published = 0;
+    for (int change = 0; change < 300; ++change) { // a bar dragged for 30 s, a step every 100 ms
+        Program->ScrollBarChange(MassBar(), ParameterRange(TParameter::Mass).Min + change);
+        const double now = 200 + 100.0 * change;
+        EXPECT_EQ(Program->Step(now).At, now + FitSettleMilliseconds);
+        published += !Program->FitFragmentToPublish().empty();
+    }
+    EXPECT_EQ(published, 0);
+    const double lastChange = 200 + 100.0 * 299;
+    EXPECT_EQ(Program->Step(lastChange + FitSettleMilliseconds - 1).At, lastChange + FitSettleMilliseconds);
+    EXPECT_EQ(Program->FitFragmentToPublish(), "");
+    EXPECT_EQ(Program->Step(lastChange + FitSettleMilliseconds).At, StepNever);
+    EXPECT_EQ(Program->FitFragmentToPublish(), Program->FitFragment());
+    EXPECT_EQ(Program->FitFragmentToPublish(), "") << "once per settled fit";
+    EXPECT_EQ(Program->Step(lastChange + 5000).At, StepNever);
+    EXPECT_EQ(Program->FitFragmentToPublish(), "");
+}
+
 // --- The tables both views loop over ------------------------------------------------------------
 
 TEST(ProgramTables, EveryClickHandlerAndScrollBarNamesAControlOfItsKind)
@@ -378,7 +470,7 @@ TEST(ProgramTables, TheAnalysisLayoutPlacesEveryPartOfAPageInsideTheViewWithoutO
             EXPECT_FALSE(part.AccessibleName.empty()) << part.Name;
         }
     }
-    EXPECT_EQ(names.size(), 20u); // three tabs, nine pictures, four texts, four buttons
+    EXPECT_EQ(names.size(), 24u); // three tabs, nine pictures, five texts, six buttons, a field
     const auto find = [&layout](const char* name) {
         for (const TAnalysisEntry& part : layout.Entries)
             if (part.Name == name)

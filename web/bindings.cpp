@@ -110,6 +110,7 @@ void WriteAnalysisLayout(TJsonWriter& json)
             .Member("drags", entry.Drags)
             .Member("clicks", entry.Click != TAnalysisAction::None)
             .Member("textKey", entry.TextKey)
+            .Member("status", entry.Status)
             .Member("page", static_cast<int>(entry.Page))
             .EndObject();
     json.EndArray().EndObject();
@@ -287,11 +288,32 @@ public:
     // The inputs of the analysis parts, by part name: what each does, the layout says.
     bool AnalysisKey(const std::string& part, const std::string& key) { return Program.AnalysisKey(part, key); }
     void AnalysisPointer(const std::string& part, int x, bool dragged) { Program.AnalysisPointer(part, x, dragged); }
-    // True when the click asks the page to save the files (AnalysisFiles).
-    bool AnalysisClick(const std::string& part)
+    // What the click asks of the page: "SaveFiles" (AnalysisFiles), "CopyFitText" (CopyFitText),
+    // else "".
+    std::string AnalysisClick(const std::string& part)
     {
-        return Program.AnalysisClick(part) == TAnalysisAction::SaveFiles;
+        switch (Program.AnalysisClick(part)) {
+        case TAnalysisAction::SaveFiles: return "SaveFiles";
+        case TAnalysisAction::CopyFitText: return "CopyFitText";
+        default: return "";
+        }
     }
+    void AnalysisFieldText(const std::string& part, const std::string& text) { Program.AnalysisFieldText(part, text); }
+
+    // The fit as text: "Link kopieren" with the page's address, the clipboard refused, a link's
+    // fragment opened ({ ok, message }), and the fragment the address should now carry ("" for none).
+    std::string CopyFitText(const std::string& pageAddress) { return Program.CopyFitText(pageAddress); }
+    void FitCopyRefused() { Program.FitCopyRefused(); }
+    val OpenFitText(const std::string& text)
+    {
+        const TOpenResult opened = Program.OpenFitText(text);
+        val result = val::object();
+        result.set("ok", opened.Ok);
+        result.set("message", Text(opened.Message));
+        return result;
+    }
+    void PublishFitFragments() { Program.PublishFitFragments(); }
+    std::string FitFragmentToPublish() { return Program.FitFragmentToPublish(); }
 
     // "Speichern": [{ name, bytes }] for the page to download, named after the planet.
     val AnalysisFiles() const
@@ -400,6 +422,12 @@ EMSCRIPTEN_BINDINGS(rvfit_core)
         .function("analysisKey", &TWebCore::AnalysisKey)
         .function("analysisPointer", &TWebCore::AnalysisPointer)
         .function("analysisClick", &TWebCore::AnalysisClick)
+        .function("analysisFieldText", &TWebCore::AnalysisFieldText)
+        .function("copyFitText", &TWebCore::CopyFitText)
+        .function("fitCopyRefused", &TWebCore::FitCopyRefused)
+        .function("openFitText", &TWebCore::OpenFitText)
+        .function("publishFitFragments", &TWebCore::PublishFitFragments)
+        .function("fitFragmentToPublish", &TWebCore::FitFragmentToPublish)
         .function("analysisFiles", &TWebCore::AnalysisFiles)
         .function("analysisTexts", &TWebCore::AnalysisTexts)
         .function("analysisPlacement", &TWebCore::AnalysisPlacement)

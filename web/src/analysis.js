@@ -39,7 +39,9 @@ const KINDS = {
 
 // Where a part shows its text: a field's value, a list's rows (one a line), else its content.
 function showText(element, kind, text) {
-  if (kind === 'Field') element.value = text;
+  if (kind === 'Field') {
+    if (element.value !== text) element.value = text; // the pupil's caret stays where it is
+  }
   else if (kind === 'List') {
     element.replaceChildren(...text.split('\n').filter((line) => line !== '').map((line) => {
       const row = document.createElement('li');
@@ -65,6 +67,7 @@ function makePart(part) {
   });
   kind.dress(element, part);
   if (part.description) element.setAttribute('aria-description', part.description);
+  if (part.status) element.setAttribute('role', 'status');
   if (part.keys) {
     element.tabIndex = 0;
     if (part.kind === 'Picture') element.setAttribute('aria-keyshortcuts', part.keys);
@@ -135,12 +138,33 @@ export class AnalysisView {
         run(() => this.core.analysisKey(part.name, event.key));
       });
     }
+    if (part.kind === 'Field') {
+      element.addEventListener('input', () => this.core.analysisFieldText(part.name, element.value));
+    }
     if (part.clicks) {
       element.addEventListener('click', () => {
-        let save = false;
-        run(() => { save = this.core.analysisClick(part.name); });
-        if (save) this.save();
+        let asked = '';
+        run(() => { asked = this.core.analysisClick(part.name); });
+        if (asked === 'SaveFiles') this.save();
+        else if (asked === 'CopyFitText') this.copyFitText(part);
       });
+    }
+  }
+
+  // "Link kopieren": the core gives the link for a page with a web address, else the code. Where
+  // the clipboard is refused or missing (file://, plain http), the text stands selected in the
+  // field of the button's page, to be copied by hand.
+  async copyFitText(button) {
+    let text = '';
+    this.page.run(() => { text = this.core.copyFitText(window.location.href); });
+    try {
+      await navigator.clipboard.writeText(text);
+    } catch {
+      this.page.run(() => this.core.fitCopyRefused());
+      const field = this.layout.parts.find((part) => part.kind === 'Field' && part.page === button.page);
+      const element = this.parts.get(field.name);
+      element.focus();
+      element.select();
     }
   }
 

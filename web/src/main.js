@@ -59,7 +59,31 @@ class Page {
     this.focus = new FocusKeeper(form, this.controls, this.layout.tabOrder);
     this.connect();
     this.resize();
+    core.publishFitFragments();
+    this.openAddressFragment();
     this.stepAndRender();
+  }
+
+  // An address with a fit's fragment shows that fit, past the introduction; a bad one says what
+  // is wrong and the program starts as usual.
+  openAddressFragment() {
+    if (window.location.hash.length <= 1) return;
+    let opened = null;
+    this.run(() => { opened = this.core.openFitText(window.location.hash); });
+    if (!opened.ok) this.say(opened.message);
+  }
+
+  // The address follows the fit once the core says it has settled: replaced, never pushed, so
+  // that Back still leaves the page.
+  publishFragment() {
+    const fragment = this.core.fitFragmentToPublish();
+    if (fragment === '') return;
+    try {
+      window.history.replaceState(window.history.state, '', `#${fragment}`);
+    } catch {
+      // A page the browser lets keep no address of its own (a sandboxed frame) keeps the fit
+      // as it is on screen.
+    }
   }
 
   // --- Events -------------------------------------------------------------------------------
@@ -196,6 +220,7 @@ class Page {
   // shown at once, and the one timer waits for its next wish.
   stepAndRender() {
     const wish = this.core.step(performance.now());
+    this.publishFragment();
     this.focus.before();
     const state = this.core.state();
     this.showFlags(state);
