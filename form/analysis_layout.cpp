@@ -120,6 +120,8 @@ void AddResearchPage(TAnalysisLayout& layout)
                                layout.Height - PageTop - Gap, ResearchOf, "researchComparison");
     text.FontSize = Font10pt;
     layout.Entries.push_back(std::move(text));
+}
+
 std::string FitFieldOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.FitField(); }
 std::string FitStatusOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.FitStatus(); }
 
