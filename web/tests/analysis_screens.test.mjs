@@ -114,7 +114,8 @@ test('a new page leaves nothing of the previous one on screen', { timeout: 180_0
   const layout = await page.evaluate(() => window.rvfit.layout());
   for (let attempt = 0; attempt < 4; ++attempt) {
     if (attempt > 0) {
-      await page.reload();
+      // A fresh page: the address carries the last fit by now, and a reload would reopen it.
+      await page.goto(page.url().split('#')[0]);
       await whenReady(page);
     }
     await page.click('#Button12');
