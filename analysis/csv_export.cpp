@@ -27,7 +27,6 @@ void AddLine(std::string& text, std::initializer_list<std::string_view> fields)
     text += CsvLineEnd;
 }
 
-constexpr long double SolarMassKg = 1.998e30L; // as the catalogue's star masses
 constexpr int RangeDigits = 6;
 
 std::string Bound(TParameter parameter, bool has, double position, TPlanetId planet, std::string_view separator)
@@ -58,7 +57,7 @@ void AddRanges(std::string& text, TPlanetId planet, const TValleyScan& scan, std
                    n > FittedParameterCount ? FormatFixed(ReducedChi2(scan.BestChiSquare(), n), 15, 4, separator) : ""});
     AddRepeats(text, scan.Repeats());
     const TPlanetEntry& entry = PlanetCatalogue(planet);
-    AddLine(text, {"Sternmasse (Sonnenmassen)", FormatFixed(entry.StarMass / SolarMassKg, 8, 3, separator)});
+    AddLine(text, {"Sternmasse (Sonnenmassen)", FormatFixed(entry.StarMass / CardSolarMassKg, 8, 3, separator)});
     AddLine(text, {"Bahnneigung (°)", FormatFixed(entry.InclinationDegrees, 6, 2, separator)});
     for (TParameter parameter : AllParameters) {
         const TValley& valley = scan.Valley(parameter);

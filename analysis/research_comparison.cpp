@@ -18,8 +18,6 @@ constexpr double Pi = 3.14159265358979323846;
 // Nominal Jupiter mass over nominal Earth mass (IAU 2015: 1.8982e27 kg / 5.9722e24 kg), to bring a
 // published mass into the program's unit.
 constexpr double EarthMassesPerJupiterMass = 317.83;
-// The catalogue's star masses are the cards' solar masses times this (catalogue.h).
-constexpr double CardSolarMass = 1.998e30;
 // Below this eccentricity, or where e = 0 lies in the range, an orbit has no periastron worth naming.
 constexpr double RoundOrbitEccentricity = 0.05;
 // The star or the inclination counts as a reason for a mass difference from this change of the mass on.
@@ -168,7 +166,7 @@ bool NearlyRound(const TPupilFit& fit, const TPublishedPlanet& row)
 
 double ProgramStarSolarMasses(TPlanetId planet)
 {
-    return static_cast<double>(PlanetCatalogue(planet).StarMass) / CardSolarMass;
+    return static_cast<double>(PlanetCatalogue(planet).StarMass / CardSolarMassKg);
 }
 
 // How much the program's star and inclination change the fitted mass against the paper's.

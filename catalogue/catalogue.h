@@ -23,9 +23,12 @@ enum class TVelocityRule {
     GroupOffset, // + HD80606OffsetA or + HD80606OffsetB by instrument group (HD 80606)
 };
 
+// The solar mass the star masses below are given in; their source lists them in solar masses.
+inline constexpr long double CardSolarMassKg = 1.998e30L;
+
 struct TPlanetEntry {
     // Model values stored by the selection.
-    long double StarMass;            // kg: solar masses times 1.998e30 kg
+    long double StarMass;            // kg: solar masses times CardSolarMassKg
     long double InclinationDegrees;  // 90 where unknown (sin i = 1: the fit gives m sin i)
     std::int32_t MeasurementCount;   // records of the data set (8 for "keine Daten": Kepler-5's)
     double DiagramTimeSpan;          // s covered by the plot width
