@@ -192,7 +192,7 @@ double TailChance(double chiSquare, int degrees)
 
 } // namespace
 
-// The case: chi-squared / (N - 5) = 1.10 with N = 185 is about one sigma from 1, a chance of
+// A borderline case: chi-squared / (N - 5) = 1.10 with N = 185 is about one sigma from 1, a chance of
 // about 17 %: no sentence about the error bars. Against the density integrated here.
 TEST(ChiSquareChance, MatchesTheIntegratedDistribution)
 {
