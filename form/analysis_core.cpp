@@ -90,16 +90,20 @@ void TAnalysisCore::ReadCursor()
     ++Changes;
 }
 
-void TAnalysisCore::SetFitField(std::string text)
+void TAnalysisCore::SetText(std::string& shown, std::string text)
 {
-    FitFieldText = std::move(text);
+    shown = std::move(text);
     ++Changes;
 }
 
-void TAnalysisCore::SetFitStatus(std::string text)
+void TAnalysisCore::SetFitField(std::string text) { SetText(FitFieldText, std::move(text)); }
+
+void TAnalysisCore::SetFitStatus(std::string text) { SetText(FitStatusText, std::move(text)); }
+
+void TAnalysisCore::SetClassTable(std::string summary, std::string rows)
 {
-    FitStatusText = std::move(text);
-    ++Changes;
+    ClassSummaryText = std::move(summary);
+    SetText(ClassRowsText, std::move(rows));
 }
 
 void TAnalysisCore::MarkValleysChanged()

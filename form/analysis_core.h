@@ -57,6 +57,8 @@ public:
     // with its refit); true while points remain.
     bool StepValleys(int points);
     bool ValleysPending() const;
+    // The valleys' scan, complete once nothing is pending (the hand-in prints its results).
+    const TValleyScan& ValleyScan() const { return Scan; }
     // The scroll-bar position a click at column x of a valley's picture means; none before the
     // valley has points.
     std::optional<std::int32_t> ValleyClick(TParameter parameter, int x) const;
@@ -85,6 +87,16 @@ public:
     const std::string& FitField() const { return FitFieldText; }
     void SetFitStatus(std::string text);
     const std::string& FitStatus() const { return FitStatusText; }
+    // "Abgabe" (TProgramCore::HandInToSave, OpenHandIns): the pupil's name as typed, which lives
+    // here only, what saving or opening said, and the class table's summary and rows.
+    void TypePupilName(std::string text) { PupilNameText = std::move(text); }
+    void SetPupilName(std::string text) { SetText(PupilNameText, std::move(text)); }
+    const std::string& PupilName() const { return PupilNameText; }
+    void SetHandInStatus(std::string text) { SetText(HandInStatusText, std::move(text)); }
+    const std::string& HandInStatus() const { return HandInStatusText; }
+    void SetClassTable(std::string summary, std::string rows);
+    const std::string& ClassSummary() const { return ClassSummaryText; }
+    const std::string& ClassRows() const { return ClassRowsText; }
 
     // A picture is drawn when it is asked for after a change: a view asks only for the pictures
     // it shows, so that a change costs only what is on view.
@@ -124,6 +136,7 @@ private:
     // The reading at the cursor and the valleys' scan have moved on: their pictures are stale.
     void ReadCursor();
     void MarkValleysChanged();
+    void SetText(std::string& shown, std::string text);
     // The pictures that wait to be drawn at their next use.
     enum TStale : unsigned { StaleResiduals = 1, StaleShares = 2, StaleValleys = 4, StaleOrbit = 8, StaleMass = 16 };
     bool Redraw(TStale picture) const;
@@ -150,6 +163,10 @@ private:
     TAnalysisPage Page = TAnalysisPage::Residuals;
     std::string FitFieldText;
     std::string FitStatusText;
+    std::string PupilNameText;
+    std::string HandInStatusText;
+    std::string ClassSummaryText;
+    std::string ClassRowsText;
     // Where and when the running sweep started, and its last step; a negative start: not yet.
     int SweepFrom = 0;
     double SweepStart = -1;

@@ -65,10 +65,11 @@ TAnalysisEntry Button(std::string name, TAnalysisPage page, int left, int top, s
     return part;
 }
 
-TAnalysisEntry Tab(TAnalysisPage page, int left, int width)
+// "Tab1" ... "Tab4", numbered as they stand in the row.
+TAnalysisEntry Tab(int number, TAnalysisPage page, int left, int width)
 {
-    TAnalysisEntry part = Part("Tab" + std::to_string(static_cast<int>(page) + 1), TAnalysisPartKind::Tab, page, left,
-                               TabTop, width, ButtonHeight);
+    TAnalysisEntry part = Part("Tab" + std::to_string(number), TAnalysisPartKind::Tab, page, left, TabTop, width,
+                               ButtonHeight);
     part.FontSize = Font10pt;
     part.Bold = true;
     part.Caption = AnalysisPageCaption(page);
@@ -123,6 +124,7 @@ void AddResearchPage(TAnalysisLayout& layout)
 }
 
 std::string FitFieldOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.FitField(); }
+void TypeFitField(TAnalysisCore& core, std::string text) { core.TypeFitField(std::move(text)); }
 std::string FitStatusOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.FitStatus(); }
 
 // The fit as text along the bottom of a page: the field for a code or link, "Code öffnen",
@@ -135,6 +137,7 @@ void AddFitTextRow(std::vector<TAnalysisEntry>& parts, TAnalysisPage page, int t
     field.Description = "Code oder Link einer Aufgabe; die Eingabetaste öffnet sie";
     field.Keys = {{TViewKey::Enter, TAnalysisAction::OpenFitText}};
     field.Text = FitFieldOf;
+    field.TypeInto = TypeFitField;
     field.TextKey = "fitField";
     parts.push_back(std::move(field));
     const int openLeft = Margin + fieldWidth + Gap;
@@ -151,6 +154,95 @@ void AddFitTextRow(std::vector<TAnalysisEntry>& parts, TAnalysisPage page, int t
     parts.push_back(std::move(status));
 }
 
+std::string HandInIntroOf(const TAnalysisCore&, const TAnalysisEntry&)
+{
+    return "Ergebnis abgeben: Namen eintragen und „Ergebnis speichern“ wählen. rvfit speichert ein PNG-Bild, "
+           "das sich auf A4 drucken lässt: Diagramm, die fünf Werte mit ihren Unsicherheiten, χ², Abweichungen, "
+           "χ²-Täler und den Code dieser Anpassung. Diese Datei abgeben, zum Beispiel über die Lernplattform.\n"
+           "Der Name steht nur in dieser Datei: Er wird weder im Code oder Link noch sonst irgendwo gespeichert "
+           "oder verschickt.\n"
+           "Für Lehrkräfte: „Abgaben öffnen“ zeigt eine Abgabe so, wie sie abgegeben wurde, und mehrere "
+           "als Klassentabelle. Dateien lassen sich auch auf das Programm ziehen.";
+}
+std::string PupilNameOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.PupilName(); }
+void TypePupilName(TAnalysisCore& core, std::string text) { core.TypePupilName(std::move(text)); }
+std::string HandInStatusOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.HandInStatus(); }
+std::string ClassSummaryOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.ClassSummary(); }
+std::string ClassRowsOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.ClassRows(); }
+
+constexpr int WideButtonWidth = 170;
+
+TAnalysisEntry WideButton(std::string name, TAnalysisPage page, int left, int top, std::string caption,
+                          std::string description, TAnalysisAction click)
+{
+    TAnalysisEntry button = Button(std::move(name), page, left, top, std::move(caption), std::move(description), click);
+    button.Width = WideButtonWidth;
+    return button;
+}
+
+// "Abgabe": what the page is for, the name with "Ergebnis speichern", what saving said, and for
+// the teacher "Abgaben öffnen".
+void AddHandInPage(TAnalysisLayout& layout)
+{
+    using enum TAnalysisPage;
+    auto& parts = layout.Entries;
+    const int width = layout.Width - 2 * Margin;
+    constexpr int introHeight = 150;
+    TAnalysisEntry intro = Text("HandInText", HandIn, Margin, PageTop, width, introHeight, HandInIntroOf, "handInText");
+    intro.FontSize = Font10pt;
+    parts.push_back(std::move(intro));
+
+    const int rowTop = PageTop + introHeight + 2 * Gap;
+    constexpr int fieldWidth = 260;
+    TAnalysisEntry name = Part("PupilNameField", TAnalysisPartKind::Field, HandIn, Margin, rowTop, fieldWidth, ButtonHeight);
+    name.AccessibleName = "Name";
+    name.Description = "Name für die Abgabe; er steht nur in der gespeicherten Datei. Die Eingabetaste speichert.";
+    name.Keys = {{TViewKey::Enter, TAnalysisAction::SaveHandIn}};
+    name.Text = PupilNameOf;
+    name.TypeInto = TypePupilName;
+    name.TextKey = "pupilName";
+    parts.push_back(std::move(name));
+    parts.push_back(WideButton("SaveHandInButton", HandIn, Margin + fieldWidth + Gap, rowTop, "Ergebnis speichern",
+                               "speichert diese Anpassung mit Namen als PNG-Datei zum Abgeben und Drucken",
+                               TAnalysisAction::SaveHandIn));
+    const int statusTop = rowTop + ButtonHeight + Gap;
+    constexpr int statusHeight = 3 * ButtonHeight;
+    TAnalysisEntry status = Text("HandInStatus", HandIn, Margin, statusTop, width, statusHeight, HandInStatusOf,
+                                 "handInStatus");
+    status.Status = true;
+    parts.push_back(std::move(status));
+    parts.push_back(WideButton("OpenHandInsButton", HandIn, Margin, statusTop + statusHeight + Gap, "Abgaben öffnen",
+                               "öffnet eine abgegebene Datei mit ihrer Anpassung oder mehrere als Klassentabelle",
+                               TAnalysisAction::OpenHandIns));
+}
+
+// The class table: its own page without a tab, opened by many hand-ins; a line what was read, the
+// rows to scroll, and the buttons to save it and to go back.
+void AddClassTablePage(TAnalysisLayout& layout)
+{
+    using enum TAnalysisPage;
+    auto& parts = layout.Entries;
+    constexpr int summaryHeight = 64;
+    TAnalysisEntry summary = Text("ClassSummary", ClassTable, Margin, PageTop, layout.Width - 2 * Margin,
+                                  summaryHeight, ClassSummaryOf, "classSummary");
+    summary.Status = true;
+    parts.push_back(std::move(summary));
+    const int buttonTop = layout.Height - Gap - ButtonHeight;
+    const int listTop = PageTop + summaryHeight + Gap;
+    TAnalysisEntry rows = Part("ClassList", TAnalysisPartKind::List, ClassTable, Margin, listTop,
+                               layout.Width - 2 * Margin, buttonTop - Gap - listTop);
+    rows.AccessibleName = "Klassentabelle";
+    rows.Description = "eine Zeile je Abgabe, nach Planet und χ² sortiert";
+    rows.Text = ClassRowsOf;
+    rows.TextKey = "classRows";
+    parts.push_back(std::move(rows));
+    parts.push_back(WideButton("SaveClassTableButton", ClassTable, Margin, buttonTop, "Tabelle speichern",
+                               "speichert die Klassentabelle als CSV für die Tabellenkalkulation",
+                               TAnalysisAction::SaveClassTable));
+    parts.push_back(WideButton("CloseClassTableButton", ClassTable, Margin + WideButtonWidth + Gap, buttonTop,
+                               "Tabelle schließen", "zurück zur Seite „Abgabe“", TAnalysisAction::CloseClassTable));
+}
+
 // The diagram's size; the tabs along the top, one page under them. The residuals and shares
 // span the full width, so that their columns stand exactly over the diagram's; the five
 // valleys in two rows with their sentence below; the orbit with its buttons beside the mass.
@@ -160,9 +252,10 @@ TAnalysisLayout Compact()
     layout.Width = DiagramWidth;
     layout.Height = DiagramHeight;
     auto& parts = layout.Entries;
-    parts.push_back(Tab(TAnalysisPage::Residuals, Margin, 120));
-    parts.push_back(Tab(TAnalysisPage::Valleys, Margin + 120 + Gap, 120));
-    parts.push_back(Tab(TAnalysisPage::OrbitAndMass, Margin + 2 * (120 + Gap), 140));
+    parts.push_back(Tab(1, TAnalysisPage::Residuals, Margin, 120));
+    parts.push_back(Tab(2, TAnalysisPage::Valleys, Margin + 120 + Gap, 120));
+    parts.push_back(Tab(3, TAnalysisPage::OrbitAndMass, Margin + 2 * (120 + Gap), 140));
+    parts.push_back(Tab(4, TAnalysisPage::HandIn, Margin + 2 * (120 + Gap) + 140 + Gap, 90));
 
     using enum TAnalysisPage;
     const int sharesTop = PageTop + ResidualPictureHeight + Gap;
@@ -225,6 +318,8 @@ TAnalysisLayout Compact()
     parts.push_back(Text("MassText", OrbitAndMass, right, massTextTop, MassPictureWidth,
                          layout.Height - massTextTop - Gap, MassSentenceOf, "massSentence"));
     AddResearchPage(layout);
+    AddHandInPage(layout);
+    AddClassTablePage(layout);
     return layout;
 }
 
@@ -242,6 +337,8 @@ const char* AnalysisPageCaption(TAnalysisPage page)
     case TAnalysisPage::Valleys: return "χ²-Täler";
     case TAnalysisPage::OrbitAndMass: return "Bahn und Masse";
     case TAnalysisPage::Research: return "Vergleich mit der Forschung";
+    case TAnalysisPage::HandIn: return "Abgabe";
+    case TAnalysisPage::ClassTable: return "Klassentabelle";
     }
     return "";
 }

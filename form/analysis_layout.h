@@ -40,16 +40,18 @@ const char* AnalysisPartKindName(TAnalysisPartKind kind);
 
 // The pages of the compact view, one shown at a time under the tabs. Research, "Vergleich mit der
 // Forschung", has no tab: a button on the valleys' page opens it and its own button returns, so
-// that the published values are never on view before the pupil asks; AnalysisPageCount counts the
-// tabs' pages, which alone a fit's text keeps.
-enum class TAnalysisPage { Residuals, Valleys, OrbitAndMass, Research };
+// that the published values are never on view before the pupil asks. HandIn, "Abgabe", saves the
+// pupil's result and opens hand-ins; many of them open the class table, a page without a tab.
+// AnalysisPageCount counts the first pages, which alone a fit's text keeps.
+enum class TAnalysisPage { Residuals, Valleys, OrbitAndMass, Research, HandIn, ClassTable };
 inline constexpr int AnalysisPageCount = 3;
 // The tabs' captions, by page.
 const char* AnalysisPageCaption(TAnalysisPage page);
 
 // What an input on a part does. The program core runs each one (TProgramCore::AnalysisKey,
-// AnalysisPointer, AnalysisClick); only SaveFiles and CopyFitText come back to the view, which
-// alone can ask where to save and write there, and reach the clipboard and the page's address.
+// AnalysisPointer, AnalysisClick); SaveFiles, CopyFitText, SaveHandIn, OpenHandIns and
+// SaveClassTable come back to the view, which alone can ask where to save and write there, pick
+// files to open, and reach the clipboard and the page's address.
 enum class TAnalysisAction {
     None,
     CursorStepLeft,  // the time cursor one column left
@@ -63,6 +65,10 @@ enum class TAnalysisAction {
     ToggleResearch,  // "Vergleich mit der Forschung" from the valleys' page, and back there
     CopyFitText,     // the view copies the core's link or code (TProgramCore::CopyFitText)
     OpenFitText,     // the code or link in the field is opened (TProgramCore::OpenFitField)
+    SaveHandIn,      // "Ergebnis speichern": the view saves TProgramCore::HandInToSave once it is ready
+    OpenHandIns,     // "Abgaben öffnen": the view lets the teacher pick files (TProgramCore::OpenHandIns)
+    SaveClassTable,  // the view saves TProgramCore::ClassTableFile
+    CloseClassTable, // back from the class table to "Abgabe"
 };
 
 // The keys a part may take. The page gets their names from the browser (KeyboardEvent.key); the
@@ -81,6 +87,8 @@ struct TAnalysisEntry;
 // What a part shows, read from the analysis core whenever a view shows the part.
 using TAnalysisPictureOf = const TRaster& (*)(const TAnalysisCore& core, const TAnalysisEntry& part);
 using TAnalysisTextOf = std::string (*)(const TAnalysisCore& core, const TAnalysisEntry& part);
+// Where a field keeps what the pupil types.
+using TAnalysisTypeInto = void (*)(TAnalysisCore& core, std::string text);
 
 struct TAnalysisEntry {
     std::string Name; // "ResidualImage", "ValleyImage1", "PlayButton", ...
@@ -104,6 +112,7 @@ struct TAnalysisEntry {
     TAnalysisTextOf Text = nullptr;
     const char* TextKey = "";
     TAnalysisTextOf Describe = nullptr; // what a picture shows, for screen readers
+    TAnalysisTypeInto TypeInto = nullptr; // a field's: where the typed text goes
     bool Status = false; // a status line: screen readers announce each change of its text
 };
 

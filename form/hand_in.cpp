@@ -149,6 +149,12 @@ std::string PlanetFilePart(TPlanetId planet)
 
 } // namespace
 
+std::string GermanDateTime(const THandInTime& time)
+{
+    return TwoDigits(time.Day) + "." + TwoDigits(time.Month) + "." + FourDigits(time.Year) + ", " + TwoDigits(time.Hour) +
+           ":" + TwoDigits(time.Minute) + " Uhr";
+}
+
 std::string HandInFileName(std::string_view pupilName, TPlanetId planet, const THandInTime& time)
 {
     const std::string prefix = "rvfit-Abgabe_";
@@ -251,12 +257,6 @@ int Write(TRaster& page, int x, int y, std::string_view text, int size, bool bol
     return y + page.TextHeight() + size / 4;
 }
 
-std::string GermanDate(const THandInTime& time)
-{
-    return TwoDigits(time.Day) + "." + TwoDigits(time.Month) + "." + FourDigits(time.Year) + ", " + TwoDigits(time.Hour) +
-           ":" + TwoDigits(time.Minute) + " Uhr";
-}
-
 // A mass in the planet's unit, and beside Jupiter masses the Earth masses on a line of their own.
 std::vector<std::string> MassLines(long double kilograms, TPlanetId planet, std::string_view separator)
 {
@@ -294,7 +294,7 @@ void DrawHeader(TRaster& page, std::string_view name, const THandInTime& time, T
 {
     int y = Write(page, Margin, Margin - 10, "rvfit – Abgabe einer Anpassung", TitleFont, true, clHeadingBlue);
     y = Write(page, Margin, y + 6, "Name: " + std::string(name.empty() ? "–" : name), BodyFont, true);
-    y = Write(page, Margin, y, "Datum: " + GermanDate(time), BodyFont, false);
+    y = Write(page, Margin, y, "Datum: " + GermanDateTime(time), BodyFont, false);
     Write(page, Margin, y, "Planet: " + std::string(PlanetFullName(planet)), BodyFont, false);
 }
 
@@ -310,11 +310,22 @@ void DrawResults(TRaster& page, const THandInValues& values, std::string_view se
     }
 }
 
-int DrawValues(TRaster& page, int y, const THandInValues& values)
+// The five values as the scroll bars stand and, beside them, each result with its uncertainty
+// as the valleys' reading writes it (the others refitted, about 68 %).
+constexpr int ResultColumn = Margin + 420;
+
+int DrawValues(TRaster& page, int y, const THandInValues& values, const TValleyScan* scan, std::string_view separator)
 {
-    y = Write(page, Margin, y, "Die fünf Werte der Anpassung", HeadingFont, true, clHeadingBlue);
-    for (const std::string& line : values.Lines)
-        y = Write(page, Margin, y, line, BodyFont, false);
+    const int headingBottom = Write(page, Margin, y, "Die fünf Werte der Anpassung", HeadingFont, true, clHeadingBlue);
+    if (scan != nullptr)
+        Write(page, ResultColumn, y, "Ergebnis mit Unsicherheit (etwa 68 %)", HeadingFont, true, clHeadingBlue);
+    y = headingBottom;
+    for (const TParameter parameter : AllParameters) {
+        const std::size_t at = static_cast<std::size_t>(parameter);
+        if (scan != nullptr)
+            Write(page, ResultColumn, y, ValleyResult(*scan, parameter, separator), BodyFont, true);
+        y = Write(page, Margin, y, values.Lines[at], BodyFont, false);
+    }
     return y;
 }
 
@@ -355,7 +366,10 @@ TRaster DrawHandIn(const TProgramCore& program, std::string_view pupilName, cons
     DrawHeader(page, CleanPupilName(pupilName), time, values.Fit.Planet);
     page.Draw(Margin, DiagramTop, program.MainWindowCore().DiagramOnView());
     DrawResults(page, values, separator);
-    int y = DrawValues(page, DiagramTop + program.MainWindowCore().DiagramOnView().Height() + 20, values);
+    const TValleyScan* scan =
+        values.Fit.Planet != pidNone && program.HandInReady() ? &program.Analysis().ValleyScan() : nullptr;
+    int y = DrawValues(page, DiagramTop + program.MainWindowCore().DiagramOnView().Height() + 20, values, scan,
+                       separator);
     y = DrawPicture(page, y + 16, "Residuen (Messwert − Modell)", program.Analysis().ResidualPicture());
     if (values.Fit.Planet != pidNone)
         y = DrawValleys(page, y + 16, program.Analysis());
@@ -380,9 +394,10 @@ std::vector<std::uint8_t> HandInPng(const TProgramCore& program, std::string_vie
 
 namespace {
 
+// The file's name cleaned as a pupil's name is, so that no name breaks a line of the table.
 std::string FileMessage(std::string_view fileName, std::string_view problem)
 {
-    return "Die Datei „" + std::string(fileName) + "“ " + std::string(problem);
+    return "Die Datei „" + CleanPupilName(fileName) + "“ " + std::string(problem);
 }
 
 std::string ProblemText(TPngProblem problem)
@@ -439,6 +454,7 @@ std::variant<THandIn, std::string> OpenHandIn(TProgramCore& program, std::string
 TClassTable ReadClassTable(std::span<const THandInFile> files, std::string_view decimalSeparator)
 {
     TClassTable table;
+    table.DecimalSeparator = decimalSeparator;
     const auto program = std::make_unique<TProgramCore>(std::string(decimalSeparator));
     program->Run(&TFormCore::FormCreate);
     for (const THandInFile& file : files) {
@@ -480,8 +496,10 @@ bool ComputeNextRanges(TClassTable& table)
         scan->Start(row->Values.Fit.Positions, planet, catalogue->ValidMeasurements());
         while (scan->Step(ValleyCapacity)) {
         }
-        for (const TParameter parameter : AllParameters)
+        for (const TParameter parameter : AllParameters) {
             row->Ranges[static_cast<std::size_t>(parameter)] = scan->Valley(parameter).Refitted;
+            row->Results[static_cast<std::size_t>(parameter)] = ValleyResult(*scan, parameter, table.DecimalSeparator);
+        }
     }
     row->HasRanges = true;
     return std::any_of(table.Rows.begin(), table.Rows.end(), [](const TClassRow& r) { return !r.HasRanges; });
@@ -558,6 +576,64 @@ std::vector<std::string> ClassTableRow(const TClassRow& row, std::string_view se
     }
     cells.push_back(values.Code);
     return cells;
+}
+
+std::string ClassTableSummary(const TClassTable& table)
+{
+    const std::size_t rows = table.Rows.size();
+    const auto computed = static_cast<std::size_t>(
+        std::count_if(table.Rows.begin(), table.Rows.end(), [](const TClassRow& row) { return row.HasRanges; }));
+    std::string text = "Klassentabelle: " + std::to_string(rows) + (rows == 1 ? " Abgabe" : " Abgaben") +
+                       ", nach Planet und χ² sortiert";
+    if (!table.Skipped.empty())
+        text += "; " + std::to_string(table.Skipped.size()) +
+                (table.Skipped.size() == 1 ? " Datei übersprungen" : " Dateien übersprungen") + " (am Ende der Liste)";
+    text += ".\nUnsicherheiten (die anderen Werte angepasst, etwa 68 %): ";
+    text += computed == rows ? "alle berechnet."
+                             : std::to_string(computed) + " von " + std::to_string(rows) + " berechnet …";
+    return text;
+}
+
+namespace {
+
+std::string ClassTableLine(const TClassRow& row, std::string_view separator)
+{
+    const THandInValues& values = row.Values;
+    std::string line = (row.HandIn.PupilName.empty() ? std::string("(ohne Namen)") : row.HandIn.PupilName) + " – " +
+                       std::string(PlanetFullName(values.Fit.Planet));
+    if (values.Fit.Planet != pidNone) {
+        line += " – χ² = " + values.WindowChiSquare + ", N = " + std::to_string(values.MeasurementCount);
+        if (const auto reduced = ReducedChiSquare(values.ExactChiSquare, values.MeasurementCount))
+            line += ", χ²/(N − 4) = " + FormatFixed(*reduced, 15, 2, separator);
+    }
+    for (const std::string& value : values.Lines)
+        line += " – " + value;
+    if (row.HasRanges && values.Fit.Planet != pidNone) {
+        line += " – Ergebnisse:";
+        for (const std::string& result : row.Results)
+            line += " " + result + ";";
+        line.back() = '.';
+    }
+    return line;
+}
+
+} // namespace
+
+std::string ClassTableLines(const TClassTable& table)
+{
+    std::string text;
+    for (const TClassRow& row : table.Rows)
+        text += ClassTableLine(row, table.DecimalSeparator) + "\n";
+    for (const TSkippedHandIn& skipped : table.Skipped)
+        text += "Übersprungen: " + skipped.Message + "\n";
+    return text;
+}
+
+std::string ClassTableFileName(const THandInTime& time)
+{
+    std::string stamp = IsoDateTime(time);
+    std::erase(stamp, ':');
+    return "rvfit-Klassentabelle_" + stamp + ".csv";
 }
 
 std::vector<std::uint8_t> ClassTableCsv(const TClassTable& table, std::string_view decimalSeparator)

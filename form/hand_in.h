@@ -34,16 +34,13 @@ inline constexpr std::size_t HandInFileNameLimit = 80;
 // A name is cut to this many bytes of UTF-8 (whole characters).
 inline constexpr std::size_t HandInNameLimit = 80;
 // What the tab says while saving waits for the valleys.
-inline constexpr const char* HandInWaitText = "Die Täler werden noch berechnet …";
-
-// The local time of saving, as the view reads it.
-struct THandInTime {
-    int Year = 2000, Month = 1, Day = 1, Hour = 0, Minute = 0;
-    bool operator==(const THandInTime&) const = default;
-};
+inline constexpr const char* HandInWaitText =
+    "Die χ²-Täler werden noch berechnet; danach wird das Ergebnis gespeichert …";
 // "2026-12-17T15:30"; nothing for a text that is not such a time.
 std::string IsoDateTime(const THandInTime& time);
 std::optional<THandInTime> ParseIsoDateTime(std::string_view text);
+// "17.12.2026, 15:30 Uhr"
+std::string GermanDateTime(const THandInTime& time);
 
 // The name as typed, made safe to print and to store: valid UTF-8 only, control characters as
 // blanks, blanks trimmed, at most HandInNameLimit bytes.
@@ -89,16 +86,14 @@ std::variant<THandIn, std::string> ReadHandIn(std::string_view fileName, std::sp
 std::variant<THandIn, std::string> OpenHandIn(TProgramCore& program, std::string_view fileName,
                                               std::span<const std::uint8_t> bytes);
 
-struct THandInFile {
-    std::string Name; // as shown to the teacher; never opened as a path here
-    std::vector<std::uint8_t> Bytes;
-};
+using THandInFile = TSavedFile;
 struct TClassRow {
     std::string File;
     THandIn HandIn;
     THandInValues Values;
     bool HasRanges = false;
     std::array<TValleyRange, ParameterCount> Ranges{}; // the other four refitted, Delta chi-squared = 1
+    std::array<std::string, ParameterCount> Results;   // as the valleys' reading writes them
 };
 struct TSkippedHandIn {
     std::string File;
@@ -107,6 +102,7 @@ struct TSkippedHandIn {
 struct TClassTable {
     std::vector<TClassRow> Rows; // by planet, then by the window's chi-squared
     std::vector<TSkippedHandIn> Skipped;
+    std::string DecimalSeparator = ",";
 };
 // The table of the readable files, every value recomputed from its code (ranges not yet).
 TClassTable ReadClassTable(std::span<const THandInFile> files, std::string_view decimalSeparator);
@@ -120,6 +116,12 @@ std::vector<std::string> ClassTableRow(const TClassRow& row, std::string_view de
 // The columns whose text comes from outside: the file's name and the pupil's.
 inline constexpr std::size_t ClassTableFileColumn = 0;
 inline constexpr std::size_t ClassTableNameColumn = 1;
+// The class table on screen: a line what was read and how far the ranges are, and a line for each
+// row ("Name – Planet – chi-squared … – the five values – the results") and each skipped file.
+std::string ClassTableSummary(const TClassTable& table);
+std::string ClassTableLines(const TClassTable& table);
+// "rvfit-Klassentabelle_2026-12-17T1530.csv"
+std::string ClassTableFileName(const THandInTime& time);
 // The table for spreadsheets, as the analysis CSV (UTF-8 with BOM, ';', CRLF); names as text cells.
 std::vector<std::uint8_t> ClassTableCsv(const TClassTable& table, std::string_view decimalSeparator);
 

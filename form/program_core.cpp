@@ -1,5 +1,6 @@
 #include "program_core.h"
 
+#include "hand_in.h"
 #include "layout.h"
 
 #include <algorithm>
@@ -147,7 +148,11 @@ void TProgramCore::RunAnalysisAction(const TAnalysisEntry& part, TAnalysisAction
     switch (action) {
     case TAnalysisAction::None:
     case TAnalysisAction::SaveFiles:
-    case TAnalysisAction::CopyFitText: break;
+    case TAnalysisAction::CopyFitText:
+    case TAnalysisAction::OpenHandIns:
+    case TAnalysisAction::SaveClassTable: break;
+    case TAnalysisAction::SaveHandIn: AskForHandIn(); break;
+    case TAnalysisAction::CloseClassTable: ShowAnalysisPage(TAnalysisPage::HandIn); break;
     case TAnalysisAction::OpenFitText: OpenFitField(); break;
     case TAnalysisAction::CursorStepLeft: MoveCursor(Analysis().CursorColumn() - 1); break;
     case TAnalysisAction::CursorStepRight: MoveCursor(Analysis().CursorColumn() + 1); break;
@@ -210,9 +215,16 @@ TFitText TProgramCore::Fit() const
     fit.Positions = State().Positions;
     fit.SuggestionUnlocked = State().Button7Enabled && !IsEarthLike(fit.Planet);
     fit.AnalysisOpen = AnalysisOpen();
-    // The comparison opens from the valleys' page, and a fit's text keeps only the tabs' pages.
-    if (fit.AnalysisOpen)
-        fit.Page = AnalysisPage() == TAnalysisPage::Research ? TAnalysisPage::Valleys : AnalysisPage();
+    // A fit's text keeps only the first pages: the comparison opens from the valleys' page, and
+    // "Abgabe" and the class table are the pupil's and the teacher's own, so a link shows the fit.
+    if (fit.AnalysisOpen) {
+        switch (AnalysisPage()) {
+        case TAnalysisPage::Research: fit.Page = TAnalysisPage::Valleys; break;
+        case TAnalysisPage::HandIn:
+        case TAnalysisPage::ClassTable: fit.Page = TAnalysisPage::Residuals; break;
+        default: fit.Page = AnalysisPage();
+        }
+    }
     return fit;
 }
 
@@ -263,8 +275,8 @@ bool TProgramCore::HandInReady() const { return AnalysisOpen() && !Analysis().Va
 void TProgramCore::AnalysisFieldText(std::string_view part, std::string text)
 {
     const TAnalysisEntry* entry = FindAnalysisPart(part);
-    if (entry != nullptr && entry->Kind == TAnalysisPartKind::Field)
-        AnalysisCore().TypeFitField(std::move(text));
+    if (entry != nullptr && entry->TypeInto != nullptr)
+        entry->TypeInto(AnalysisCore(), std::move(text));
 }
 
 namespace {
@@ -342,6 +354,101 @@ void TProgramCore::NudgeScrollBar(const TScrollBarControl& bar)
     ScrollBarChange(bar, position);
 }
 
+// --- "Abgabe" ---------------------------------------------------------------------------------------
+
+// A hand-in names its pupil; without a name the teacher could not tell whose it is.
+void TProgramCore::AskForHandIn()
+{
+    HandInWanted = !CleanPupilName(Analysis().PupilName()).empty();
+    if (!HandInWanted)
+        AnalysisCore().SetHandInStatus("Bitte zuerst den Namen eintragen.");
+    else if (!HandInReady())
+        AnalysisCore().SetHandInStatus(HandInWaitText);
+}
+
+std::optional<TSavedFile> TProgramCore::HandInToSave(const THandInTime& now)
+{
+    if (!HandInWanted || !HandInReady())
+        return std::nullopt;
+    HandInWanted = false;
+    const std::string& name = Analysis().PupilName();
+    return TSavedFile{HandInFileName(CleanPupilName(name), State().Checked, now), HandInPng(*this, name, now)};
+}
+
+void TProgramCore::HandInSaved(std::string_view savedName)
+{
+    AnalysisCore().SetHandInStatus(savedName.empty()
+                                       ? std::string("Nicht gespeichert.")
+                                       : "Gespeichert als „" + std::string(savedName) + "“. Diese Datei abgeben.");
+}
+
+// "Auswertung" on `page`, opened first where it was closed (from the introduction as "zum
+// Programm" would), so that what opening files came to is on view.
+void TProgramCore::ShowAnalysisOn(TAnalysisPage page)
+{
+    if (!AnalysisOpen()) {
+        if (State().Panel3Visible)
+            Click("Button12");
+        Click(AnalysisButton);
+    }
+    ShowAnalysisPage(page);
+}
+
+void TProgramCore::OpenOneHandIn(const TSavedFile& file)
+{
+    auto read = ReadHandIn(file.Name, file.Bytes);
+    if (const auto* message = std::get_if<std::string>(&read)) {
+        ShowAnalysisOn(TAnalysisPage::HandIn);
+        AnalysisCore().SetHandInStatus(*message);
+        return;
+    }
+    THandIn& handIn = std::get<THandIn>(read);
+    handIn.Fit.AnalysisOpen = true;
+    OpenFit(handIn.Fit);
+    ShowAnalysisPage(TAnalysisPage::HandIn);
+    AnalysisCore().SetPupilName(handIn.PupilName);
+    const auto time = ParseIsoDateTime(handIn.DateTime);
+    AnalysisCore().SetHandInStatus(
+        "Geöffnet: die Abgabe von „" + (handIn.PupilName.empty() ? std::string("(ohne Namen)") : handIn.PupilName) +
+        "“" + (time ? " vom " + GermanDateTime(*time) : std::string()) + ", mit der Anpassung, wie sie abgegeben wurde.");
+}
+
+void TProgramCore::OpenHandIns(std::span<const TSavedFile> files)
+{
+    if (files.empty())
+        return;
+    // Opening files moves no focus of the main window: the teacher stays where the files came in.
+    const std::uint64_t focusRequests = State().FocusRequests;
+    const std::string focusTarget = State().FocusTarget;
+    if (files.size() == 1) {
+        OpenOneHandIn(files.front());
+    } else {
+        auto table = std::make_unique<TClassTable>(ReadClassTable(files, FormCore.Model().DecimalSeparator()));
+        if (table->Rows.empty()) {
+            std::string message = "Keine der Dateien ist eine Abgabe aus rvfit:";
+            for (const TSkippedHandIn& skipped : table->Skipped)
+                message += "\n" + skipped.Message;
+            ShowAnalysisOn(TAnalysisPage::HandIn);
+            AnalysisCore().SetHandInStatus(std::move(message));
+        } else {
+            Class = std::move(table);
+            ClassRangesPending = true;
+            ShowAnalysisOn(TAnalysisPage::ClassTable);
+            ShowClassTable();
+        }
+    }
+    FormCore.WithdrawFocusRequests(focusRequests, focusTarget);
+}
+
+void TProgramCore::ShowClassTable() { AnalysisCore().SetClassTable(ClassTableSummary(*Class), ClassTableLines(*Class)); }
+
+std::optional<TSavedFile> TProgramCore::ClassTableFile(const THandInTime& now) const
+{
+    if (!Class)
+        return std::nullopt;
+    return TSavedFile{ClassTableFileName(now), ClassTableCsv(*Class, Class->DecimalSeparator)};
+}
+
 // --- Time -----------------------------------------------------------------------------------------
 
 TStepWish TProgramCore::Step(double nowMilliseconds)
@@ -364,6 +471,14 @@ TStepWish TProgramCore::Step(double nowMilliseconds)
         want(QuietUntil, false);
     else if (ValleyPhase == TValleyPhase::Slicing)
         want(nowMilliseconds, false); // the next slice once the events waiting now have had their turn
+
+    // The class table's ranges, a row a Step, once the valleys of the fit on view are done.
+    if (ClassRangesPending && ValleyPhase == TValleyPhase::Idle) {
+        ClassRangesPending = ComputeNextRanges(*Class);
+        ShowClassTable();
+        if (ClassRangesPending)
+            want(nowMilliseconds, false);
+    }
 
     if (Analysis().Playing()) {
         if (AnalysisCore().Sweep(nowMilliseconds))

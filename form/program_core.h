@@ -15,6 +15,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,11 +35,20 @@ struct TStepWish {
     bool AtFrame = false;
 };
 
-// A file "Speichern" writes: its name and its bytes.
+// A file by its name and its bytes: one the program saves, or one the pupil opens (the name as
+// shown; the core never opens it as a path).
 struct TSavedFile {
     std::string Name;
     std::vector<std::uint8_t> Bytes;
 };
+
+// The local time of saving, as the view reads it.
+struct THandInTime {
+    int Year = 2000, Month = 1, Day = 1, Hour = 0, Minute = 0;
+    bool operator==(const THandInTime&) const = default;
+};
+
+struct TClassTable;
 
 // What opening a link or a code came to: Ok, or a German message that names the link or the code
 // and says what is wrong with it.
@@ -144,6 +155,22 @@ public:
     // Only a view with an address asks for the fragment; until it does, Step never waits for it.
     void PublishFitFragments() { PublishesFragments = true; }
 
+    // --- "Abgabe" (hand_in.h): the pupil's result as one file, and the teacher's class table.
+    // The hand-in to save now, under its file name, once "Ergebnis speichern" (or Enter in the
+    // name field) asked for it and the valleys are computed; until then the status says that it
+    // waits for them. Once per request; nothing otherwise. The view asks after every click and
+    // every Step, with its local time.
+    std::optional<TSavedFile> HandInToSave(const THandInTime& now);
+    // The view saved it under `savedName`, or "" where the pupil cancelled or writing failed.
+    void HandInSaved(std::string_view savedName);
+    // "Abgaben öffnen", files dropped on the program, or its command line: one file opens its fit as
+    // it was handed in, with the pupil's name; several make the class table, whose ranges follow
+    // from Step. Bad files are named with what is wrong, and change nothing else. "Auswertung"
+    // opens, if it was closed, to show what came of it.
+    void OpenHandIns(std::span<const TSavedFile> files);
+    // The class table for spreadsheets, named by the time; nothing while there is none.
+    std::optional<TSavedFile> ClassTableFile(const THandInTime& now) const;
+
     // --- Time. `nowMilliseconds` on the view's steady clock. Call it after every event and when
     // the wish it returned comes due: it starts the quiet time after a change, runs a slice of the
     // valleys once the quiet time is over, and moves the playing cursor. Returns when it wants to
@@ -158,6 +185,10 @@ private:
     void ShowCursor();
     void ComputeSlice();
     void WatchFitFragment(double nowMilliseconds, TStepWish& wish);
+    void AskForHandIn();
+    void OpenOneHandIn(const TSavedFile& file);
+    void ShowAnalysisOn(TAnalysisPage page);
+    void ShowClassTable();
 
     TFormCore FormCore;
     mutable std::unique_ptr<TAnalysisCore> Analyser;
@@ -177,6 +208,10 @@ private:
     bool FragmentReady = false;
     bool PublishesFragments = false;
     bool CopiedLink = false; // the last "Link kopieren" gave a link, not a code
+
+    bool HandInWanted = false;
+    std::unique_ptr<TClassTable> Class;
+    bool ClassRangesPending = false;
 };
 
 } // namespace rvfit

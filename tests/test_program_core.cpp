@@ -80,7 +80,7 @@ TEST_F(ProgramCoreTest, TheTabsChooseThePageThatEveryViewShows)
     int shown = 0;
     for (const TAnalysisEntry& part : AnalysisLayout().Entries)
         shown += Program->AnalysisPartShown(part) ? 1 : 0;
-    EXPECT_EQ(shown, 3 + 5 + 1 + 1) << "the tabs, the five valleys, their sentence and the comparison's button";
+    EXPECT_EQ(shown, 4 + 5 + 1 + 1) << "the tabs, the five valleys, their sentence and the comparison's button";
 }
 
 // "Vergleich mit der Forschung": nothing published is on view before the button; then the
@@ -470,7 +470,7 @@ TEST(ProgramTables, TheAnalysisLayoutPlacesEveryPartOfAPageInsideTheViewWithoutO
             EXPECT_FALSE(part.AccessibleName.empty()) << part.Name;
         }
     }
-    EXPECT_EQ(names.size(), 24u); // three tabs, nine pictures, five texts, six buttons, a field
+    EXPECT_EQ(names.size(), 34u); // four tabs, nine pictures, eight texts, ten buttons, two fields, a list
     const auto find = [&layout](const char* name) {
         for (const TAnalysisEntry& part : layout.Entries)
             if (part.Name == name)
@@ -576,16 +576,19 @@ TEST(ProgramTables, TheAnalysisTabsComeFirstAndEachPageIsOneRunOfTheTabOrder)
     std::vector<TAnalysisPage> pages;
     for (std::size_t i = 0; i < layout.Entries.size(); ++i) {
         const TAnalysisEntry& part = layout.Entries[i];
-        if (i < 3) {
+        constexpr std::array tabPages = {TAnalysisPage::Residuals, TAnalysisPage::Valleys, TAnalysisPage::OrbitAndMass,
+                                         TAnalysisPage::HandIn};
+        if (i < tabPages.size()) {
             EXPECT_EQ(part.Kind, TAnalysisPartKind::Tab) << part.Name;
-            EXPECT_EQ(static_cast<int>(part.Page), static_cast<int>(i)) << part.Name;
+            EXPECT_EQ(part.Page, tabPages[i]) << part.Name;
             continue;
         }
         if (pages.empty() || pages.back() != part.Page)
             pages.push_back(part.Page);
     }
     EXPECT_EQ(pages, (std::vector<TAnalysisPage>{TAnalysisPage::Residuals, TAnalysisPage::Valleys,
-                                                  TAnalysisPage::OrbitAndMass, TAnalysisPage::Research}));
+                                                  TAnalysisPage::OrbitAndMass, TAnalysisPage::Research,
+                                                  TAnalysisPage::HandIn, TAnalysisPage::ClassTable}));
 }
 
 // A part's place in the program's area: its own offset plus its parents'.
