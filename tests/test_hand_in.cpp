@@ -367,6 +367,138 @@ TEST(ClassTable, SortsByPlanetThenChiSquareAndNamesSkippedFiles)
     EXPECT_THAT(lines[6], testing::StartsWith("kaputt.png;Die Datei „kaputt.png“ ist unvollständig"));
 }
 
+// --- The program's "Abgabe" page -------------------------------------------------------------------
+
+namespace {
+
+// Steps a program on a fake clock until it wants nothing more (the valleys' quiet time, their
+// slices, the class table's rows).
+void StepUntilIdle(TProgramCore& program)
+{
+    double now = 0;
+    for (int steps = 0; steps < 100'000; ++steps) {
+        const TStepWish wish = program.Step(now);
+        if (wish.At == StepNever)
+            return;
+        now = std::max(now + 1, wish.At);
+    }
+    FAIL() << "the program never came to rest";
+}
+
+void ClickSaveWithName(TProgramCore& program, std::string name)
+{
+    program.AnalysisFieldText("PupilNameField", std::move(name));
+    EXPECT_EQ(program.AnalysisClick("SaveHandInButton"), TAnalysisAction::SaveHandIn);
+}
+
+} // namespace
+
+// Saving asks for a name, waits for the valleys (and says so), hands out the file once, and the
+// name stays out of the fit's code and link.
+TEST(HandInPage, SavesOnceTheValleysAreDoneAndKeepsTheNameOutOfTheCode)
+{
+    auto program = std::make_unique<TProgramCore>(",", [] { return 0.0; });
+    program->Run(&TFormCore::FormCreate);
+    TFitText fit = Suggestion(pidHD80606b);
+    fit.AnalysisOpen = true;
+    program->OpenFit(fit);
+    program->ShowAnalysisPage(TAnalysisPage::HandIn);
+
+    ClickSaveWithName(*program, "  ");
+    EXPECT_EQ(program->Analysis().HandInStatus(), "Bitte zuerst den Namen eintragen.");
+    EXPECT_FALSE(program->HandInToSave(Saved));
+
+    ClickSaveWithName(*program, "Jonas Müller");
+    EXPECT_EQ(program->Analysis().HandInStatus(), HandInWaitText);
+    EXPECT_FALSE(program->HandInToSave(Saved)) << "the valleys are not computed yet";
+    StepUntilIdle(*program);
+    const auto file = program->HandInToSave(Saved);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->Name, "rvfit-Abgabe_Jonas-Mueller_HD80606b_2026-12-17T1530.png");
+    const auto read = ReadHandIn(file->Name, file->Bytes);
+    ASSERT_TRUE(std::holds_alternative<THandIn>(read)) << std::get<std::string>(read);
+    EXPECT_EQ(std::get<THandIn>(read).PupilName, "Jonas Müller");
+    EXPECT_FALSE(program->HandInToSave(Saved)) << "once per request";
+
+    program->HandInSaved(file->Name);
+    EXPECT_THAT(program->Analysis().HandInStatus(), HasSubstr(file->Name));
+    program->HandInSaved("");
+    EXPECT_EQ(program->Analysis().HandInStatus(), "Nicht gespeichert.");
+
+    // The code keeps a page a link can show, and nothing of the name.
+    EXPECT_EQ(program->Fit().Page, TAnalysisPage::Residuals);
+    for (const std::string& text : {program->FitCode(), program->FitFragment()})
+        EXPECT_THAT(text, testing::Not(HasSubstr("Jonas"))) << text;
+}
+
+// One file reopens the fit with the pupil's name, even from a closed "Auswertung"; a bad one is
+// named on the page and leaves the fit as it was.
+TEST(HandInPage, OneFileReopensTheFitAndABadOneChangesNothing)
+{
+    auto program = std::make_unique<TProgramCore>(",", [] { return 0.0; });
+    program->Run(&TFormCore::FormCreate);
+    const std::vector<TSavedFile> bad = {{"notiz.png", {'h', 'a', 'l', 'l', 'o'}}};
+    program->OpenHandIns(bad);
+    EXPECT_TRUE(program->AnalysisOpen());
+    EXPECT_EQ(program->AnalysisPage(), TAnalysisPage::HandIn);
+    EXPECT_THAT(program->Analysis().HandInStatus(), testing::StartsWith("Die Datei „notiz.png“ ist kein PNG-Bild"));
+    const TFitText before = program->Fit();
+
+    const std::vector<TSavedFile> good = {SmallHandIn("a.png", Suggestion(pidKepler5b), "Anna Groß")};
+    program->OpenHandIns(bad);
+    EXPECT_EQ(program->Fit(), before);
+    program->OpenHandIns(good);
+    EXPECT_EQ(program->Fit().Planet, pidKepler5b);
+    EXPECT_EQ(program->Fit().Positions, Suggestion(pidKepler5b).Positions);
+    EXPECT_EQ(program->AnalysisPage(), TAnalysisPage::HandIn);
+    EXPECT_EQ(program->Analysis().PupilName(), "Anna Groß");
+    EXPECT_EQ(program->Analysis().HandInStatus(),
+              "Geöffnet: die Abgabe von „Anna Groß“ vom 17.12.2026, 15:30 Uhr, mit der Anpassung, wie sie abgegeben wurde.");
+}
+
+// Several files make the class table page: a line each, the skipped ones last, the ranges filled
+// in by Step; the table saves as CSV; files of which none is a hand-in say so on "Abgabe".
+TEST(HandInPage, ManyFilesMakeTheClassTable)
+{
+    auto program = std::make_unique<TProgramCore>(",", [] { return 0.0; });
+    program->Run(&TFormCore::FormCreate);
+    EXPECT_FALSE(program->ClassTableFile(Saved));
+    const std::vector<TSavedFile> files = {
+        SmallHandIn("b.png", Suggestion(pidHD80606b), "Bea"),
+        {"leer.png", {}},
+        SmallHandIn("a.png", Suggestion(pidKepler5b), "Anna"),
+    };
+    program->OpenHandIns(files);
+    EXPECT_EQ(program->AnalysisPage(), TAnalysisPage::ClassTable);
+    EXPECT_THAT(program->Analysis().ClassSummary(), HasSubstr("2 Abgaben"));
+    EXPECT_THAT(program->Analysis().ClassSummary(), HasSubstr("1 Datei übersprungen"));
+    EXPECT_THAT(program->Analysis().ClassSummary(), HasSubstr("0 von 2 berechnet"));
+
+    StepUntilIdle(*program);
+    EXPECT_THAT(program->Analysis().ClassSummary(), HasSubstr("alle berechnet."));
+    std::vector<std::string> lines;
+    std::istringstream rows(program->Analysis().ClassRows());
+    for (std::string line; std::getline(rows, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_THAT(lines[0], testing::StartsWith("Anna – Kepler-5 b – χ² = "));
+    EXPECT_THAT(lines[0], HasSubstr("– Ergebnisse: T = "));
+    EXPECT_THAT(lines[1], testing::StartsWith("Bea – HD 80606 b – "));
+    EXPECT_EQ(lines[2], "Übersprungen: Die Datei „leer.png“ ist leer.");
+
+    const auto csv = program->ClassTableFile(Saved);
+    ASSERT_TRUE(csv);
+    EXPECT_EQ(csv->Name, "rvfit-Klassentabelle_2026-12-17T1530.csv");
+    EXPECT_EQ(CsvLines(csv->Bytes).size(), 1u + 2u + 1u + 2u);
+    EXPECT_EQ(program->AnalysisClick("CloseClassTableButton"), TAnalysisAction::CloseClassTable);
+    EXPECT_EQ(program->AnalysisPage(), TAnalysisPage::HandIn);
+
+    const std::vector<TSavedFile> noneGood = {{"x.png", {}}, {"y.txt", {'a'}}};
+    program->OpenHandIns(noneGood);
+    EXPECT_EQ(program->AnalysisPage(), TAnalysisPage::HandIn);
+    EXPECT_THAT(program->Analysis().HandInStatus(), testing::StartsWith("Keine der Dateien ist eine Abgabe aus rvfit:\n"));
+}
+
 // --- rvfit-curve --hand-ins -------------------------------------------------------------------------
 
 namespace {
