@@ -298,7 +298,8 @@ void DrawHeader(TRaster& page, std::string_view name, const THandInTime& time, T
     Write(page, Margin, y, "Planet: " + std::string(PlanetFullName(planet)), BodyFont, false);
 }
 
-void DrawResults(TRaster& page, const THandInValues& values, std::string_view separator)
+// Returns the row below the last line.
+int DrawResults(TRaster& page, const THandInValues& values, std::string_view separator)
 {
     int y = DiagramTop;
     y = Write(page, ResultsLeft, y, "Ergebnisse", HeadingFont, true, clHeadingBlue);
@@ -308,23 +309,49 @@ void DrawResults(TRaster& page, const THandInValues& values, std::string_view se
             y = Write(page, ResultsLeft, y, line, BodyFont, true);
         y += 4;
     }
+    return y;
 }
 
-// The five values as the scroll bars stand and, beside them, each result with its uncertainty
-// as the valleys' reading writes it (the others refitted, about 68 %).
-constexpr int ResultColumn = Margin + 420;
+// Writes `text` from (x, y) in lines no wider than `width`, broken at blanks; returns the row below.
+int WriteWrapped(TRaster& page, int x, int y, std::string_view text, int width, int size, bool bold)
+{
+    page.SetFont(size, bold);
+    std::string line;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t blank = std::min(text.find(' ', at), text.size());
+        const std::string_view word = text.substr(at, blank - at);
+        const std::string longer = line.empty() ? std::string(word) : line + " " + std::string(word);
+        if (!line.empty() && page.TextWidth(longer) > width) {
+            y = Write(page, x, y, line, size, bold);
+            line = std::string(word);
+        } else {
+            line = longer;
+        }
+        at = blank + 1;
+    }
+    return line.empty() ? y : Write(page, x, y, line, size, bold);
+}
 
+// The five values as the scroll bars stand and, beside each, its result with the uncertainty as
+// the valleys' reading writes it (the others refitted, about 68 %), in a column right of the
+// longest value.
 int DrawValues(TRaster& page, int y, const THandInValues& values, const TValleyScan* scan, std::string_view separator)
 {
+    page.SetFont(BodyFont, false);
+    int resultColumn = Margin + 400;
+    for (const std::string& line : values.Lines)
+        resultColumn = std::max(resultColumn, Margin + page.TextWidth(line) + 24);
     const int headingBottom = Write(page, Margin, y, "Die fünf Werte der Anpassung", HeadingFont, true, clHeadingBlue);
     if (scan != nullptr)
-        Write(page, ResultColumn, y, "Ergebnis mit Unsicherheit (etwa 68 %)", HeadingFont, true, clHeadingBlue);
+        Write(page, resultColumn, y, "Ergebnis mit Unsicherheit (etwa 68 %)", HeadingFont, true, clHeadingBlue);
     y = headingBottom;
     for (const TParameter parameter : AllParameters) {
         const std::size_t at = static_cast<std::size_t>(parameter);
-        if (scan != nullptr)
-            Write(page, ResultColumn, y, ValleyResult(*scan, parameter, separator), BodyFont, true);
-        y = Write(page, Margin, y, values.Lines[at], BodyFont, false);
+        const int valueBottom = Write(page, Margin, y, values.Lines[at], BodyFont, false);
+        const int resultBottom = scan == nullptr ? y
+                                                 : WriteWrapped(page, resultColumn, y + 2, ValleyResult(*scan, parameter, separator),
+                                                                HandInWidth - Margin - resultColumn, SmallFont, true);
+        y = std::max(valueBottom, resultBottom);
     }
     return y;
 }
@@ -365,12 +392,13 @@ TRaster DrawHandIn(const TProgramCore& program, std::string_view pupilName, cons
     const std::string_view separator = program.MainWindowCore().Model().DecimalSeparator();
     DrawHeader(page, CleanPupilName(pupilName), time, values.Fit.Planet);
     page.Draw(Margin, DiagramTop, program.MainWindowCore().DiagramOnView());
-    DrawResults(page, values, separator);
+    const int resultsBottom = DrawResults(page, values, separator);
     const TValleyScan* scan =
         values.Fit.Planet != pidNone && program.HandInReady() ? &program.Analysis().ValleyScan() : nullptr;
-    int y = DrawValues(page, DiagramTop + program.MainWindowCore().DiagramOnView().Height() + 20, values, scan,
+    const int diagramBottom = DiagramTop + program.MainWindowCore().DiagramOnView().Height();
+    int y = DrawValues(page, std::max(diagramBottom, resultsBottom) + 20, values, scan,
                        separator);
-    y = DrawPicture(page, y + 16, "Residuen (Messwert − Modell)", program.Analysis().ResidualPicture());
+    y = DrawPicture(page, y + 16, "Abweichungen (Messwert − Modell)", program.Analysis().ResidualPicture());
     if (values.Fit.Planet != pidNone)
         y = DrawValleys(page, y + 16, program.Analysis());
     DrawCode(page, y + 24, values.Code);
