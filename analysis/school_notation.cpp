@@ -46,7 +46,7 @@ std::string WithUncertainty(double value, double below, double above, std::strin
 
 std::string OneSided(double bound, bool upper, std::string_view separator)
 {
-    const std::string text = Rounded(bound, bound > 0 ? UncertaintyDecimals(std::fabs(bound)) : 0, separator);
+    const std::string text = Rounded(bound, bound != 0 ? UncertaintyDecimals(std::fabs(bound)) : 0, separator);
     return (upper ? "< " : "> ") + text;
 }
 

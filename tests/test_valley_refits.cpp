@@ -232,5 +232,6 @@ TEST(SchoolNotation, RoundsAsALabReport)
     EXPECT_EQ(OneSided(0.2017, true, ","), "< 0,20");
     EXPECT_EQ(OneSided(0.0158, true, ","), "< 0,016");
     EXPECT_EQ(OneSided(0.94, false, ","), "> 0,9");
+    EXPECT_EQ(OneSided(-1.6212, true, ","), "< -1,6") << "a negative bound keeps its digits";
     EXPECT_EQ(UncertaintyText(0.02, 0.05, ","), "+0,050 −0,020");
 }
