@@ -510,27 +510,60 @@ TClassTable ReadClassTable(std::span<const THandInFile> files, std::string_view 
     return table;
 }
 
-bool ComputeNextRanges(TClassTable& table)
+namespace {
+
+std::vector<TClassRow>::iterator FirstWithoutRanges(TClassTable& table)
 {
-    const auto row = std::find_if(table.Rows.begin(), table.Rows.end(), [](const TClassRow& r) { return !r.HasRanges; });
+    return std::find_if(table.Rows.begin(), table.Rows.end(), [](const TClassRow& row) { return !row.HasRanges; });
+}
+
+} // namespace
+
+TClassRangeWork::TClassRangeWork() = default;
+TClassRangeWork::~TClassRangeWork() = default;
+
+bool TClassRangeWork::Step(TClassTable& table)
+{
+    const auto row = FirstWithoutRanges(table);
     if (row == table.Rows.end())
         return false;
     const TPlanetId planet = row->Values.Fit.Planet;
-    if (planet != pidNone) {
-        const auto catalogue = std::make_unique<TCatalogue>();
+    if (planet != pidNone && (Row != &*row || !Scan)) {
+        Row = &*row;
+        Catalogue = std::make_unique<TCatalogue>();
         TOrbitState state;
-        catalogue->SelectPlanet(planet, state);
-        const auto scan = std::make_unique<TValleyScan>();
-        scan->Start(row->Values.Fit.Positions, planet, catalogue->ValidMeasurements());
-        while (scan->Step(ValleyCapacity)) {
-        }
+        Catalogue->SelectPlanet(planet, state);
+        Scan = std::make_unique<TValleyScan>();
+        Scan->Start(row->Values.Fit.Positions, planet, Catalogue->ValidMeasurements());
+    }
+    if (planet != pidNone && Scan->Step(1))
+        return true;
+    if (planet != pidNone) {
         for (const TParameter parameter : AllParameters) {
-            row->Ranges[static_cast<std::size_t>(parameter)] = scan->Valley(parameter).Refitted;
-            row->Results[static_cast<std::size_t>(parameter)] = ValleyResult(*scan, parameter, table.DecimalSeparator);
+            const auto at = static_cast<std::size_t>(parameter);
+            row->Ranges[at] = Scan->Valley(parameter).Refitted;
+            row->Results[at] = ValleyResult(*Scan, parameter, table.DecimalSeparator);
         }
     }
     row->HasRanges = true;
-    return std::any_of(table.Rows.begin(), table.Rows.end(), [](const TClassRow& r) { return !r.HasRanges; });
+    Row = nullptr;
+    Scan.reset();
+    return FirstWithoutRanges(table) != table.Rows.end();
+}
+
+std::size_t ClassTableRowsWithRanges(const TClassTable& table)
+{
+    return static_cast<std::size_t>(
+        std::count_if(table.Rows.begin(), table.Rows.end(), [](const TClassRow& row) { return row.HasRanges; }));
+}
+
+bool ComputeNextRanges(TClassTable& table)
+{
+    const auto row = FirstWithoutRanges(table);
+    TClassRangeWork work;
+    while (row != table.Rows.end() && !row->HasRanges)
+        work.Step(table);
+    return FirstWithoutRanges(table) != table.Rows.end();
 }
 
 namespace {
@@ -609,8 +642,7 @@ std::vector<std::string> ClassTableRow(const TClassRow& row, std::string_view se
 std::string ClassTableSummary(const TClassTable& table)
 {
     const std::size_t rows = table.Rows.size();
-    const auto computed = static_cast<std::size_t>(
-        std::count_if(table.Rows.begin(), table.Rows.end(), [](const TClassRow& row) { return row.HasRanges; }));
+    const std::size_t computed = ClassTableRowsWithRanges(table);
     std::string text = "Klassentabelle: " + std::to_string(rows) + (rows == 1 ? " Abgabe" : " Abgaben") +
                        ", nach Planet und χ² sortiert";
     if (!table.Skipped.empty())

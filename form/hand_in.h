@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -106,8 +107,23 @@ struct TClassTable {
 };
 // The table of the readable files, every value recomputed from its code (ranges not yet).
 TClassTable ReadClassTable(std::span<const THandInFile> files, std::string_view decimalSeparator);
-// The ranges of the next row without them; true while rows remain without.
+// The ranges of the rows, worked out a unit of a valley scan at a time, so that a view stays
+// responsive while a class's ranges are found (TProgramCore::Step runs it in slices).
+class TClassRangeWork {
+public:
+    TClassRangeWork();
+    ~TClassRangeWork();
+    // One unit of work on the first row without ranges; true while rows remain without.
+    bool Step(TClassTable& table);
+
+private:
+    std::unique_ptr<TCatalogue> Catalogue; // the row's measurements, which the scan reads
+    std::unique_ptr<TValleyScan> Scan;
+    const TClassRow* Row = nullptr; // the row the scan works on
+};
+// The ranges of the next row without them, at once; true while rows remain without.
 bool ComputeNextRanges(TClassTable& table);
+std::size_t ClassTableRowsWithRanges(const TClassTable& table);
 // The class table's columns and a row's cells as a view shows them: file, name, date, planet, the
 // five values, the mass's unit, both chi-squared sums, N, chi-squared / (N - 4), semi-major axis,
 // amplitude, each parameter's lower and upper bound (empty until computed or beyond the bar), code.

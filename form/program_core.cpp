@@ -432,7 +432,7 @@ void TProgramCore::OpenHandIns(std::span<const TSavedFile> files)
             AnalysisCore().SetHandInStatus(std::move(message));
         } else {
             Class = std::move(table);
-            ClassRangesPending = true;
+            ClassRanges = std::make_unique<TClassRangeWork>();
             ShowAnalysisOn(TAnalysisPage::ClassTable);
             ShowClassTable();
         }
@@ -472,11 +472,10 @@ TStepWish TProgramCore::Step(double nowMilliseconds)
     else if (ValleyPhase == TValleyPhase::Slicing)
         want(nowMilliseconds, false); // the next slice once the events waiting now have had their turn
 
-    // The class table's ranges, a row a Step, once the valleys of the fit on view are done.
-    if (ClassRangesPending && ValleyPhase == TValleyPhase::Idle) {
-        ClassRangesPending = ComputeNextRanges(*Class);
-        ShowClassTable();
-        if (ClassRangesPending)
+    // The class table's ranges in slices, once the valleys of the fit on view are done.
+    if (ClassRanges && ValleyPhase == TValleyPhase::Idle) {
+        ComputeClassRanges();
+        if (ClassRanges)
             want(nowMilliseconds, false);
     }
 
@@ -486,6 +485,20 @@ TStepWish TProgramCore::Step(double nowMilliseconds)
         want(nowMilliseconds + CursorFrameMilliseconds, true);
     }
     return wish;
+}
+
+// Class-table work until the slice's time is used; the table on view follows each finished row.
+void TProgramCore::ComputeClassRanges()
+{
+    const double start = SliceClock();
+    const std::size_t rowsBefore = ClassTableRowsWithRanges(*Class);
+    bool more = true;
+    while (more && SliceClock() - start < ValleySliceMilliseconds)
+        more = ClassRanges->Step(*Class);
+    if (!more)
+        ClassRanges.reset();
+    if (ClassTableRowsWithRanges(*Class) != rowsBefore)
+        ShowClassTable();
 }
 
 // Valley points until the slice's time is used, so that no event waits longer than a slice.

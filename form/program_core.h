@@ -49,6 +49,7 @@ struct THandInTime {
 };
 
 struct TClassTable;
+class TClassRangeWork;
 
 // What opening a link or a code came to: Ok, or a German message that names the link or the code
 // and says what is wrong with it.
@@ -189,6 +190,7 @@ private:
     void OpenOneHandIn(const TSavedFile& file);
     void ShowAnalysisOn(TAnalysisPage page);
     void ShowClassTable();
+    void ComputeClassRanges();
 
     TFormCore FormCore;
     mutable std::unique_ptr<TAnalysisCore> Analyser;
@@ -211,7 +213,7 @@ private:
 
     bool HandInWanted = false;
     std::unique_ptr<TClassTable> Class;
-    bool ClassRangesPending = false;
+    std::unique_ptr<TClassRangeWork> ClassRanges; // while rows remain without ranges
 };
 
 } // namespace rvfit

@@ -499,6 +499,29 @@ TEST(HandInPage, ManyFilesMakeTheClassTable)
     EXPECT_THAT(program->Analysis().HandInStatus(), testing::StartsWith("Keine der Dateien ist eine Abgabe aus rvfit:\n"));
 }
 
+// The ranges found a few units per Step are the ones found at once.
+TEST(HandInPage, TheClassTablesRangesInSlicesAreTheWholeScans)
+{
+    double clock = 0;
+    auto program = std::make_unique<TProgramCore>(",", [&clock] { return clock += 1; });
+    program->Run(&TFormCore::FormCreate);
+    TFitText off = Suggestion(pidXO3b);
+    off.Positions.Mass += 40;
+    const std::vector<TSavedFile> files = {SmallHandIn("a.png", Suggestion(pidHD80606b), "Anna"),
+                                           SmallHandIn("b.png", off, "Ben")};
+    program->OpenHandIns(files);
+    int steps = 0;
+    for (; steps < 100'000 && program->Step(clock).At != StepNever; ++steps) {
+    }
+    EXPECT_GT(steps, 10) << "the work came in slices";
+
+    TClassTable table = ReadClassTable(files, ",");
+    while (ComputeNextRanges(table)) {
+    }
+    EXPECT_EQ(program->Analysis().ClassRows(), ClassTableLines(table));
+    EXPECT_THAT(program->Analysis().ClassSummary(), HasSubstr("alle berechnet."));
+}
+
 // --- rvfit-curve --hand-ins -------------------------------------------------------------------------
 
 namespace {
