@@ -56,7 +56,25 @@ std::string AsciiLower(std::string_view text)
     return lower;
 }
 
-std::string Quote(std::string_view text) { return "„" + std::string(text) + "“"; }
+// Outside text in a message: control characters as "?", cut after QuotedCharacters characters,
+// so that no link can fill the status line or break it.
+constexpr std::size_t QuotedCharacters = 24;
+
+std::string Quote(std::string_view text)
+{
+    std::string shown;
+    std::size_t characters = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool startsACharacter = (byte & 0xC0) != 0x80;
+        if (startsACharacter && characters++ == QuotedCharacters) {
+            shown += "…";
+            break;
+        }
+        shown += byte < 0x20 || byte == 0x7f ? '?' : c;
+    }
+    return "„" + shown + "“";
+}
 
 // --- The code's symbols ---------------------------------------------------------------------------
 
