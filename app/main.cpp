@@ -1,11 +1,14 @@
-// rvfit: the radial-velocity curve fitting program. Reads no files or settings; its command line
-// may hold a fit as a code or a link ("rvfit 1E2-ACW-2KZ-HE7-PB7-KD6"), which it opens at once.
+// rvfit: the radial-velocity curve fitting program. Reads no settings; its command line may hold a
+// fit as a code or a link ("rvfit 1E2-ACW-2KZ-HE7-PB7-KD6"), which it opens at once, or pupils'
+// hand-ins ("rvfit anna.png ben.png"): one reopens its fit, several make the class table.
 
+#include "analysis_window.h"
 #include "look.h"
 #include "unit1.h"
 #include "window_frame.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -90,11 +93,31 @@ void OnStartMessage(QtMsgType type, const QMessageLogContext& context, const QSt
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
+// An argument is a hand-in where it names a file or ends in ".png" (a file that is missing then
+// goes to the core empty, which names it); the others are a fit's code or link.
+bool IsHandInArgument(const QString& argument)
+{
+    return QFileInfo(argument).isFile() || argument.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+}
+
+QStringList HandInArguments(const QStringList& arguments)
+{
+    QStringList handIns;
+    for (const QString& argument : arguments.mid(1))
+        if (IsHandInArgument(argument))
+            handIns.push_back(argument);
+    return handIns;
+}
+
 // The fit on the command line after Qt has taken its own options; a code may come in groups,
 // as separate arguments.
 std::string FitArgument(const QStringList& arguments)
 {
-    return arguments.mid(1).join(QLatin1Char(' ')).toStdString();
+    QStringList words;
+    for (const QString& argument : arguments.mid(1))
+        if (!IsHandInArgument(argument))
+            words.push_back(argument);
+    return words.join(QLatin1Char(' ')).toStdString();
 }
 
 // Opens the fit once the window is on view, so that "Auswertung" finds its place on the screen.
@@ -132,5 +155,7 @@ int main(int argc, char* argv[])
     window.showMaximized();
     if (const std::string fit = FitArgument(QApplication::arguments()); !fit.empty())
         QTimer::singleShot(0, &window, [&window, fit] { OpenFitFromCommandLine(window, fit); });
+    if (const QStringList handIns = HandInArguments(QApplication::arguments()); !handIns.isEmpty())
+        QTimer::singleShot(0, &window, [&window, handIns] { window.Form()->AnalysisWindow->OpenHandInFiles(handIns); });
     return QApplication::exec();
 }
