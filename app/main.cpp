@@ -13,10 +13,13 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -134,6 +137,44 @@ void OpenFitFromCommandLine(rvfit::TWindowFrame& window, const std::string& text
     box->open();
 }
 
+// Runs `open` once, after the window is first on the screen. A window manager maximises the window
+// only as it maps it, and "Auswertung" takes its place from the window's size then: inside a wide
+// window, else a window of its own, which opened before the map would stay unpainted beside it.
+class TOnFirstExpose : public QObject {
+public:
+    TOnFirstExpose(QWindow* window, std::function<void()> open) : QObject(window), Open(std::move(open))
+    {
+        window->installEventFilter(this);
+        // A platform that never exposes the window still opens the files.
+        QTimer::singleShot(3000, this, [this] { Run(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isVisible())
+            QTimer::singleShot(0, this, [this] { Run(); });
+        return false;
+    }
+
+private:
+    void Run()
+    {
+        if (Open)
+            std::exchange(Open, {})();
+    }
+
+    std::function<void()> Open;
+};
+
+void WhenOnScreen(QWidget& window, std::function<void()> open)
+{
+    if (window.windowHandle() == nullptr)
+        QTimer::singleShot(0, &window, std::move(open));
+    else
+        new TOnFirstExpose(window.windowHandle(), std::move(open));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -153,9 +194,14 @@ int main(int argc, char* argv[])
     // The window scrolls Form1 on screens smaller than the layout.
     rvfit::TWindowFrame window(new rvfit::TForm1);
     window.showMaximized();
-    if (const std::string fit = FitArgument(QApplication::arguments()); !fit.empty())
-        QTimer::singleShot(0, &window, [&window, fit] { OpenFitFromCommandLine(window, fit); });
-    if (const QStringList handIns = HandInArguments(QApplication::arguments()); !handIns.isEmpty())
-        QTimer::singleShot(0, &window, [&window, handIns] { window.Form()->AnalysisWindow->OpenHandInFiles(handIns); });
+    const std::string fit = FitArgument(QApplication::arguments());
+    const QStringList handIns = HandInArguments(QApplication::arguments());
+    if (!fit.empty() || !handIns.isEmpty())
+        WhenOnScreen(window, [&window, fit, handIns] {
+            if (!fit.empty())
+                OpenFitFromCommandLine(window, fit);
+            if (!handIns.isEmpty())
+                window.Form()->AnalysisWindow->OpenHandInFiles(handIns);
+        });
     return QApplication::exec();
 }
