@@ -12,10 +12,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -296,7 +299,7 @@ TEST_F(AnalysisWindowTest, EnterInTheNameFieldSavesTheHandInOnceTheValleysAreDon
 
 // "Abgaben öffnen": one file reopens its fit on "Abgabe" with the pupil's name; several, among them
 // a file that is no hand-in and one that cannot be read, make the class table, with a row that
-// wraps for each and the bad ones named; "Tabelle speichern" writes its CSV.
+// wraps for each and the bad ones named; "Tabelle speichern" writes its CSV; a drop opens files too.
 TEST_F(AnalysisWindowTest, AbgabenOeffnenShowsOneHandInOrTheClassTable)
 {
     TAnalysisWindow& analysis = OpenOnKepler();
@@ -350,6 +353,18 @@ TEST_F(AnalysisWindowTest, AbgabenOeffnenShowsOneHandInOrTheClassTable)
     for (const auto& file : std::filesystem::directory_iterator(folder.Path))
         tables += file.path().extension() == ".csv";
     EXPECT_EQ(tables, 1);
+
+    // A file dropped on the main window opens as a picked one.
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(folder / "ben.png")});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(Form.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "files are welcome";
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(Form.get(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(analysis.Part("PupilNameField")->isVisible()) << "one hand-in: its page";
 }
 
 TEST(AnalysisWindowKinds, TheWindowMakesEveryKindOfPart)
