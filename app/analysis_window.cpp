@@ -5,9 +5,15 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,7 +53,6 @@ QWidget* MakeTab(QWidget* parent, const QRect&)
 }
 
 QWidget* MakeField(QWidget* parent, const QRect&) { return new QLineEdit(parent); }
-QWidget* MakeList(QWidget* parent, const QRect&) { return new QListWidget(parent); }
 
 void ShowNoText(QWidget*, const QString&) {}
 void ShowLabelText(QWidget* part, const QString& text) { static_cast<QLabel*>(part)->setText(text); }
@@ -63,6 +68,19 @@ void ShowFieldText(QWidget* part, const QString& text)
     auto* field = static_cast<QLineEdit*>(part);
     if (field->text() != text)
         field->setText(text);
+}
+
+// Rows wrap at the list's width, so that a long row is read whole; the list scrolls up and down.
+QWidget* MakeList(QWidget* parent, const QRect&)
+{
+    auto* list = new QListWidget(parent);
+    list->setWordWrap(true);
+    list->setTextElideMode(Qt::ElideNone);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setResizeMode(QListView::Adjust);
+    list->setSpacing(2);
+    return list;
 }
 
 void ShowListText(QWidget* part, const QString& text)
@@ -124,6 +142,18 @@ std::string_view KeyName(int code)
     return {};
 }
 
+// The time of saving as the pupil's clock shows it.
+THandInTime LocalTime()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return {now.date().year(), now.date().month(), now.date().day(), now.time().hour(), now.time().minute()};
+}
+
+QString SaveFileDialog(QWidget* parent, const QString& title, const QString& proposed, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, proposed, filter);
+}
+
 int PointerColumn(QEvent* event) { return static_cast<int>(static_cast<QMouseEvent*>(event)->position().x()); }
 
 } // namespace
@@ -136,6 +166,13 @@ TAnalysisWindow::TAnalysisWindow(TProgramCore& program, TMainWindowLink mainWind
     setObjectName(Text(AnalysisTitle));
     setWindowTitle(Text(AnalysisTitle));
     setAccessibleName(Text(AnalysisTitle));
+    setAcceptDrops(true);
+    AskSavePath = [this](const QString& title, const QString& proposed, const QString& filter) {
+        return SaveFileDialog(this, title, proposed, filter);
+    };
+    AskOpenPaths = [this](const QString& title, const QString& filter) {
+        return QFileDialog::getOpenFileNames(this, title, QString(), filter);
+    };
     CreateControls();
 }
 
@@ -177,6 +214,12 @@ void TAnalysisWindow::Connect(const TAnalysisEntry& entry, QWidget* part)
             AskAndSave();
         if (done == TAnalysisAction::CopyFitText)
             CopyFitText();
+        if (done == TAnalysisAction::SaveHandIn)
+            SaveHandInWhenReady();
+        if (done == TAnalysisAction::OpenHandIns)
+            AskAndOpenHandIns();
+        if (done == TAnalysisAction::SaveClassTable)
+            SaveClassTable();
     });
 }
 
@@ -297,8 +340,7 @@ void TAnalysisWindow::closeEvent(QCloseEvent* event)
 void TAnalysisWindow::AskAndSave()
 {
     const QString suggested = Text(AnalysisCore().FileStem()) + QStringLiteral(".csv");
-    const QString path = QFileDialog::getSaveFileName(this, Text(AnalysisSaveTitle), suggested,
-                                                      Text(AnalysisTableFileType) + QStringLiteral(" (*.csv)"));
+    const QString path = AskSavePath(Text(AnalysisSaveTitle), suggested, Text(AnalysisTableFileType) + QStringLiteral(" (*.csv)"));
     if (!path.isEmpty())
         Save(path);
 }
@@ -314,6 +356,87 @@ bool TAnalysisWindow::Save(const QString& path)
         }
     }
     return true;
+}
+
+QString TAnalysisWindow::SaveWhereAsked(const TSavedFile& file, const QString& title, const QString& filter)
+{
+    const QString path = AskSavePath(title, Text(file.Name), filter);
+    if (path.isEmpty())
+        return {};
+    if (!WriteFileAtomically(QFile::encodeName(path).toStdString(), file.Bytes).empty()) {
+        QMessageBox::critical(this, windowTitle(), Text(CsvWriteFailedText(path.toStdString())));
+        return {};
+    }
+    return QFileInfo(path).fileName();
+}
+
+void TAnalysisWindow::SaveHandInWhenReady()
+{
+    if (SavingHandIn)
+        return;
+    const std::optional<TSavedFile> file = Program.HandInToSave(LocalTime());
+    if (!file)
+        return;
+    SavingHandIn = true;
+    const std::string saved =
+        SaveWhereAsked(*file, Text(HandInSaveTitle), Text(HandInFileType) + QStringLiteral(" (*.png)")).toStdString();
+    SavingHandIn = false;
+    Main.Run([&saved](TProgramCore& program) { program.HandInSaved(saved); });
+}
+
+void TAnalysisWindow::SaveClassTable()
+{
+    std::optional<TSavedFile> file = Program.ClassTableFile(LocalTime());
+    if (file)
+        SaveWhereAsked(*file, Text(ClassTableSaveTitle), Text(AnalysisTableFileType) + QStringLiteral(" (*.csv)"));
+}
+
+void TAnalysisWindow::AskAndOpenHandIns()
+{
+    const QStringList paths = AskOpenPaths(Text(HandInOpenTitle), Text(HandInFileType) + QStringLiteral(" (*.png *.PNG)"));
+    if (!paths.isEmpty())
+        OpenHandInFiles(paths);
+}
+
+void TAnalysisWindow::OpenHandInFiles(const QStringList& paths)
+{
+    std::vector<TSavedFile> files;
+    for (const QString& path : paths) {
+        TSavedFile& file = files.emplace_back();
+        file.Name = QFileInfo(path).fileName().toStdString();
+        QFile in(path);
+        if (in.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = in.readAll();
+            file.Bytes.assign(bytes.begin(), bytes.end());
+        }
+    }
+    Main.Run([&files](TProgramCore& program) { program.OpenHandIns(files); });
+}
+
+QStringList TAnalysisWindow::DroppedFiles(const QMimeData* data)
+{
+    QStringList paths;
+    if (data == nullptr)
+        return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile());
+    return paths;
+}
+
+void TAnalysisWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TAnalysisWindow::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = DroppedFiles(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    OpenHandInFiles(paths);
 }
 
 } // namespace rvfit

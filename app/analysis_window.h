@@ -8,12 +8,15 @@
 #include "controls.h"
 #include "program_core.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+class QMimeData;
 
 namespace rvfit {
 
@@ -49,9 +52,25 @@ public:
     // name without ".csv" are the stem); false after a German message.
     bool Save(const QString& path);
 
+    // The file dialogs: a path to save to ("" for cancel) from a title, a proposed name and a
+    // filter, and the paths picked to open. The platform's dialogs; tests answer in their place.
+    std::function<QString(const QString& title, const QString& proposed, const QString& filter)> AskSavePath;
+    std::function<QStringList(const QString& title, const QString& filter)> AskOpenPaths;
+
+    // "Abgabe": saves the hand-in once the core hands it out. The main window asks after every
+    // Step, since the valleys it waits for finish there.
+    void SaveHandInWhenReady();
+    // Opens the files at `paths` as hand-ins, each under its name without folders; one that cannot
+    // be read goes as empty, so that the core names it with what is wrong.
+    void OpenHandInFiles(const QStringList& paths);
+    // The local files among dropped data, for the main window's drops too.
+    static QStringList DroppedFiles(const QMimeData* data);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
@@ -59,6 +78,11 @@ private:
     QWidget* MakePart(const TAnalysisEntry& entry);
     void Connect(const TAnalysisEntry& entry, QWidget* part);
     void AskAndSave();
+    void AskAndOpenHandIns();
+    void SaveClassTable();
+    // Writes `file` where the pupil chooses; the chosen file's name, or "" for cancel or failure
+    // (after a German message).
+    QString SaveWhereAsked(const TSavedFile& file, const QString& title, const QString& filter);
     void CopyFitText();
     const TAnalysisEntry* EntryOf(const QObject* control) const;
 
@@ -67,6 +91,7 @@ private:
     std::uint64_t ShownRevision = 0;
     int ShownPage = -1;
     std::vector<std::pair<const TAnalysisEntry*, QWidget*>> Parts; // in the layout's order
+    bool SavingHandIn = false; // its dialog is open: a Step meanwhile asks no second time
 };
 
 } // namespace rvfit

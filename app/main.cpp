@@ -1,19 +1,25 @@
-// rvfit: the radial-velocity curve fitting program. Reads no files or settings; its command line
-// may hold a fit as a code or a link ("rvfit 1E2-ACW-2KZ-HE7-PB7-KD6"), which it opens at once.
+// rvfit: the radial-velocity curve fitting program. Reads no settings; its command line may hold a
+// fit as a code or a link ("rvfit 1E2-ACW-2KZ-HE7-PB7-KD6"), which it opens at once, or pupils'
+// hand-ins ("rvfit anna.png ben.png"): one reopens its fit, several make the class table.
 
+#include "analysis_window.h"
 #include "look.h"
 #include "unit1.h"
 #include "window_frame.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -90,11 +96,31 @@ void OnStartMessage(QtMsgType type, const QMessageLogContext& context, const QSt
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
+// An argument is a hand-in where it names a file or ends in ".png" (a file that is missing then
+// goes to the core empty, which names it); the others are a fit's code or link.
+bool IsHandInArgument(const QString& argument)
+{
+    return QFileInfo(argument).isFile() || argument.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+}
+
+QStringList HandInArguments(const QStringList& arguments)
+{
+    QStringList handIns;
+    for (const QString& argument : arguments.mid(1))
+        if (IsHandInArgument(argument))
+            handIns.push_back(argument);
+    return handIns;
+}
+
 // The fit on the command line after Qt has taken its own options; a code may come in groups,
 // as separate arguments.
 std::string FitArgument(const QStringList& arguments)
 {
-    return arguments.mid(1).join(QLatin1Char(' ')).toStdString();
+    QStringList words;
+    for (const QString& argument : arguments.mid(1))
+        if (!IsHandInArgument(argument))
+            words.push_back(argument);
+    return words.join(QLatin1Char(' ')).toStdString();
 }
 
 // Opens the fit once the window is on view, so that "Auswertung" finds its place on the screen.
@@ -109,6 +135,44 @@ void OpenFitFromCommandLine(rvfit::TWindowFrame& window, const std::string& text
                                 QString::fromStdString(result.Message), QMessageBox::Ok, window.Form());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+}
+
+// Runs `open` once, after the window is first on the screen. A window manager maximises the window
+// only as it maps it, and "Auswertung" takes its place from the window's size then: inside a wide
+// window, else a window of its own, which opened before the map would stay unpainted beside it.
+class TOnFirstExpose : public QObject {
+public:
+    TOnFirstExpose(QWindow* window, std::function<void()> open) : QObject(window), Open(std::move(open))
+    {
+        window->installEventFilter(this);
+        // A platform that never exposes the window still opens the files.
+        QTimer::singleShot(3000, this, [this] { Run(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isVisible())
+            QTimer::singleShot(0, this, [this] { Run(); });
+        return false;
+    }
+
+private:
+    void Run()
+    {
+        if (Open)
+            std::exchange(Open, {})();
+    }
+
+    std::function<void()> Open;
+};
+
+void WhenOnScreen(QWidget& window, std::function<void()> open)
+{
+    if (window.windowHandle() == nullptr)
+        QTimer::singleShot(0, &window, std::move(open));
+    else
+        new TOnFirstExpose(window.windowHandle(), std::move(open));
 }
 
 } // namespace
@@ -130,7 +194,14 @@ int main(int argc, char* argv[])
     // The window scrolls Form1 on screens smaller than the layout.
     rvfit::TWindowFrame window(new rvfit::TForm1);
     window.showMaximized();
-    if (const std::string fit = FitArgument(QApplication::arguments()); !fit.empty())
-        QTimer::singleShot(0, &window, [&window, fit] { OpenFitFromCommandLine(window, fit); });
+    const std::string fit = FitArgument(QApplication::arguments());
+    const QStringList handIns = HandInArguments(QApplication::arguments());
+    if (!fit.empty() || !handIns.isEmpty())
+        WhenOnScreen(window, [&window, fit, handIns] {
+            if (!fit.empty())
+                OpenFitFromCommandLine(window, fit);
+            if (!handIns.isEmpty())
+                window.Form()->AnalysisWindow->OpenHandInFiles(handIns);
+        });
     return QApplication::exec();
 }

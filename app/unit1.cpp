@@ -4,6 +4,8 @@
 #include "raster_image.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,6 +55,7 @@ TForm1::TForm1() : Program(std::make_unique<TProgramCore>(SystemDecimalSeparator
     CreateControls();
     CreateAnalysisWindow();
     ConnectHandlers();
+    setAcceptDrops(true);
     Run(&TFormCore::FormCreate);
 }
 
@@ -72,6 +75,22 @@ void TForm1::CreateAnalysisWindow()
     AnalysisWindow = new TAnalysisWindow(*Program, std::move(main));
     // Closing the main window ends the program, the analysis window with it.
     AnalysisWindow->setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+// Hand-ins dropped anywhere on the program open as "Abgaben öffnen" opens them.
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!TAnalysisWindow::DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = TAnalysisWindow::DroppedFiles(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    AnalysisWindow->OpenHandInFiles(paths);
 }
 
 void TForm1::Run(void (TFormCore::*handler)())
@@ -131,6 +150,8 @@ void TForm1::StepAndShowState()
         StepTimer.start(static_cast<int>(std::max(0.0, std::ceil(wish.At - static_cast<double>(Clock.elapsed())))));
     if (state.Ended)
         close();
+    else
+        AnalysisWindow->SaveHandInWhenReady();
 }
 
 // "Auswertung" opens where the program core's placement puts it for this screen: beside the

@@ -161,6 +161,10 @@ public:
     TLabel* Label15 = nullptr;
     QPushButton* Button12 = nullptr;
 
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     // Building the window (unit1_layout.cpp); no handler runs while it is built.
     void CreateControls();

@@ -17,6 +17,11 @@ inline constexpr const char* AnalysisTitle = "Auswertung";
 // The desktop's dialog for "Speichern": its title and the name of the table's file type.
 inline constexpr const char* AnalysisSaveTitle = "Auswertung speichern";
 inline constexpr const char* AnalysisTableFileType = "Tabelle für Tabellenkalkulation";
+// And its dialogs for "Abgabe": saving the pupil's result, opening hand-ins, saving the class table.
+inline constexpr const char* HandInSaveTitle = "Ergebnis speichern";
+inline constexpr const char* HandInFileType = "Abgabe (PNG-Bild)";
+inline constexpr const char* HandInOpenTitle = "Abgaben öffnen";
+inline constexpr const char* ClassTableSaveTitle = "Klassentabelle speichern";
 
 class TAnalysisCore;
 class TRaster;

@@ -1,18 +1,24 @@
 // The analysis window "Auswertung" on the offscreen platform: opened and closed from the main
 // window, following a change, a click on a valley, the animation started and stopped, the files
-// saved and read back, and a file that cannot be written.
+// saved and read back, and a file that cannot be written; "Abgabe" saved from the name field and
+// hand-ins opened, one and several.
 
+#include "fit_code.h"
 #include "support/window_test.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +26,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 using namespace rvfit;
 using namespace rvfit::testsupport;
@@ -228,6 +235,136 @@ TEST_F(AnalysisWindowTest, CodeOeffnenOpensATypedCodeAndRefusesABadOne)
     EXPECT_EQ(analysis.Part<QLabel>("FitStatus")->text().toStdString(),
               reference.OpenFitText(code.left(7).toStdString()).Message);
     EXPECT_EQ(field->text(), code.left(7)) << "the pupil's text stays to be corrected";
+}
+
+std::string FileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A fresh folder for a test's files, removed when the test ends.
+struct TTempFolder {
+    explicit TTempFolder(const char* name) : Path(std::filesystem::temp_directory_path() / name)
+    {
+        std::filesystem::remove_all(Path);
+        std::filesystem::create_directories(Path);
+    }
+    ~TTempFolder() { std::filesystem::remove_all(Path); }
+    QString operator/(const std::string& name) const { return QString::fromStdString((Path / name).string()); }
+    std::filesystem::path Path;
+};
+
+// Enter in the name field asks for the hand-in; the dialog comes once the valleys are computed in
+// the window's own Steps, proposes the core's name, and the file written is a PNG that carries the
+// fit's code. A cancelled dialog saves nothing and says so.
+TEST_F(AnalysisWindowTest, EnterInTheNameFieldSavesTheHandInOnceTheValleysAreDone)
+{
+    TAnalysisWindow& analysis = OpenOnKepler();
+    const TTempFolder folder("rvfit_hand_in_window");
+    std::vector<QString> proposed;
+    QString answer;
+    analysis.AskSavePath = [&](const QString& title, const QString& name, const QString& filter) {
+        EXPECT_EQ(title.toStdString(), HandInSaveTitle);
+        EXPECT_TRUE(filter.contains(QStringLiteral("*.png"))) << filter.toStdString();
+        proposed.push_back(name);
+        return answer.isNull() ? folder / name.toStdString() : answer;
+    };
+    Click(analysis.Part<QPushButton>("Tab4"));
+    auto* field = analysis.Part<QLineEdit>("PupilNameField");
+    ASSERT_TRUE(field->isVisible());
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Anna Beispiel"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(proposed.empty()) << "no dialog before the valleys are computed";
+    ASSERT_TRUE(QTest::qWaitFor([&proposed] { return !proposed.empty(); }, 60000)) << "the Steps never saved";
+    ASSERT_EQ(proposed.size(), 1u);
+    EXPECT_TRUE(proposed[0].contains(QStringLiteral("Anna-Beispiel"))) << "the core's name: " << proposed[0].toStdString();
+    EXPECT_TRUE(proposed[0].endsWith(QStringLiteral(".png"))) << proposed[0].toStdString();
+
+    const std::string bytes = FileText(folder.Path / proposed[0].toStdString());
+    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    const std::string code = rvfit::FitCode(Form->ProgramCore().Fit());
+    EXPECT_NE(bytes.find(std::string("tEXtrvfit-code") + '\0' + code), std::string::npos) << "the code's chunk";
+    const QString status = analysis.Part<QLabel>("HandInStatus")->text();
+    EXPECT_TRUE(status.contains(proposed[0])) << status.toStdString();
+
+    answer = QStringLiteral("");
+    Click(analysis.Part<QPushButton>("SaveHandInButton"));
+    EXPECT_EQ(proposed.size(), 2u) << "the valleys stand: the dialog at once";
+    EXPECT_EQ(analysis.Part<QLabel>("HandInStatus")->text().toStdString(), "Nicht gespeichert.");
+    QTest::qWait(50);
+    EXPECT_EQ(proposed.size(), 2u) << "once per request";
+}
+
+// "Abgaben öffnen": one file reopens its fit on "Abgabe" with the pupil's name; several, among them
+// a file that is no hand-in and one that cannot be read, make the class table, with a row that
+// wraps for each and the bad ones named; "Tabelle speichern" writes its CSV; a drop opens files too.
+TEST_F(AnalysisWindowTest, AbgabenOeffnenShowsOneHandInOrTheClassTable)
+{
+    TAnalysisWindow& analysis = OpenOnKepler();
+    const TTempFolder folder("rvfit_hand_ins_window");
+    analysis.AskSavePath = [&folder](const QString&, const QString& name, const QString&) {
+        return folder / name.toStdString();
+    };
+    Click(analysis.Part<QPushButton>("Tab4"));
+    QTest::keyClicks(analysis.Part<QLineEdit>("PupilNameField"), QStringLiteral("Anna"));
+    Click(analysis.Part<QPushButton>("SaveHandInButton"));
+    analysis.FinishValleys();
+    const TFitText anna = Form->ProgramCore().Fit();
+    std::vector<std::filesystem::path> saved;
+    for (const auto& file : std::filesystem::directory_iterator(folder.Path))
+        saved.push_back(file.path());
+    ASSERT_EQ(saved.size(), 1u);
+    std::filesystem::copy_file(saved[0], folder.Path / "ben.png");
+    std::ofstream(folder.Path / "notiz.png") << "keine Abgabe";
+
+    Form->ScrollBar4->setValue(2500);
+    analysis.Part<QLineEdit>("PupilNameField")->clear();
+    QStringList picked{QString::fromStdString(saved[0].string())};
+    analysis.AskOpenPaths = [&picked](const QString& title, const QString&) {
+        EXPECT_EQ(title.toStdString(), HandInOpenTitle);
+        return picked;
+    };
+    Click(analysis.Part<QPushButton>("OpenHandInsButton"));
+    EXPECT_EQ(Form->ProgramCore().Fit(), anna) << "the hand-in's fit";
+    EXPECT_EQ(Form->ScrollBar4->value(), anna.Positions.Mass);
+    EXPECT_TRUE(analysis.Part("HandInStatus")->isVisible());
+    EXPECT_EQ(analysis.Part<QLineEdit>("PupilNameField")->text().toStdString(), "Anna");
+
+    picked = {QString::fromStdString(saved[0].string()), folder / "ben.png", folder / "notiz.png", folder / "fehlt.png"};
+    Click(analysis.Part<QPushButton>("OpenHandInsButton"));
+    auto* list = analysis.Part<QListWidget>("ClassList");
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_FALSE(analysis.Part("PupilNameField")->isVisible());
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_TRUE(list->wordWrap());
+    EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << "rows wrap rather than run off";
+    QString rows;
+    for (int i = 0; i < list->count(); ++i)
+        rows += list->item(i)->text() + QLatin1Char('\n');
+    EXPECT_TRUE(rows.contains(QStringLiteral("notiz.png"))) << rows.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("fehlt.png"))) << rows.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("ist leer"))) << "an unreadable file goes as empty: " << rows.toStdString();
+    EXPECT_TRUE(analysis.Part<QLabel>("ClassSummary")->text().startsWith(QStringLiteral("Klassentabelle: 2 Abgaben")));
+
+    Click(analysis.Part<QPushButton>("SaveClassTableButton"));
+    int tables = 0;
+    for (const auto& file : std::filesystem::directory_iterator(folder.Path))
+        tables += file.path().extension() == ".csv";
+    EXPECT_EQ(tables, 1);
+
+    // A file dropped on the main window opens as a picked one.
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(folder / "ben.png")});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(Form.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "files are welcome";
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(Form.get(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(analysis.Part("PupilNameField")->isVisible()) << "one hand-in: its page";
 }
 
 TEST(AnalysisWindowKinds, TheWindowMakesEveryKindOfPart)

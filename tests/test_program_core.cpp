@@ -551,7 +551,8 @@ std::vector<std::string> QuotedIn(const char* folder, std::string_view prefix, c
 // the main window's too, so they are looked for in the analysis view's own files.
 TEST(ProgramTables, NoViewNamesAnAnalysisPartKeyOrText)
 {
-    std::set<std::string> words = {AnalysisSaveTitle, AnalysisTableFileType, "Abspielen", "Anhalten"};
+    std::set<std::string> words = {AnalysisSaveTitle, AnalysisTableFileType, HandInSaveTitle, HandInFileType,
+                                   HandInOpenTitle, ClassTableSaveTitle, "Abspielen", "Anhalten"};
     std::set<std::string> keys;
     for (const TAnalysisEntry& part : AnalysisLayout().Entries) {
         words.insert(part.Name);
