@@ -1,6 +1,7 @@
 #include "analysis_window.h"
 
 #include "csv_export.h"
+#include "hand_in.h"
 #include "look.h"
 
 #include <QClipboard>
@@ -406,7 +407,7 @@ void TAnalysisWindow::OpenHandInFiles(const QStringList& paths)
         file.Name = QFileInfo(path).fileName().toStdString();
         QFile in(path);
         if (in.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = in.readAll();
+            const QByteArray bytes = in.read(static_cast<qint64>(HandInFileLimit) + 1);
             file.Bytes.assign(bytes.begin(), bytes.end());
         }
     }

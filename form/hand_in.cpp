@@ -450,6 +450,8 @@ const TPngText* FindText(const std::vector<TPngText>& texts, std::string_view ke
 
 std::variant<THandIn, std::string> ReadHandIn(std::string_view fileName, std::span<const std::uint8_t> bytes)
 {
+    if (bytes.size() > HandInFileLimit)
+        return FileMessage(fileName, "ist zu groß für eine Abgabe aus rvfit.");
     const TPngTexts png = ReadPngTexts(bytes);
     if (png.Problem != TPngProblem::None)
         return FileMessage(fileName, ProblemText(png.Problem));
@@ -671,8 +673,9 @@ std::string ClassTableLine(const TClassRow& row, std::string_view separator)
     if (row.HasRanges && values.Fit.Planet != pidNone) {
         line += " – Ergebnisse:";
         for (const std::string& result : row.Results)
-            line += " " + result + ";";
-        line.back() = '.';
+            line += " " + result + (result.ends_with('.') ? "" : ";");
+        if (line.back() == ';')
+            line.back() = '.';
     }
     return line;
 }

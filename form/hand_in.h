@@ -32,6 +32,9 @@ inline constexpr const char* HandInNameKeyword = "Author";
 inline constexpr const char* HandInDateKeyword = "Creation Time";
 // File names stay within what school file servers and learning platforms accept.
 inline constexpr std::size_t HandInFileNameLimit = 80;
+// A hand-in is a few hundred kB; a view reads at most one byte more than this of a file, so that a
+// film picked by mistake is named as too large rather than filling the memory.
+inline constexpr std::size_t HandInFileLimit = 16 * 1024 * 1024;
 // A name is cut to this many bytes of UTF-8 (whole characters).
 inline constexpr std::size_t HandInNameLimit = 80;
 // What the tab says while saving waits for the valleys.

@@ -172,6 +172,14 @@ std::vector<std::uint8_t> EditedCode()
     return AddPngTexts(ForeignPng(), texts);
 }
 
+// A hand-in with a film's worth of bytes after it, as a view reads a file picked by mistake.
+std::vector<std::uint8_t> TooLarge()
+{
+    std::vector<std::uint8_t> bytes = Kepler5HandIn();
+    bytes.resize(HandInFileLimit + 1);
+    return bytes;
+}
+
 class BadHandIn : public testing::TestWithParam<TBadFile> {};
 
 } // namespace
@@ -203,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
         TBadFile{"CutInTheSignature", CutInTheSignature, "Die Datei „Abgabe Jonas.png“ ist unvollständig"},
         TBadFile{"FlippedByte", FlippedByte, "Die Datei „Abgabe Jonas.png“ ist beschädigt: Sie ist kein gültiges PNG-Bild mehr."},
         TBadFile{"EditedCode", EditedCode,
-                 "Die Datei „Abgabe Jonas.png“ wurde verändert: Der Code darin stimmt nicht mehr. "}),
+                 "Die Datei „Abgabe Jonas.png“ wurde verändert: Der Code darin stimmt nicht mehr. "},
+        TBadFile{"TooLarge", TooLarge, "Die Datei „Abgabe Jonas.png“ ist zu groß für eine Abgabe aus rvfit."}),
     [](const testing::TestParamInfo<TBadFile>& param) { return std::string(param.param.Name); });
 
 // --- File names -----------------------------------------------------------------------------------
