@@ -274,15 +274,28 @@ export class AnalysisView {
   showPage(page) {
     if (page === this.shownPage) return false;
     this.shownPage = page;
+    const focused = this.section.contains(document.activeElement) ? document.activeElement : null;
     for (const part of this.layout.parts) {
       const element = this.parts.get(part.name);
       if (part.kind === 'Tab') element.setAttribute('aria-selected', String(part.page === page));
       else element.hidden = part.page !== page;
     }
+    if (focused?.hidden) this.focusPage(page);
     // The whole view is painted anew: at some fractional scales chromium left a row of the hidden
     // page's text standing on the new one.
     this.section.classList.toggle('repaint');
     return true;
+  }
+
+  // A page change hid the part with the focus (the class table opened from its button, or
+  // closed): the focus goes to the new page's first part that takes it, never to the body.
+  focusPage(page) {
+    const onPage = this.layout.parts.filter((part) => part.page === page && part.kind !== 'Tab')
+      .map((part) => this.parts.get(part.name));
+    const tab = this.tabs.find((part) => part.page === page) ?? this.tabs[0];
+    const target = onPage.find((element) => !element.hidden && element.tabIndex >= 0 && !element.disabled)
+      ?? this.parts.get(tab.name);
+    target.focus();
   }
 
   show(state) {

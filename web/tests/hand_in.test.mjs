@@ -162,6 +162,8 @@ test('the teacher opens one hand-in, then several with a bad file, and saves the
   await chooseFiles(page, [...handIns.files, bad]);
   await poll(page, () => !document.getElementById('ClassList').hidden);
   assert.match(await page.textContent('#ClassSummary'), /^Klassentabelle: 2 Abgaben, .*; 1 Datei übersprungen/);
+  const focused = () => page.evaluate(() => document.activeElement.id);
+  assert.equal(await focused(), 'ClassList', 'the focus follows into the table, never to the body');
   const rows = await classRows(page);
   assert.equal(rows.length, 3, rows.join('\n'));
   assert.ok(rows.some((row) => row.startsWith(`${pupil} – CoRoT-10 b`)), rows[0]);
@@ -185,6 +187,7 @@ test('the teacher opens one hand-in, then several with a bad file, and saves the
 
   await page.click('#CloseClassTableButton');
   assert.ok(await page.locator('#PupilNameField').isVisible(), 'back on "Abgabe"');
+  assert.equal(await focused(), 'PupilNameField');
   await assertNameKeptNowhere(page, [pupil, second]);
   assert.deepEqual(errors, []);
 });
