@@ -49,12 +49,18 @@ const KINDS = {
   },
 };
 
+// The text each list shows: its rows are made again only when it changes, so that a list being
+// read or scrolled stays as it is while the rest of the view follows the core.
+const listTexts = new WeakMap();
+
 // Where a part shows its text: a field's value, a list's rows (one a line), else its content.
 function showText(element, kind, text) {
   if (kind === 'Field') {
     if (element.value !== text) element.value = text; // the pupil's caret stays where it is
   }
   else if (kind === 'List') {
+    if (listTexts.get(element) === text) return;
+    listTexts.set(element, text);
     element.replaceChildren(...text.split('\n').filter((line) => line !== '').map((line) => {
       const row = document.createElement('li');
       row.textContent = line;

@@ -263,6 +263,16 @@ for (const screen of screens) {
     assert.deepEqual([list.scrolls, list.wide], [true, false], 'the rows wrap, the list scrolls');
     assert.ok(list.bottom <= list.buttons, 'the list ends above its buttons');
     if (shots) await page.screenshot({ path: path.join(shots, `web-class-table-${name}.png`) });
+    // Scrolled to its end, the last row stands whole inside the list.
+    const end = await page.$eval('#ClassList', (element) => {
+      element.scrollTop = element.scrollHeight;
+      const box = element.getBoundingClientRect();
+      const last = element.lastElementChild.getBoundingClientRect();
+      return last.top >= box.top && last.bottom <= box.bottom + 1;
+    });
+    assert.ok(end, 'the last row scrolls into sight');
+    await settle(page);
+    if (shots) await page.screenshot({ path: path.join(shots, `web-class-table-${name}-end.png`) });
     assert.deepEqual(errors, []);
   });
 }
