@@ -289,12 +289,16 @@ public:
     bool AnalysisKey(const std::string& part, const std::string& key) { return Program.AnalysisKey(part, key); }
     void AnalysisPointer(const std::string& part, int x, bool dragged) { Program.AnalysisPointer(part, x, dragged); }
     // What the click asks of the page: "SaveFiles" (AnalysisFiles), "CopyFitText" (CopyFitText),
-    // else "".
+    // "SaveHandIn" (handInToSave), "OpenHandIns" (pick files for openHandIns), "SaveClassTable"
+    // (classTableFile), else "".
     std::string AnalysisClick(const std::string& part)
     {
         switch (Program.AnalysisClick(part)) {
         case TAnalysisAction::SaveFiles: return "SaveFiles";
         case TAnalysisAction::CopyFitText: return "CopyFitText";
+        case TAnalysisAction::SaveHandIn: return "SaveHandIn";
+        case TAnalysisAction::OpenHandIns: return "OpenHandIns";
+        case TAnalysisAction::SaveClassTable: return "SaveClassTable";
         default: return "";
         }
     }
@@ -327,6 +331,27 @@ public:
         }
         return files;
     }
+
+    // --- "Abgabe": `time` is the page's local time { year, month (1..12), day, hour, minute }.
+    // The hand-in to download now as { name, bytes }, or null (none asked for, or the valleys
+    // still running); the page asks after every click, key and step.
+    val HandInToSave(val time) { return FileOrNull(Program.HandInToSave(LocalTime(time))); }
+    // The name it was downloaded under ("": not saved).
+    void HandInSaved(const std::string& savedName) { Program.HandInSaved(savedName); }
+    // Files picked or dropped: [{ name, bytes }], the name as shown, never a path.
+    void OpenHandIns(val files)
+    {
+        std::vector<TSavedFile> opened;
+        const int count = files["length"].as<int>();
+        for (int at = 0; at < count; ++at) {
+            const val file = files[at];
+            opened.push_back({file["name"].as<std::string>(),
+                              emscripten::convertJSArrayToNumberVector<std::uint8_t>(file["bytes"])});
+        }
+        Program.OpenHandIns(opened);
+    }
+    // The class table's CSV as { name, bytes }, or null while there is none.
+    val ClassTableFile(val time) const { return FileOrNull(Program.ClassTableFile(LocalTime(time))); }
 
     // Where the view goes in a window of `width` x `height` CSS pixels.
     val AnalysisPlacement(int width, int height) const
@@ -375,6 +400,22 @@ private:
             for (int x = 0; x < Width; ++x, at += 4)
                 raster.SetPixel(x, y, Rgb(Incoming[at], Incoming[at + 1], Incoming[at + 2]));
         return raster;
+    }
+
+    static THandInTime LocalTime(const val& time)
+    {
+        return {time["year"].as<int>(), time["month"].as<int>(), time["day"].as<int>(), time["hour"].as<int>(),
+                time["minute"].as<int>()};
+    }
+
+    static val FileOrNull(const std::optional<TSavedFile>& file)
+    {
+        if (!file)
+            return val::null();
+        val entry = val::object();
+        entry.set("name", file->Name);
+        entry.set("bytes", CopiedBytes(file->Bytes));
+        return entry;
     }
 
     static val RgbaView(const TRaster& raster, std::vector<std::uint8_t>& bytes)
@@ -429,6 +470,10 @@ EMSCRIPTEN_BINDINGS(rvfit_core)
         .function("publishFitFragments", &TWebCore::PublishFitFragments)
         .function("fitFragmentToPublish", &TWebCore::FitFragmentToPublish)
         .function("analysisFiles", &TWebCore::AnalysisFiles)
+        .function("handInToSave", &TWebCore::HandInToSave)
+        .function("handInSaved", &TWebCore::HandInSaved)
+        .function("openHandIns", &TWebCore::OpenHandIns)
+        .function("classTableFile", &TWebCore::ClassTableFile)
         .function("analysisTexts", &TWebCore::AnalysisTexts)
         .function("analysisPlacement", &TWebCore::AnalysisPlacement)
         .function("analysisRgba", &TWebCore::AnalysisRgba);

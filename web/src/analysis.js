@@ -27,15 +27,31 @@ const KINDS = {
       element.setAttribute('aria-controls', 'Auswertung');
     },
   },
+  // No autofill, spelling marks or corrections: a pupil's name typed here stays in the core alone.
   Field: {
     tag: 'input',
     dress(element, part) {
       element.type = 'text';
       element.setAttribute('aria-label', part.accessibleName);
+      element.autocomplete = 'off';
+      element.spellcheck = false;
+      element.setAttribute('autocapitalize', 'off');
+      element.setAttribute('autocorrect', 'off');
     },
   },
-  List: { tag: 'ul', dress(element, part) { element.setAttribute('aria-label', part.accessibleName); } },
+  // Focusable, so that its rows scroll by keyboard too.
+  List: {
+    tag: 'ul',
+    dress(element, part) {
+      element.setAttribute('aria-label', part.accessibleName);
+      element.tabIndex = 0;
+    },
+  },
 };
+
+// The text each list shows: its rows are made again only when it changes, so that a list being
+// read or scrolled stays as it is while the rest of the view follows the core.
+const listTexts = new WeakMap();
 
 // Where a part shows its text: a field's value, a list's rows (one a line), else its content.
 function showText(element, kind, text) {
@@ -43,6 +59,8 @@ function showText(element, kind, text) {
     if (element.value !== text) element.value = text; // the pupil's caret stays where it is
   }
   else if (kind === 'List') {
+    if (listTexts.get(element) === text) return;
+    listTexts.set(element, text);
     element.replaceChildren(...text.split('\n').filter((line) => line !== '').map((line) => {
       const row = document.createElement('li');
       row.textContent = line;
@@ -75,6 +93,28 @@ function makePart(part) {
   return element;
 }
 
+// The page's local time as the core takes it for a file's name and date.
+function localTime(date = new Date()) {
+  return {
+    year: date.getFullYear(), month: date.getMonth() + 1, day: date.getDate(),
+    hour: date.getHours(), minute: date.getMinutes(),
+  };
+}
+
+// A picked or dropped file as the core takes it: its name as shown and its bytes (none where the
+// browser could not read it, which the core reports as a bad file).
+async function fileBytes(file) {
+  let buffer = new ArrayBuffer(0);
+  try {
+    buffer = await file.arrayBuffer();
+  } catch {
+    // an unreadable file stays empty
+  }
+  return { name: file.name, bytes: new Uint8Array(buffer) };
+}
+
+const hasFiles = (event) => event.dataTransfer !== null && Array.from(event.dataTransfer.types).includes('Files');
+
 export class AnalysisView {
   // `page` gives run(handler): the handler, then the page shows the state.
   constructor(core, page) {
@@ -90,6 +130,36 @@ export class AnalysisView {
     this.texts = null;
     this.open = false;
     this.build();
+    this.acceptFiles();
+  }
+
+  // "Abgaben öffnen" picks PNG files; files dropped anywhere on the page open the same way (and
+  // the browser never leaves the page to show them).
+  acceptFiles() {
+    this.chooser = document.createElement('input');
+    Object.assign(this.chooser, { type: 'file', multiple: true, accept: '.png,image/png', hidden: true });
+    this.chooser.addEventListener('change', () => {
+      const files = [...this.chooser.files];
+      this.chooser.value = ''; // the same file picked again opens again
+      this.openFiles(files);
+    });
+    document.body.append(this.chooser);
+    window.addEventListener('dragover', (event) => {
+      if (!hasFiles(event)) return;
+      event.preventDefault();
+      event.dataTransfer.dropEffect = 'copy';
+    });
+    window.addEventListener('drop', (event) => {
+      if (!hasFiles(event)) return;
+      event.preventDefault();
+      this.openFiles([...event.dataTransfer.files]);
+    });
+  }
+
+  async openFiles(files) {
+    if (files.length === 0) return;
+    const read = await Promise.all(files.map(fileBytes));
+    this.page.run(() => this.core.openHandIns(read));
   }
 
   build() {
@@ -147,6 +217,8 @@ export class AnalysisView {
         run(() => { asked = this.core.analysisClick(part.name); });
         if (asked === 'SaveFiles') this.save();
         else if (asked === 'CopyFitText') this.copyFitText(part);
+        else if (asked === 'OpenHandIns') this.chooser.click();
+        else if (asked === 'SaveClassTable') this.saveClassTable();
       });
     }
   }
@@ -179,6 +251,20 @@ export class AnalysisView {
     for (const file of this.core.analysisFiles()) download(new Blob([file.bytes]), file.name);
   }
 
+  // "Ergebnis speichern" (or Enter in the name field) asks the core for the hand-in; it comes once
+  // the valleys are done, so the page asks after every step (main.js) and downloads it then.
+  saveHandIn() {
+    const file = this.core.handInToSave(localTime());
+    if (file === null) return;
+    download(new Blob([file.bytes], { type: 'image/png' }), file.name);
+    this.core.handInSaved(file.name);
+  }
+
+  saveClassTable() {
+    const file = this.core.classTableFile(localTime());
+    if (file !== null) download(new Blob([file.bytes], { type: 'text/csv' }), file.name);
+  }
+
   // --- Showing the analysis -------------------------------------------------------------------
 
   // Opening leaves the focus where it was; the button shows that the view is open.
@@ -194,15 +280,28 @@ export class AnalysisView {
   showPage(page) {
     if (page === this.shownPage) return false;
     this.shownPage = page;
+    const focused = this.section.contains(document.activeElement) ? document.activeElement : null;
     for (const part of this.layout.parts) {
       const element = this.parts.get(part.name);
       if (part.kind === 'Tab') element.setAttribute('aria-selected', String(part.page === page));
       else element.hidden = part.page !== page;
     }
+    if (focused?.hidden) this.focusPage(page);
     // The whole view is painted anew: at some fractional scales chromium left a row of the hidden
     // page's text standing on the new one.
     this.section.classList.toggle('repaint');
     return true;
+  }
+
+  // A page change hid the part with the focus (the class table opened from its button, or
+  // closed): the focus goes to the new page's first part that takes it, never to the body.
+  focusPage(page) {
+    const onPage = this.layout.parts.filter((part) => part.page === page && part.kind !== 'Tab')
+      .map((part) => this.parts.get(part.name));
+    const tab = this.tabs.find((part) => part.page === page) ?? this.tabs[0];
+    const target = onPage.find((element) => !element.hidden && element.tabIndex >= 0 && !element.disabled)
+      ?? this.parts.get(tab.name);
+    target.focus();
   }
 
   show(state) {

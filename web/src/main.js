@@ -220,6 +220,7 @@ class Page {
   // shown at once, and the one timer waits for its next wish.
   stepAndRender() {
     const wish = this.core.step(performance.now());
+    this.analysis.saveHandIn();
     this.publishFragment();
     this.focus.before();
     const state = this.core.state();
