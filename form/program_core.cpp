@@ -425,9 +425,13 @@ void TProgramCore::OpenHandIns(std::span<const TSavedFile> files)
     } else {
         auto table = std::make_unique<TClassTable>(ReadClassTable(files, FormCore.Model().DecimalSeparator()));
         if (table->Rows.empty()) {
+            // The status has room for a few reasons; the rest are counted.
+            constexpr std::size_t shownReasons = 2;
             std::string message = "Keine der Dateien ist eine Abgabe aus rvfit:";
-            for (const TSkippedHandIn& skipped : table->Skipped)
-                message += "\n" + skipped.Message;
+            for (std::size_t i = 0; i < std::min(shownReasons, table->Skipped.size()); ++i)
+                message += "\n" + table->Skipped[i].Message;
+            if (table->Skipped.size() > shownReasons)
+                message += "\nund " + std::to_string(table->Skipped.size() - shownReasons) + " weitere.";
             ShowAnalysisOn(TAnalysisPage::HandIn);
             AnalysisCore().SetHandInStatus(std::move(message));
         } else {

@@ -502,10 +502,12 @@ TEST(HandInPage, ManyFilesMakeTheClassTable)
     EXPECT_EQ(program->AnalysisClick("CloseClassTableButton"), TAnalysisAction::CloseClassTable);
     EXPECT_EQ(program->AnalysisPage(), TAnalysisPage::HandIn);
 
-    const std::vector<TSavedFile> noneGood = {{"x.png", {}}, {"y.txt", {'a'}}};
+    const std::vector<TSavedFile> noneGood = {{"x.png", {}}, {"y.txt", {'a'}}, {"z.png", {}}, {"w.png", {}}};
     program->OpenHandIns(noneGood);
     EXPECT_EQ(program->AnalysisPage(), TAnalysisPage::HandIn);
-    EXPECT_THAT(program->Analysis().HandInStatus(), testing::StartsWith("Keine der Dateien ist eine Abgabe aus rvfit:\n"));
+    EXPECT_EQ(program->Analysis().HandInStatus(),
+              "Keine der Dateien ist eine Abgabe aus rvfit:\nDie Datei „x.png“ ist leer.\n"
+              "Die Datei „y.txt“ ist kein PNG-Bild und damit keine Abgabe aus rvfit.\nund 2 weitere.");
 }
 
 // The ranges found a few units per Step are the ones found at once.

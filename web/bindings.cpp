@@ -4,6 +4,7 @@
 // into wasm memory is valid only until the next call (memory may grow), so the page copies it.
 
 #include "analysis_layout.h"
+#include "hand_in.h"
 #include "handlers.h"
 #include "json_writer.h"
 #include "layout.h"
@@ -159,7 +160,8 @@ std::string LayoutJson()
         .Member("diagramWidth", DiagramWidth)
         .Member("diagramHeight", DiagramHeight)
         .Member("screenWidth", ScreenCaptureWidth)
-        .Member("screenHeight", ScreenCaptureHeight);
+        .Member("screenHeight", ScreenCaptureHeight)
+        .Member("handInFileLimit", static_cast<std::int64_t>(HandInFileLimit));
     WriteAnalysisLayout(json);
     json.EndObject();
     return json.Text();

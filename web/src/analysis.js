@@ -102,11 +102,12 @@ function localTime(date = new Date()) {
 }
 
 // A picked or dropped file as the core takes it: its name as shown and its bytes (none where the
-// browser could not read it, which the core reports as a bad file).
-async function fileBytes(file) {
+// browser could not read it, which the core reports as a bad file), at most a byte more than any
+// hand-in, so that a film picked by mistake is named as too large without filling the memory.
+async function fileBytes(file, limit) {
   let buffer = new ArrayBuffer(0);
   try {
-    buffer = await file.arrayBuffer();
+    buffer = await file.slice(0, limit + 1).arrayBuffer();
   } catch {
     // an unreadable file stays empty
   }
@@ -158,7 +159,7 @@ export class AnalysisView {
 
   async openFiles(files) {
     if (files.length === 0) return;
-    const read = await Promise.all(files.map(fileBytes));
+    const read = await Promise.all(files.map((file) => fileBytes(file, this.core.layout.handInFileLimit)));
     this.page.run(() => this.core.openHandIns(read));
   }
 
