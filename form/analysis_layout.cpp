@@ -187,7 +187,7 @@ void AddHandInPage(TAnalysisLayout& layout)
     using enum TAnalysisPage;
     auto& parts = layout.Entries;
     const int width = layout.Width - 2 * Margin;
-    constexpr int introHeight = 150;
+    constexpr int introHeight = 120;
     TAnalysisEntry intro = Text("HandInText", HandIn, Margin, PageTop, width, introHeight, HandInIntroOf, "handInText");
     intro.FontSize = Font10pt;
     parts.push_back(std::move(intro));
@@ -195,6 +195,7 @@ void AddHandInPage(TAnalysisLayout& layout)
     const int rowTop = PageTop + introHeight + 2 * Gap;
     constexpr int fieldWidth = 260;
     TAnalysisEntry name = Part("PupilNameField", TAnalysisPartKind::Field, HandIn, Margin, rowTop, fieldWidth, ButtonHeight);
+    name.FontSize = Font10pt;
     name.AccessibleName = "Name";
     name.Description = "Name für die Abgabe; er steht nur in der gespeicherten Datei. Die Eingabetaste speichert.";
     name.Keys = {{TViewKey::Enter, TAnalysisAction::SaveHandIn}};
@@ -222,7 +223,7 @@ void AddClassTablePage(TAnalysisLayout& layout)
 {
     using enum TAnalysisPage;
     auto& parts = layout.Entries;
-    constexpr int summaryHeight = 64;
+    constexpr int summaryHeight = 40;
     TAnalysisEntry summary = Text("ClassSummary", ClassTable, Margin, PageTop, layout.Width - 2 * Margin,
                                   summaryHeight, ClassSummaryOf, "classSummary");
     summary.Status = true;
