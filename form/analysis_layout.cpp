@@ -79,6 +79,27 @@ TAnalysisEntry Tab(int number, TAnalysisPage page, int left, int width)
     return part;
 }
 
+// Where a field's text comes from and goes to, and the key the page's texts carry it by.
+struct TFieldText {
+    TAnalysisTextOf Read;
+    TAnalysisTypeInto Write;
+    const char* Key;
+};
+
+// A line to type into; Enter does `enter`.
+TAnalysisEntry Field(std::string name, TAnalysisPage page, int left, int top, int width, std::string accessibleName,
+                     std::string description, TAnalysisAction enter, TFieldText text)
+{
+    TAnalysisEntry part = Part(std::move(name), TAnalysisPartKind::Field, page, left, top, width, ButtonHeight);
+    part.AccessibleName = std::move(accessibleName);
+    part.Description = std::move(description);
+    part.Keys = {{TViewKey::Enter, enter}};
+    part.Text = text.Read;
+    part.TypeInto = text.Write;
+    part.TextKey = text.Key;
+    return part;
+}
+
 // What the parts show, each read from the analysis core.
 const TRaster& ResidualsOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.ResidualPicture(); }
 const TRaster& SharesOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.SharePicture(); }
@@ -132,14 +153,9 @@ std::string FitStatusOf(const TAnalysisCore& core, const TAnalysisEntry&) { retu
 void AddFitTextRow(std::vector<TAnalysisEntry>& parts, TAnalysisPage page, int top, int width)
 {
     constexpr int fieldWidth = 190;
-    TAnalysisEntry field = Part("FitField", TAnalysisPartKind::Field, page, Margin, top, fieldWidth, ButtonHeight);
-    field.AccessibleName = "Code oder Link";
-    field.Description = "Code oder Link einer Aufgabe; die Eingabetaste öffnet sie";
-    field.Keys = {{TViewKey::Enter, TAnalysisAction::OpenFitText}};
-    field.Text = FitFieldOf;
-    field.TypeInto = TypeFitField;
-    field.TextKey = "fitField";
-    parts.push_back(std::move(field));
+    parts.push_back(Field("FitField", page, Margin, top, fieldWidth, "Code oder Link",
+                          "Code oder Link einer Aufgabe; die Eingabetaste öffnet sie", TAnalysisAction::OpenFitText,
+                          {FitFieldOf, TypeFitField, "fitField"}));
     const int openLeft = Margin + fieldWidth + Gap;
     parts.push_back(Button("OpenFitButton", page, openLeft, top, "Code öffnen",
                            "öffnet die Aufgabe aus dem Code oder Link im Feld", TAnalysisAction::OpenFitText));
@@ -194,14 +210,10 @@ void AddHandInPage(TAnalysisLayout& layout)
 
     const int rowTop = PageTop + introHeight + 2 * Gap;
     constexpr int fieldWidth = 260;
-    TAnalysisEntry name = Part("PupilNameField", TAnalysisPartKind::Field, HandIn, Margin, rowTop, fieldWidth, ButtonHeight);
+    TAnalysisEntry name = Field("PupilNameField", HandIn, Margin, rowTop, fieldWidth, "Name",
+                                "Name für die Abgabe; er steht nur in der gespeicherten Datei. Die Eingabetaste speichert.",
+                                TAnalysisAction::SaveHandIn, {PupilNameOf, TypePupilName, "pupilName"});
     name.FontSize = Font10pt;
-    name.AccessibleName = "Name";
-    name.Description = "Name für die Abgabe; er steht nur in der gespeicherten Datei. Die Eingabetaste speichert.";
-    name.Keys = {{TViewKey::Enter, TAnalysisAction::SaveHandIn}};
-    name.Text = PupilNameOf;
-    name.TypeInto = TypePupilName;
-    name.TextKey = "pupilName";
     parts.push_back(std::move(name));
     parts.push_back(WideButton("SaveHandInButton", HandIn, Margin + fieldWidth + Gap, rowTop, "Ergebnis speichern",
                                "speichert diese Anpassung mit Namen als PNG-Datei zum Abgeben und Drucken",

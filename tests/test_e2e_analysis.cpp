@@ -9,6 +9,7 @@
 #include "layout.h"
 #include "program_core.h"
 #include "state_fields.h"
+#include "support/control_area.h"
 #include "support/xvfb_session.h"
 
 #include <QImage>
@@ -28,21 +29,6 @@ const std::filesystem::path OutputDir = RVFIT_E2E_OUTPUT;
 
 // Button15 "Auswertung" in the parameter box.
 constexpr QPoint AuswertungButton{8 + 632 + 45, 512 + 155 + 10};
-
-// A control's place in the program's area: its own offset plus its parents'.
-QRect AreaOf(const char* name)
-{
-    const TLayoutEntry* entry = FindControl(name);
-    QRect area(entry->Left, entry->Top, entry->Width, entry->Height);
-    for (const char* parent = entry->Parent; *parent != '\0';) {
-        const TLayoutEntry* up = FindControl(parent);
-        if (up == nullptr || up->Kind == TControlKind::Form)
-            break;
-        area.translate(up->Left, up->Top);
-        parent = up->Parent;
-    }
-    return area;
-}
 
 // The residuals as the program core draws them after the same clicks.
 QImage ExpectedResiduals()

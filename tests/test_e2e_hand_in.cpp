@@ -6,6 +6,7 @@
 #include "hand_in.h"
 #include "layout.h"
 #include "program_core.h"
+#include "support/control_area.h"
 #include "support/xvfb_session.h"
 
 #include <QImage>
@@ -24,21 +25,6 @@ using namespace rvfit;
 using namespace rvfit::testsupport;
 
 const std::filesystem::path OutputDir = RVFIT_E2E_OUTPUT;
-
-// A control's place in the program's area: its own offset plus its parents'.
-QRect AreaOf(const char* name)
-{
-    const TLayoutEntry* entry = FindControl(name);
-    QRect area(entry->Left, entry->Top, entry->Width, entry->Height);
-    for (const char* parent = entry->Parent; *parent != '\0';) {
-        const TLayoutEntry* up = FindControl(parent);
-        if (up == nullptr || up->Kind == TControlKind::Form)
-            break;
-        area.translate(up->Left, up->Top);
-        parent = up->Parent;
-    }
-    return area;
-}
 
 // A pupil's hand-in of `planet`'s suggested fit, as the program core writes it.
 void WriteHandIn(const std::filesystem::path& path, TPlanetId planet, const char* name)
