@@ -84,11 +84,20 @@ QWidget* MakeList(QWidget* parent, const QRect&)
     return list;
 }
 
+// Rows change in place, so that the list stays where the teacher scrolled it while later rows
+// gain their ranges.
 void ShowListText(QWidget* part, const QString& text)
 {
     auto* list = static_cast<QListWidget*>(part);
-    list->clear();
-    list->addItems(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    const QStringList rows = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (int row = 0; row < rows.size(); ++row) {
+        if (row == list->count())
+            list->addItem(rows[row]);
+        else if (list->item(row)->text() != rows[row])
+            list->item(row)->setText(rows[row]);
+    }
+    while (list->count() > rows.size())
+        delete list->takeItem(list->count() - 1);
 }
 
 // One row per kind of part: how the view makes it and shows its text. A kind missing here fails

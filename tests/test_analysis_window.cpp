@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QDropEvent>
@@ -347,6 +348,12 @@ TEST_F(AnalysisWindowTest, AbgabenOeffnenShowsOneHandInOrTheClassTable)
     EXPECT_TRUE(rows.contains(QStringLiteral("fehlt.png"))) << rows.toStdString();
     EXPECT_TRUE(rows.contains(QStringLiteral("ist leer"))) << "an unreadable file goes as empty: " << rows.toStdString();
     EXPECT_TRUE(analysis.Part<QLabel>("ClassSummary")->text().startsWith(QStringLiteral("Klassentabelle: 2 Abgaben")));
+    // The ranges come with the window's steps, into the rows as they stand (so the list keeps
+    // where it was scrolled).
+    const QSignalSpy reset(list->model(), &QAbstractItemModel::modelReset);
+    const QSignalSpy removed(list->model(), &QAbstractItemModel::rowsRemoved);
+    EXPECT_TRUE(QTest::qWaitFor([list] { return list->item(1)->text().contains(QStringLiteral("Ergebnisse")); }, 60'000));
+    EXPECT_EQ(reset.count() + removed.count(), 0);
 
     Click(analysis.Part<QPushButton>("SaveClassTableButton"));
     int tables = 0;
