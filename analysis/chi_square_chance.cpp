@@ -54,6 +54,13 @@ double ReducedChi2(double chiSquare, std::int32_t count)
     return count > FittedParameterCount ? chiSquare / (count - FittedParameterCount) : 0;
 }
 
+std::optional<double> ReducedChiSquare(double chiSquare, std::int32_t count)
+{
+    if (count <= FittedParameterCount)
+        return std::nullopt;
+    return ReducedChi2(chiSquare, count);
+}
+
 double ChiSquareChance(double chiSquare, int degrees)
 {
     if (degrees <= 0 || !(chiSquare > 0))

@@ -3,6 +3,7 @@
 // it), so four parameters are fitted and N - 4 degrees of freedom remain.
 
 #include <cstdint>
+#include <optional>
 
 namespace rvfit {
 
@@ -10,6 +11,8 @@ inline constexpr int FittedParameterCount = 4;
 
 // chi-squared / (N - 4); 0 where N <= 4 (nothing left to judge the fit by).
 double ReducedChi2(double chiSquare, std::int32_t count);
+// The same for a reading: nothing where N <= 4.
+std::optional<double> ReducedChiSquare(double chiSquare, std::int32_t count);
 
 // The chance that chi-squared with `degrees` degrees of freedom reaches `chiSquare` or more when the
 // error bars are right (the chi-squared distribution's upper tail); 1 for degrees <= 0.

@@ -53,8 +53,8 @@ void AddRanges(std::string& text, TPlanetId planet, const TValleyScan& scan, std
     AddLine(text, {"χ² der exakten Kepler-Bahn (nicht auf Pixelzeilen gerundet)",
                    FormatFixed(scan.ChiSquareHere(), 15, 4, separator)});
     AddLine(text, {"Kleinstes χ² (Umlaufzeit fest)", FormatFixed(scan.BestChiSquare(), 15, 4, separator)});
-    AddLine(text, {"χ²/(N − 4)",
-                   n > FittedParameterCount ? FormatFixed(ReducedChi2(scan.BestChiSquare(), n), 15, 4, separator) : ""});
+    const auto reduced = ReducedChiSquare(scan.BestChiSquare(), n);
+    AddLine(text, {"χ²/(N − 4)", reduced ? FormatFixed(*reduced, 15, 4, separator) : ""});
     AddRepeats(text, scan.Repeats());
     const TPlanetEntry& entry = PlanetCatalogue(planet);
     AddLine(text, {"Sternmasse (Sonnenmassen)", FormatFixed(entry.StarMass / CardSolarMassKg, 8, 3, separator)});

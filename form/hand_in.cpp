@@ -195,13 +195,6 @@ std::string ValueLine(TParameter parameter, const std::string& value, TPlanetId 
 
 } // namespace
 
-std::optional<double> ReducedChiSquare(double chiSquare, std::int32_t measurements)
-{
-    if (measurements <= FittedParameterCount)
-        return std::nullopt;
-    return ReducedChi2(chiSquare, measurements);
-}
-
 THandInValues ReadHandInValues(const TProgramCore& program)
 {
     THandInValues values;

@@ -68,8 +68,6 @@ struct THandInValues {
     TMassReading Mass;
 };
 THandInValues ReadHandInValues(const TProgramCore& program);
-// chi-squared / (N - 4), as the analysis counts it (the period is held); nothing for N <= 4.
-std::optional<double> ReducedChiSquare(double chiSquare, std::int32_t measurements);
 
 // The printed page of the fit on view; its valleys only once computed (TProgramCore::HandInReady).
 TRaster DrawHandIn(const TProgramCore& program, std::string_view pupilName, const THandInTime& time);

@@ -221,10 +221,11 @@ constexpr std::array<std::string_view, ParameterCount> ValleyNames = {"Period", 
 void PrintValleys(const TValleyScan& scan, TPlanetId planet, std::ostream& out)
 {
     const std::int32_t n = scan.MeasurementCount();
+    const auto reduced = ReducedChiSquare(scan.BestChiSquare(), n);
     out << "Chi2Exact=" << Number(scan.ChiSquareHere()) << '\n'
         << "Chi2Best=" << Number(scan.BestChiSquare()) << '\n'
         << "Measurements=" << n << '\n'
-        << "ReducedChi2=" << (n > FittedParameterCount ? Number(ReducedChi2(scan.BestChiSquare(), n)) : "-") << '\n';
+        << "ReducedChi2=" << (reduced ? Number(*reduced) : "-") << '\n';
     for (TParameter parameter : AllParameters) {
         const TValley& valley = scan.Valley(parameter);
         out << "Valley." << ValleyNames[static_cast<std::size_t>(parameter)] << '=';
