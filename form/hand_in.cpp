@@ -4,6 +4,7 @@
 #include "catalogue.h"
 #include "chi_square_chance.h"
 #include "csv_export.h"
+#include "diagram.h"
 #include "number_format.h"
 #include "parameters.h"
 #include "png_text.h"
@@ -236,7 +237,9 @@ constexpr int BodyFont = 22;
 constexpr int SmallFont = 18;
 constexpr int CodeFont = 44;
 constexpr int DiagramTop = 250;
-constexpr int ResultsLeft = 840;
+// The results stand right of the diagram, which the page shows at its own size.
+constexpr int ResultsLeft = Margin + DiagramWidth + 30;
+static_assert(ResultsLeft + 300 <= HandInWidth - Margin, "room for the results beside the diagram");
 constexpr TColor clHeadingBlue = Rgb(0, 60, 130);
 constexpr TColor clNoteGrey = Rgb(90, 90, 90);
 
