@@ -5,7 +5,7 @@ namespace rvfit {
 
 // Where `chiSquare` (a function of one position) crosses `level` going from `origin` (below the
 // level) in `direction` (+1 or -1), no further than `limit`: first steps of `step` doubling, then
-// bisection to `tolerance`. Resumable: ask Next(), compute, Feed() the value, until Done().
+// bisection to the precision asked for. Resumable: ask Next(), compute, Feed() the value, until Done().
 class TCrossingSearch {
 public:
     TCrossingSearch() = default;

@@ -228,7 +228,7 @@ std::string Number(double value, int decimals, std::string_view separator)
 
 // The fewest decimals that write an uncertainty as it was published, at most the value's own
 // (a converted value keeps the published places).
-int UncertaintyDecimals(double uncertainty, int valueDecimals)
+int PublishedDecimals(double uncertainty, int valueDecimals)
 {
     for (int decimals = 0; decimals < valueDecimals; ++decimals) {
         const double scaled = uncertainty * std::pow(10.0, decimals);
@@ -291,8 +291,8 @@ std::string PublishedNumber(const TPublishedValue& value, std::string_view separ
     case TValueKind::Measured: break;
     }
     // Both sides with the same places: "+0,00070 −0,00067".
-    const int decimals = std::max(UncertaintyDecimals(value.Plus, value.Decimals),
-                                  UncertaintyDecimals(value.Minus, value.Decimals));
+    const int decimals = std::max(PublishedDecimals(value.Plus, value.Decimals),
+                                  PublishedDecimals(value.Minus, value.Decimals));
     if (value.Plus > 0 && value.Plus == value.Minus)
         return number + " ± " + Number(value.Plus, decimals, separator);
     std::string text = number;
