@@ -23,12 +23,13 @@
 
 namespace rvfit {
 
-// When Step wants to run again, on the clock the view passed in: `At` in milliseconds, StepNever
-// for not before the next event; `AtFrame` when the wish is the playing cursor's next frame, which
-// a view with a display's frame signal takes from that signal instead.
 // How long the fit must stay unchanged before the page's address follows it: Safari refuses
 // more than 100 replacements of the address in 30 seconds.
 inline constexpr double FitSettleMilliseconds = 1000;
+
+// When Step wants to run again, on the clock the view passed in: `At` in milliseconds, StepNever
+// for not before the next event; `AtFrame` when the wish is the playing cursor's next frame, which
+// a view with a display's frame signal takes from that signal instead.
 inline constexpr double StepNever = std::numeric_limits<double>::infinity();
 struct TStepWish {
     double At = StepNever;

@@ -65,11 +65,10 @@ class Page {
   }
 
   // An address with a fit's fragment shows that fit, past the introduction; a bad one says what
-  // is wrong and the program starts as usual.
+  // is wrong and the program starts as usual. The constructor's first render shows it.
   openAddressFragment() {
     if (window.location.hash.length <= 1) return;
-    let opened = null;
-    this.run(() => { opened = this.core.openFitText(window.location.hash); });
+    const opened = this.core.openFitText(window.location.hash);
     if (!opened.ok) this.say(opened.message);
   }
 
