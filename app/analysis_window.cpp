@@ -164,6 +164,18 @@ QString SaveFileDialog(QWidget* parent, const QString& title, const QString& pro
     return QFileDialog::getSaveFileName(parent, title, proposed, filter);
 }
 
+// The local files among dropped data.
+QStringList DroppedFiles(const QMimeData* data)
+{
+    QStringList paths;
+    if (data == nullptr)
+        return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile());
+    return paths;
+}
+
 int PointerColumn(QEvent* event) { return static_cast<int>(static_cast<QMouseEvent*>(event)->position().x()); }
 
 } // namespace
@@ -423,24 +435,13 @@ void TAnalysisWindow::OpenHandInFiles(const QStringList& paths)
     Main.Run([&files](TProgramCore& program) { program.OpenHandIns(files); });
 }
 
-QStringList TAnalysisWindow::DroppedFiles(const QMimeData* data)
-{
-    QStringList paths;
-    if (data == nullptr)
-        return paths;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
-            paths.push_back(url.toLocalFile());
-    return paths;
-}
-
-void TAnalysisWindow::dragEnterEvent(QDragEnterEvent* event)
+void TAnalysisWindow::WelcomeFiles(QDragEnterEvent* event)
 {
     if (!DroppedFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
-void TAnalysisWindow::dropEvent(QDropEvent* event)
+void TAnalysisWindow::OpenDroppedFiles(QDropEvent* event)
 {
     const QStringList paths = DroppedFiles(event->mimeData());
     if (paths.isEmpty())
@@ -448,5 +449,8 @@ void TAnalysisWindow::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     OpenHandInFiles(paths);
 }
+
+void TAnalysisWindow::dragEnterEvent(QDragEnterEvent* event) { WelcomeFiles(event); }
+void TAnalysisWindow::dropEvent(QDropEvent* event) { OpenDroppedFiles(event); }
 
 } // namespace rvfit

@@ -16,8 +16,6 @@
 #include <utility>
 #include <vector>
 
-class QMimeData;
-
 namespace rvfit {
 
 class TAnalysisWindow : public QWidget {
@@ -63,8 +61,10 @@ public:
     // Opens the files at `paths` as hand-ins, each under its name without folders; one that cannot
     // be read goes as empty, so that the core names it with what is wrong.
     void OpenHandInFiles(const QStringList& paths);
-    // The local files among dropped data, for the main window's drops too.
-    static QStringList DroppedFiles(const QMimeData* data);
+    // Files dragged onto the program, here or onto the main window: a drag that carries local
+    // files is welcome, and their drop opens them as hand-ins.
+    static void WelcomeFiles(QDragEnterEvent* event);
+    void OpenDroppedFiles(QDropEvent* event);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -4,8 +4,6 @@
 #include "raster_image.h"
 
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -78,20 +76,8 @@ void TForm1::CreateAnalysisWindow()
 }
 
 // Hand-ins dropped anywhere on the program open as "Abgaben öffnen" opens them.
-void TForm1::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (!TAnalysisWindow::DroppedFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void TForm1::dropEvent(QDropEvent* event)
-{
-    const QStringList paths = TAnalysisWindow::DroppedFiles(event->mimeData());
-    if (paths.isEmpty())
-        return;
-    event->acceptProposedAction();
-    AnalysisWindow->OpenHandInFiles(paths);
-}
+void TForm1::dragEnterEvent(QDragEnterEvent* event) { TAnalysisWindow::WelcomeFiles(event); }
+void TForm1::dropEvent(QDropEvent* event) { AnalysisWindow->OpenDroppedFiles(event); }
 
 void TForm1::Run(void (TFormCore::*handler)())
 {

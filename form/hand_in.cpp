@@ -470,8 +470,10 @@ std::variant<THandIn, std::string> OpenHandIn(TProgramCore& program, std::string
                                               std::span<const std::uint8_t> bytes)
 {
     auto read = ReadHandIn(fileName, bytes);
-    if (const auto* handIn = std::get_if<THandIn>(&read))
+    if (auto* handIn = std::get_if<THandIn>(&read)) {
+        handIn->Fit.AnalysisOpen = true;
         program.OpenFit(handIn->Fit);
+    }
     return read;
 }
 
@@ -526,26 +528,24 @@ bool TClassRangeWork::Step(TClassTable& table)
     if (row == table.Rows.end())
         return false;
     const TPlanetId planet = row->Values.Fit.Planet;
-    if (planet != pidNone && (Row != &*row || !Scan)) {
-        Row = &*row;
-        Catalogue = std::make_unique<TCatalogue>();
-        TOrbitState state;
-        Catalogue->SelectPlanet(planet, state);
-        Scan = std::make_unique<TValleyScan>();
-        Scan->Start(row->Values.Fit.Positions, planet, Catalogue->ValidMeasurements());
-    }
-    if (planet != pidNone && Scan->Step(1))
-        return true;
     if (planet != pidNone) {
+        if (!Scan) {
+            Catalogue = std::make_unique<TCatalogue>();
+            TOrbitState state;
+            Catalogue->SelectPlanet(planet, state);
+            Scan = std::make_unique<TValleyScan>();
+            Scan->Start(row->Values.Fit.Positions, planet, Catalogue->ValidMeasurements());
+        }
+        if (Scan->Step(1))
+            return true;
         for (const TParameter parameter : AllParameters) {
             const auto at = static_cast<std::size_t>(parameter);
             row->Ranges[at] = Scan->Valley(parameter).Refitted;
             row->Results[at] = ValleyResult(*Scan, parameter, table.DecimalSeparator);
         }
+        Scan.reset();
     }
     row->HasRanges = true;
-    Row = nullptr;
-    Scan.reset();
     return FirstWithoutRanges(table) != table.Rows.end();
 }
 
@@ -637,6 +637,11 @@ std::vector<std::string> ClassTableRow(const TClassRow& row, std::string_view se
     return cells;
 }
 
+std::string ShownPupilName(const THandIn& handIn)
+{
+    return handIn.PupilName.empty() ? std::string("(ohne Namen)") : handIn.PupilName;
+}
+
 std::string ClassTableSummary(const TClassTable& table)
 {
     const std::size_t rows = table.Rows.size();
@@ -657,8 +662,7 @@ namespace {
 std::string ClassTableLine(const TClassRow& row, std::string_view separator)
 {
     const THandInValues& values = row.Values;
-    std::string line = (row.HandIn.PupilName.empty() ? std::string("(ohne Namen)") : row.HandIn.PupilName) + " – " +
-                       std::string(PlanetFullName(values.Fit.Planet));
+    std::string line = ShownPupilName(row.HandIn) + " – " + std::string(PlanetFullName(values.Fit.Planet));
     if (values.Fit.Planet != pidNone) {
         line += " – χ² = " + values.WindowChiSquare + ", N = " + std::to_string(values.MeasurementCount);
         if (const auto reduced = ReducedChiSquare(values.ExactChiSquare, values.MeasurementCount))

@@ -83,8 +83,9 @@ struct THandIn {
 // The hand-in in a file's bytes, or a German message that names the file and says what is wrong.
 std::variant<THandIn, std::string> ReadHandIn(std::string_view fileName, std::span<const std::uint8_t> bytes);
 
-// One hand-in opened on `program`: the fit replayed as it was handed in (OpenFit), and the name
-// and date for the view to show; for a bad file nothing changes and the message says why.
+// One hand-in opened on `program`: the fit replayed as it was handed in (OpenFit), with
+// "Auswertung" open as it always is when a hand-in is saved, and the name and date for the view to
+// show; for a bad file nothing changes and the message says why.
 std::variant<THandIn, std::string> OpenHandIn(TProgramCore& program, std::string_view fileName,
                                               std::span<const std::uint8_t> bytes);
 
@@ -110,6 +111,7 @@ struct TClassTable {
 TClassTable ReadClassTable(std::span<const THandInFile> files, std::string_view decimalSeparator);
 // The ranges of the rows, worked out a unit of a valley scan at a time, so that a view stays
 // responsive while a class's ranges are found (TProgramCore::Step runs it in slices).
+// One work serves one table.
 class TClassRangeWork {
 public:
     TClassRangeWork();
@@ -119,8 +121,7 @@ public:
 
 private:
     std::unique_ptr<TCatalogue> Catalogue; // the row's measurements, which the scan reads
-    std::unique_ptr<TValleyScan> Scan;
-    const TClassRow* Row = nullptr; // the row the scan works on
+    std::unique_ptr<TValleyScan> Scan;     // the first row's without ranges, once started
 };
 // The ranges of the next row without them, at once; true while rows remain without.
 bool ComputeNextRanges(TClassTable& table);
@@ -130,6 +131,8 @@ std::size_t ClassTableRowsWithRanges(const TClassTable& table);
 // amplitude, each parameter's lower and upper bound (empty until computed or beyond the bar), code.
 std::vector<std::string> ClassTableHeader();
 std::vector<std::string> ClassTableRow(const TClassRow& row, std::string_view decimalSeparator);
+// The pupil's name as a page shows it: "(ohne Namen)" for none.
+std::string ShownPupilName(const THandIn& handIn);
 // The columns whose text comes from outside: the file's name and the pupil's.
 inline constexpr std::size_t ClassTableFileColumn = 0;
 inline constexpr std::size_t ClassTableNameColumn = 1;

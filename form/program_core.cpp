@@ -308,12 +308,19 @@ void TProgramCore::FitCopyRefused()
 
 void TProgramCore::OpenFitField()
 {
-    const std::string text = Analysis().FitField();
+    TOpenResult opened;
+    KeepingFocus([this, &opened] { opened = OpenFitText(Analysis().FitField()); });
+    AnalysisCore().SetFitStatus(opened.Ok ? "Aufgabe geöffnet." : opened.Message);
+}
+
+// What was opened from "Auswertung" (a field's code, files) moves no focus of the main window:
+// the pupil stays where the text or the files came in.
+void TProgramCore::KeepingFocus(const std::function<void()>& open)
+{
     const std::uint64_t focusRequests = State().FocusRequests;
     const std::string focusTarget = State().FocusTarget;
-    const TOpenResult opened = OpenFitText(text);
+    open();
     FormCore.WithdrawFocusRequests(focusRequests, focusTarget);
-    AnalysisCore().SetFitStatus(opened.Ok ? "Aufgabe geöffnet." : opened.Message);
 }
 
 // Publishes the fragment once it has stood unchanged for the settling time; nothing while the
@@ -396,52 +403,48 @@ void TProgramCore::ShowAnalysisOn(TAnalysisPage page)
 
 void TProgramCore::OpenOneHandIn(const TSavedFile& file)
 {
-    auto read = ReadHandIn(file.Name, file.Bytes);
+    const auto read = OpenHandIn(*this, file.Name, file.Bytes);
+    ShowAnalysisOn(TAnalysisPage::HandIn);
     if (const auto* message = std::get_if<std::string>(&read)) {
-        ShowAnalysisOn(TAnalysisPage::HandIn);
         AnalysisCore().SetHandInStatus(*message);
         return;
     }
-    THandIn& handIn = std::get<THandIn>(read);
-    handIn.Fit.AnalysisOpen = true;
-    OpenFit(handIn.Fit);
-    ShowAnalysisPage(TAnalysisPage::HandIn);
+    const THandIn& handIn = std::get<THandIn>(read);
     AnalysisCore().SetPupilName(handIn.PupilName);
     const auto time = ParseIsoDateTime(handIn.DateTime);
-    AnalysisCore().SetHandInStatus(
-        "Geöffnet: die Abgabe von „" + (handIn.PupilName.empty() ? std::string("(ohne Namen)") : handIn.PupilName) +
-        "“" + (time ? " vom " + GermanDateTime(*time) : std::string()) + ", mit der Anpassung, wie sie abgegeben wurde.");
+    AnalysisCore().SetHandInStatus("Geöffnet: die Abgabe von „" + ShownPupilName(handIn) + "“" +
+                                   (time ? " vom " + GermanDateTime(*time) : std::string()) +
+                                   ", mit der Anpassung, wie sie abgegeben wurde.");
 }
 
 void TProgramCore::OpenHandIns(std::span<const TSavedFile> files)
 {
-    if (files.empty())
+    if (files.size() == 1)
+        KeepingFocus([this, &files] { OpenOneHandIn(files.front()); });
+    else if (files.size() > 1)
+        KeepingFocus([this, &files] { OpenClassTable(files); });
+}
+
+// Several files: the class table of those that are hand-ins, or, where none is, why on "Abgabe".
+void TProgramCore::OpenClassTable(std::span<const TSavedFile> files)
+{
+    auto table = std::make_unique<TClassTable>(ReadClassTable(files, FormCore.Model().DecimalSeparator()));
+    if (!table->Rows.empty()) {
+        Class = std::move(table);
+        ClassRanges = std::make_unique<TClassRangeWork>();
+        ShowAnalysisOn(TAnalysisPage::ClassTable);
+        ShowClassTable();
         return;
-    // Opening files moves no focus of the main window: the teacher stays where the files came in.
-    const std::uint64_t focusRequests = State().FocusRequests;
-    const std::string focusTarget = State().FocusTarget;
-    if (files.size() == 1) {
-        OpenOneHandIn(files.front());
-    } else {
-        auto table = std::make_unique<TClassTable>(ReadClassTable(files, FormCore.Model().DecimalSeparator()));
-        if (table->Rows.empty()) {
-            // The status has room for a few reasons; the rest are counted.
-            constexpr std::size_t shownReasons = 2;
-            std::string message = "Keine der Dateien ist eine Abgabe aus rvfit:";
-            for (std::size_t i = 0; i < std::min(shownReasons, table->Skipped.size()); ++i)
-                message += "\n" + table->Skipped[i].Message;
-            if (table->Skipped.size() > shownReasons)
-                message += "\nund " + std::to_string(table->Skipped.size() - shownReasons) + " weitere.";
-            ShowAnalysisOn(TAnalysisPage::HandIn);
-            AnalysisCore().SetHandInStatus(std::move(message));
-        } else {
-            Class = std::move(table);
-            ClassRanges = std::make_unique<TClassRangeWork>();
-            ShowAnalysisOn(TAnalysisPage::ClassTable);
-            ShowClassTable();
-        }
     }
-    FormCore.WithdrawFocusRequests(focusRequests, focusTarget);
+    // The status has room for a few reasons; the rest are counted.
+    constexpr std::size_t shownReasons = 2;
+    std::string message = "Keine der Dateien ist eine Abgabe aus rvfit:";
+    for (std::size_t i = 0; i < std::min(shownReasons, table->Skipped.size()); ++i)
+        message += "\n" + table->Skipped[i].Message;
+    if (table->Skipped.size() > shownReasons)
+        message += "\nund " + std::to_string(table->Skipped.size() - shownReasons) + " weitere.";
+    ShowAnalysisOn(TAnalysisPage::HandIn);
+    AnalysisCore().SetHandInStatus(std::move(message));
 }
 
 void TProgramCore::ShowClassTable() { AnalysisCore().SetClassTable(ClassTableSummary(*Class), ClassTableLines(*Class)); }

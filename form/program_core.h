@@ -189,6 +189,8 @@ private:
     void WatchFitFragment(double nowMilliseconds, TStepWish& wish);
     void AskForHandIn();
     void OpenOneHandIn(const TSavedFile& file);
+    void OpenClassTable(std::span<const TSavedFile> files);
+    void KeepingFocus(const std::function<void()>& open);
     void ShowAnalysisOn(TAnalysisPage page);
     void ShowClassTable();
     void ComputeClassRanges();
