@@ -466,34 +466,75 @@ std::variant<THandIn, std::string> ReadHandIn(std::string_view fileName, std::sp
     return handIn;
 }
 
+namespace {
+
+std::string ReadingProblemText(TFileProblem problem)
+{
+    switch (problem) {
+    case TFileProblem::NotFound: return "wurde nicht gefunden.";
+    case TFileProblem::Folder: return "ist ein Ordner ohne Abgaben darin.";
+    case TFileProblem::NoPermission: return "lässt sich nicht lesen: keine Berechtigung.";
+    case TFileProblem::TooLarge: return "ist zu groß für eine Abgabe aus rvfit.";
+    case TFileProblem::NotRegular: return "ist keine gewöhnliche Datei (etwa eine Pipe oder ein Gerät) und wurde übersprungen.";
+    case TFileProblem::Unreadable: return "lässt sich nicht lesen.";
+    case TFileProblem::None: break;
+    }
+    return "";
+}
+
+} // namespace
+
+TReadHandIn ReadHandInFile(std::string_view fileName, TFileProblem problem, std::span<const std::uint8_t> bytes)
+{
+    if (problem != TFileProblem::None)
+        return {std::string(fileName), FileMessage(fileName, ReadingProblemText(problem))};
+    return {std::string(fileName), ReadHandIn(fileName, bytes)};
+}
+
+void OpenHandIn(TProgramCore& program, const TReadHandIn& read)
+{
+    if (const auto* handIn = std::get_if<THandIn>(&read.HandIn)) {
+        TFitText fit = handIn->Fit;
+        fit.AnalysisOpen = true;
+        program.OpenFit(fit);
+    }
+}
+
 std::variant<THandIn, std::string> OpenHandIn(TProgramCore& program, std::string_view fileName,
                                               std::span<const std::uint8_t> bytes)
 {
-    auto read = ReadHandIn(fileName, bytes);
-    if (auto* handIn = std::get_if<THandIn>(&read)) {
+    TReadHandIn read = ReadHandInFile(fileName, TFileProblem::None, bytes);
+    OpenHandIn(program, read);
+    if (auto* handIn = std::get_if<THandIn>(&read.HandIn))
         handIn->Fit.AnalysisOpen = true;
-        program.OpenFit(handIn->Fit);
-    }
-    return read;
+    return std::move(read.HandIn);
 }
 
 // --- The class table --------------------------------------------------------------------------------
 
 TClassTable ReadClassTable(std::span<const THandInFile> files, std::string_view decimalSeparator)
 {
+    std::vector<TReadHandIn> read;
+    read.reserve(files.size());
+    for (const THandInFile& file : files)
+        read.push_back(ReadHandInFile(file.Name, TFileProblem::None, file.Bytes));
+    return ReadClassTable(read, decimalSeparator);
+}
+
+TClassTable ReadClassTable(std::span<const TReadHandIn> files, std::string_view decimalSeparator)
+{
     TClassTable table;
     table.DecimalSeparator = decimalSeparator;
     const auto program = std::make_unique<TProgramCore>(std::string(decimalSeparator));
     program->Run(&TFormCore::FormCreate);
-    for (const THandInFile& file : files) {
-        auto read = ReadHandIn(file.Name, file.Bytes);
-        if (auto* message = std::get_if<std::string>(&read)) {
-            table.Skipped.push_back({file.Name, std::move(*message)});
+    for (const TReadHandIn& file : files) {
+        if (const auto* message = std::get_if<std::string>(&file.HandIn)) {
+            table.Skipped.push_back({file.File, *message});
             continue;
         }
         TClassRow row;
-        row.File = file.Name;
-        row.HandIn = std::get<THandIn>(std::move(read));
+        row.File = file.File;
+        row.HandIn = std::get<THandIn>(file.HandIn);
         TFitText fit = row.HandIn.Fit;
         fit.AnalysisOpen = false; // the values need only the main window
         program->OpenFit(fit);

@@ -7,6 +7,7 @@
 // name and date: every value of the class table is recomputed from the code. Pure C++.
 
 #include "mass_reading.h"
+#include "outside_file.h"
 #include "program_core.h"
 #include "valleys.h"
 
@@ -82,12 +83,21 @@ struct THandIn {
 };
 // The hand-in in a file's bytes, or a German message that names the file and says what is wrong.
 std::variant<THandIn, std::string> ReadHandIn(std::string_view fileName, std::span<const std::uint8_t> bytes);
+// A file read for opening: its name as shown and its hand-in or the message why it is none. Views
+// read and parse one file at a time, so that only the small results of many files are kept.
+struct TReadHandIn {
+    std::string File;
+    std::variant<THandIn, std::string> HandIn;
+};
+// `problem` is what kept the reader from the file's bytes (then `bytes` is not looked at).
+TReadHandIn ReadHandInFile(std::string_view fileName, TFileProblem problem, std::span<const std::uint8_t> bytes);
 
 // One hand-in opened on `program`: the fit replayed as it was handed in (OpenFit), with
 // "Auswertung" open as it always is when a hand-in is saved, and the name and date for the view to
 // show; for a bad file nothing changes and the message says why.
 std::variant<THandIn, std::string> OpenHandIn(TProgramCore& program, std::string_view fileName,
                                               std::span<const std::uint8_t> bytes);
+void OpenHandIn(TProgramCore& program, const TReadHandIn& read);
 
 using THandInFile = TSavedFile;
 struct TClassRow {
@@ -108,6 +118,7 @@ struct TClassTable {
     std::string DecimalSeparator = ",";
 };
 // The table of the readable files, every value recomputed from its code (ranges not yet).
+TClassTable ReadClassTable(std::span<const TReadHandIn> files, std::string_view decimalSeparator);
 TClassTable ReadClassTable(std::span<const THandInFile> files, std::string_view decimalSeparator);
 // The ranges of the rows, worked out a unit of a valley scan at a time, so that a view stays
 // responsive while a class's ranges are found (TProgramCore::Step runs it in slices).

@@ -401,15 +401,15 @@ void TProgramCore::ShowAnalysisOn(TAnalysisPage page)
     ShowAnalysisPage(page);
 }
 
-void TProgramCore::OpenOneHandIn(const TSavedFile& file)
+void TProgramCore::OpenOneHandIn(const TReadHandIn& file)
 {
-    const auto read = OpenHandIn(*this, file.Name, file.Bytes);
+    OpenHandIn(*this, file);
     ShowAnalysisOn(TAnalysisPage::HandIn);
-    if (const auto* message = std::get_if<std::string>(&read)) {
+    if (const auto* message = std::get_if<std::string>(&file.HandIn)) {
         AnalysisCore().SetHandInStatus(*message);
         return;
     }
-    const THandIn& handIn = std::get<THandIn>(read);
+    const THandIn& handIn = std::get<THandIn>(file.HandIn);
     AnalysisCore().SetPupilName(handIn.PupilName);
     const auto time = ParseIsoDateTime(handIn.DateTime);
     AnalysisCore().SetHandInStatus("Geöffnet: die Abgabe von „" + ShownPupilName(handIn) + "“" +
@@ -419,6 +419,15 @@ void TProgramCore::OpenOneHandIn(const TSavedFile& file)
 
 void TProgramCore::OpenHandIns(std::span<const TSavedFile> files)
 {
+    std::vector<TReadHandIn> read;
+    read.reserve(files.size());
+    for (const TSavedFile& file : files)
+        read.push_back(ReadHandInFile(file.Name, TFileProblem::None, file.Bytes));
+    OpenHandIns(read);
+}
+
+void TProgramCore::OpenHandIns(std::span<const TReadHandIn> files)
+{
     if (files.size() == 1)
         KeepingFocus([this, &files] { OpenOneHandIn(files.front()); });
     else if (files.size() > 1)
@@ -426,7 +435,7 @@ void TProgramCore::OpenHandIns(std::span<const TSavedFile> files)
 }
 
 // Several files: the class table of those that are hand-ins, or, where none is, why on "Abgabe".
-void TProgramCore::OpenClassTable(std::span<const TSavedFile> files)
+void TProgramCore::OpenClassTable(std::span<const TReadHandIn> files)
 {
     auto table = std::make_unique<TClassTable>(ReadClassTable(files, FormCore.Model().DecimalSeparator()));
     if (!table->Rows.empty()) {

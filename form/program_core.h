@@ -50,6 +50,7 @@ struct THandInTime {
 };
 
 struct TClassTable;
+struct TReadHandIn;
 class TClassRangeWork;
 
 // What opening a link or a code came to: Ok, or a German message that names the link or the code
@@ -170,6 +171,9 @@ public:
     // from Step. Bad files are named with what is wrong, and change nothing else. "Auswertung"
     // opens, if it was closed, to show what came of it.
     void OpenHandIns(std::span<const TSavedFile> files);
+    // The same for files a view has read and parsed one at a time (ReadHandInFile), so that a
+    // class's many files are never in memory at once.
+    void OpenHandIns(std::span<const TReadHandIn> files);
     // The class table for spreadsheets, named by the time; nothing while there is none.
     std::optional<TSavedFile> ClassTableFile(const THandInTime& now) const;
 
@@ -188,8 +192,8 @@ private:
     void ComputeSlice();
     void WatchFitFragment(double nowMilliseconds, TStepWish& wish);
     void AskForHandIn();
-    void OpenOneHandIn(const TSavedFile& file);
-    void OpenClassTable(std::span<const TSavedFile> files);
+    void OpenOneHandIn(const TReadHandIn& file);
+    void OpenClassTable(std::span<const TReadHandIn> files);
     void KeepingFocus(const std::function<void()>& open);
     void ShowAnalysisOn(TAnalysisPage page);
     void ShowClassTable();
