@@ -4,6 +4,7 @@
 #include "catalogue.h"
 #include "diagram.h"
 #include "number_format.h"
+#include "outside_text.h"
 #include "parameters.h"
 
 #include <initializer_list>
@@ -97,11 +98,13 @@ void AddMeasurements(std::string& text, TPlanetId planet, const TResidualTable& 
                        FormatFixed(r.Residual, 12, 3, separator), FormatFixed(r.Share, 12, 4, separator)});
 }
 
+// A spreadsheet that trims leading blanks (ASCII or Unicode) on import still reads what follows
+// them as a formula; folding makes the minus sign U+2212 and the full-width forms plain ASCII.
 bool LooksLikeFormula(std::string_view text)
 {
-    constexpr std::string_view UnicodeMinus = "\u2212";
-    return !text.empty() && (text.front() == '=' || text.front() == '+' || text.front() == '-' ||
-                             text.front() == '@' || text.starts_with(UnicodeMinus));
+    const std::string folded = FoldTypedVariants(text);
+    const std::size_t first = folded.find_first_not_of(" \t");
+    return first != std::string::npos && std::string_view("=+-@").find(folded[first]) != std::string_view::npos;
 }
 
 } // namespace
@@ -109,7 +112,7 @@ bool LooksLikeFormula(std::string_view text)
 std::string CsvTextCell(std::string_view text)
 {
     std::string cell;
-    for (const char c : text)
+    for (const char c : ValidUtf8(text))
         cell += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
     const bool formula = LooksLikeFormula(cell);
     if (!formula && cell.find_first_of(";\"") == std::string::npos)

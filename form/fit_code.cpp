@@ -1,6 +1,8 @@
 #include "fit_code.h"
 
+#include "outside_text.h"
 #include "parameters.h"
+#include "raster.h"
 
 #include <algorithm>
 #include <array>
@@ -56,25 +58,11 @@ std::string AsciiLower(std::string_view text)
     return lower;
 }
 
-// Outside text in a message: control characters as "?", cut after QuotedCharacters characters,
-// so that no link can fill the status line or break it.
+// Outside text in a message is cut after this many characters, so that no link can fill the
+// status line.
 constexpr std::size_t QuotedCharacters = 24;
 
-std::string Quote(std::string_view text)
-{
-    std::string shown;
-    std::size_t characters = 0;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool startsACharacter = (byte & 0xC0) != 0x80;
-        if (startsACharacter && characters++ == QuotedCharacters) {
-            shown += "…";
-            break;
-        }
-        shown += byte < 0x20 || byte == 0x7f ? '?' : c;
-    }
-    return "„" + shown + "“";
-}
+std::string Quote(std::string_view text) { return QuotedOutsideText(text, QuotedCharacters); }
 
 // --- The code's symbols ---------------------------------------------------------------------------
 
@@ -180,16 +168,15 @@ TFitTextError CodeError(std::string text) { return {"Der Code " + std::move(text
 std::variant<std::vector<int>, TFitTextError> CodeValues(std::string_view text)
 {
     std::vector<int> values;
-    for (const char c : text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t from = at;
+        const char32_t c = NextCodePoint(text, at);
         if (c == '-' || c == ' ' || c == '\t' || c == '\n' || c == '\r')
             continue;
-        const auto value = SymbolValue(c);
-        if (!value) {
-            const bool ascii = static_cast<unsigned char>(c) < 0x80;
-            return CodeError(ascii ? "enthält " + Quote(std::string(1, c)) + ", ein Zeichen, das in keinem Code von rvfit vorkommt."
-                                   : "enthält ein Zeichen, das in keinem Code von rvfit vorkommt (nur Ziffern und "
-                                     "Buchstaben ohne Umlaute).");
-        }
+        const auto value = c < 0x80 ? SymbolValue(static_cast<char>(c)) : std::nullopt;
+        if (!value)
+            return CodeError("enthält " + Quote(text.substr(from, at - from)) + ", ein Zeichen, das in keinem Code von rvfit vorkommt" +
+                             (c < 0x80 ? "." : " (nur Ziffern und Buchstaben ohne Umlaute)."));
         values.push_back(*value);
     }
     return values;
@@ -431,6 +418,61 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// A fragment that is a code rather than a page's own anchor ("#abschnitt2"): symbols only, and
+// either grouped or of a code's length.
+bool HasCodeShape(std::string_view text)
+{
+    int symbols = 0;
+    bool grouped = false;
+    for (const char c : Trimmed(text)) {
+        if (c == '-' || c == ' ')
+            grouped = true;
+        else if (SymbolValue(c))
+            ++symbols;
+        else
+            return false;
+    }
+    return symbols > 0 && (grouped || symbols == FitCodeLength);
+}
+
+// "Code: 1E2-…" as a worksheet or a message writes it.
+std::string_view WithoutCodeLabel(std::string_view text)
+{
+    constexpr std::string_view Label = "code:";
+    if (text.size() < Label.size() || AsciiLower(text.substr(0, Label.size())) != Label)
+        return text;
+    return Trimmed(text.substr(Label.size()));
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// "%E2%80%93" as the bytes it stands for; a '%' without two hex digits stays.
+std::string PercentDecoded(std::string_view text)
+{
+    std::string decoded;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool escape = text[at] == '%' && at + 2 < text.size();
+        const int high = escape ? HexValue(text[at + 1]) : -1;
+        const int low = escape ? HexValue(text[at + 2]) : -1;
+        if (high >= 0 && low >= 0) {
+            decoded += static_cast<char>(high * 16 + low);
+            at += 2;
+        } else {
+            decoded += text[at];
+        }
+    }
+    return decoded;
+}
+
 } // namespace
 
 std::string PlanetLinkName(TPlanetId planet)
@@ -478,7 +520,8 @@ bool FitCodeChecks(std::string_view symbols)
 
 std::variant<TFitText, TFitTextError> ParseFitText(std::string_view text)
 {
-    const std::string_view trimmed = Trimmed(text);
+    const std::string folded = FoldTypedVariants(text);
+    const std::string_view trimmed = WithoutCodeLabel(Trimmed(folded));
     if (trimmed.empty())
         return TFitTextError{"Es wurde weder ein Link noch ein Code eingegeben."};
     if (!LooksLikeLink(trimmed))
@@ -486,7 +529,14 @@ std::variant<TFitText, TFitTextError> ParseFitText(std::string_view text)
     const std::size_t hash = trimmed.find('#');
     if (hash == std::string_view::npos && trimmed.find("://") != std::string_view::npos)
         return LinkError("enthält keine Aufgabe von rvfit: ihm fehlt der Teil ab „#“.");
-    return ParseFragment(hash == std::string_view::npos ? trimmed : trimmed.substr(hash + 1));
+    const std::string_view fragment = hash == std::string_view::npos ? trimmed : trimmed.substr(hash + 1);
+    // A code put behind the page's address: the browser hands it on percent-encoded.
+    if (hash != std::string_view::npos) {
+        const std::string code = FoldTypedVariants(PercentDecoded(fragment));
+        if (HasCodeShape(code))
+            return ParseCode(Trimmed(code));
+    }
+    return ParseFragment(fragment);
 }
 
 } // namespace rvfit

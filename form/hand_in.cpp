@@ -6,6 +6,7 @@
 #include "csv_export.h"
 #include "diagram.h"
 #include "number_format.h"
+#include "outside_text.h"
 #include "parameters.h"
 #include "png_text.h"
 #include "raster.h"
@@ -48,6 +49,13 @@ std::optional<int> DigitsAt(std::string_view text, std::size_t at, std::size_t d
 
 bool Within(int value, int low, int high) { return value >= low && value <= high; }
 
+int DaysInMonth(int year, int month)
+{
+    constexpr std::array<int, 12> Days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : Days[static_cast<std::size_t>(month - 1)];
+}
+
 } // namespace
 
 std::string IsoDateTime(const THandInTime& time)
@@ -63,8 +71,8 @@ std::optional<THandInTime> ParseIsoDateTime(std::string_view text)
         return std::nullopt;
     const auto year = DigitsAt(text, 0, 4), month = DigitsAt(text, 5, 2), day = DigitsAt(text, 8, 2);
     const auto hour = DigitsAt(text, 11, 2), minute = DigitsAt(text, 14, 2);
-    if (!year || !month || !day || !hour || !minute || !Within(*month, 1, 12) || !Within(*day, 1, 31) ||
-        !Within(*hour, 0, 23) || !Within(*minute, 0, 59))
+    if (!year || !month || !day || !hour || !minute || !Within(*month, 1, 12) ||
+        !Within(*day, 1, DaysInMonth(*year, *month)) || !Within(*hour, 0, 23) || !Within(*minute, 0, 59))
         return std::nullopt;
     return THandInTime{*year, *month, *day, *hour, *minute};
 }
@@ -74,19 +82,16 @@ std::optional<THandInTime> ParseIsoDateTime(std::string_view text)
 std::string CleanPupilName(std::string_view typed)
 {
     std::string name;
-    for (std::size_t at = 0; at < typed.size();) {
+    std::size_t characters = 0;
+    const std::string kept = WithoutBidiControls(typed);
+    for (std::size_t at = 0; at < kept.size() && characters < HandInNameCharacters; ++characters) {
         const std::size_t from = at;
-        const char32_t c = NextCodePoint(typed, at);
-        const bool malformed = c == 0xfffd && at - from == 1;
+        const char32_t c = NextCodePoint(kept, at);
         const bool control = c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029;
-        if (malformed)
-            continue;
-        if (name.size() + (at - from) > HandInNameLimit)
-            break;
-        name += control ? std::string(" ") : std::string(typed.substr(from, at - from));
+        name += control ? std::string(" ") : kept.substr(from, at - from);
     }
     const std::size_t first = name.find_first_not_of(' ');
-    if (first == std::string::npos)
+    if (first == std::string::npos || !HasLetterOrDigit(name))
         return "";
     return name.substr(first, name.find_last_not_of(' ') - first + 1);
 }
@@ -103,6 +108,22 @@ constexpr std::array<const char*, 64> Latin1Letters = {
 constexpr std::string_view LatinExtendedABase = "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNn"
                                                 "OoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
 static_assert(LatinExtendedABase.size() == 128);
+
+// Cyrillic U+0400..U+045F as passports write it in Latin letters (ICAO 9303), capitals first, as a
+// name's first letter is written ("Shchukin").
+constexpr std::array<const char*, 96> CyrillicLetters = {
+    "E",  "E",  "D",  "G", "Ie", "Dz", "I",  "I",  "J",  "Lj", "Nj", "C",    "K",  "I",  "U",  "Dz",
+    "A",  "B",  "V",  "G", "D",  "E",  "Zh", "Z",  "I",  "I",  "K",  "L",    "M",  "N",  "O",  "P",
+    "R",  "S",  "T",  "U", "F",  "Kh", "Ts", "Ch", "Sh", "Shch", "Ie", "Y",  "",   "E",  "Iu", "Ia",
+    "a",  "b",  "v",  "g", "d",  "e",  "zh", "z",  "i",  "i",  "k",  "l",    "m",  "n",  "o",  "p",
+    "r",  "s",  "t",  "u", "f",  "kh", "ts", "ch", "sh", "shch", "ie", "y",  "",   "e",  "iu", "ia",
+    "e",  "e",  "d",  "g", "ie", "dz", "i",  "i",  "j",  "lj", "nj", "c",    "k",  "i",  "u",  "dz"};
+// Greek U+0386..U+03CE, accents dropped (ELOT 743); the gaps of the block are empty.
+constexpr std::array<const char*, 73> GreekLetters = {
+    "A", "",  "E", "I", "I",  "",  "O", "",  "Y", "O", "i", "A", "V", "G", "D", "E", "Z", "I", "Th",
+    "I", "K", "L", "M", "N",  "X", "O", "P", "R", "",  "S", "T", "Y", "F", "Ch", "Ps", "O", "I", "Y",
+    "a", "e", "i", "i", "y",  "a", "v", "g", "d", "e", "z", "i", "th", "i", "k", "l", "m", "n", "x",
+    "o", "p", "r", "s", "s",  "t", "y", "f", "ch", "ps", "o", "i", "y", "o", "y", "o"};
 
 // A character in letters a file name may hold; empty for one it drops, "-" for a separator.
 std::string AsciiOf(char32_t c)
@@ -124,21 +145,43 @@ std::string AsciiOf(char32_t c)
     }
     if (c >= 0x100 && c <= 0x17f)
         return std::string(1, LatinExtendedABase[c - 0x100]);
+    if (c >= 0x400 && c <= 0x45f)
+        return CyrillicLetters[c - 0x400];
+    if (c >= 0x386 && c <= 0x3ce)
+        return GreekLetters[c - 0x386];
     return c == 0xa0 || c == 0x2010 || c == 0x2011 || c == 0x2013 || c == 0x2212 ? "-" : "";
 }
 
-// Letters and digits joined by single hyphens, none at either end.
-std::string FileNamePart(std::string_view utf8)
+// Letters and digits joined by single hyphens, none at either end. `dropped` tells whether a
+// letter or digit had no Latin form.
+std::string FileNamePart(std::string_view utf8, bool* dropped = nullptr)
 {
     std::string part;
     for (std::size_t at = 0; at < utf8.size();) {
-        for (const char c : AsciiOf(NextCodePoint(utf8, at)))
-            if (c != '-' || (!part.empty() && part.back() != '-'))
-                part += c;
+        const char32_t c = NextCodePoint(utf8, at);
+        const std::string ascii = AsciiOf(c);
+        if (dropped != nullptr && ascii.empty() && IsLetterOrDigit(c))
+            *dropped = true;
+        for (const char letter : ascii)
+            if (letter != '-' || (!part.empty() && part.back() != '-'))
+                part += letter;
     }
     while (!part.empty() && part.back() == '-')
         part.pop_back();
     return part;
+}
+
+// Six hex digits of the name (FNV-1a), so that names without Latin letters get distinct files.
+std::string NameHash(std::string_view name)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    constexpr std::string_view Hex = "0123456789abcdef";
+    std::string digits;
+    for (int shift = 20; shift >= 0; shift -= 4)
+        digits += Hex[(hash >> shift) & 0xf];
+    return digits;
 }
 
 std::string PlanetFilePart(TPlanetId planet)
@@ -162,10 +205,12 @@ std::string HandInFileName(std::string_view pupilName, TPlanetId planet, const T
     std::string stamp = IsoDateTime(time);
     std::erase(stamp, ':');
     const std::string suffix = "_" + PlanetFilePart(planet) + "_" + stamp + ".png";
-    std::string name = FileNamePart(pupilName);
-    if (name.empty())
+    bool dropped = false;
+    std::string name = FileNamePart(pupilName, &dropped);
+    if (name.empty() && !dropped)
         name = "ohne-Name";
-    const std::size_t room = HandInFileNameLimit - prefix.size() - suffix.size();
+    const std::string hash = dropped ? (name.empty() ? "Name-" : "-") + NameHash(pupilName) : std::string();
+    const std::size_t room = HandInFileNameLimit - prefix.size() - suffix.size() - hash.size();
     if (name.size() > room) {
         // Cut at the last hyphen that keeps most of the room, else within a word.
         const std::size_t lastBreak = name.rfind('-', room);
@@ -173,7 +218,7 @@ std::string HandInFileName(std::string_view pupilName, TPlanetId planet, const T
         while (!name.empty() && name.back() == '-')
             name.pop_back();
     }
-    return prefix + name + suffix;
+    return prefix + name + hash + suffix;
 }
 
 // --- Values -----------------------------------------------------------------------------------------

@@ -235,6 +235,56 @@ TEST(FitText, TypedCodesAndLinksAreReadWhateverTheCaseAndTheSeparators)
     }
 }
 
+// What word processors, chat programs and keyboards make of a code's hyphens and blanks, a label
+// before it, and a code put behind the page's address.
+TEST(FitText, CodesOpenWithTheDashesAndSpacesThatCopyingBrings)
+{
+    const TFitText fit = SampleFit();
+    const std::string code = FitCode(fit);
+    const auto withSeparator = [&code](std::string_view separator) {
+        std::string text;
+        for (const char c : code)
+            text += c == '-' ? std::string(separator) : std::string(1, c);
+        return text;
+    };
+    std::string fullWidth; // U+FF10.. for the digits, U+FF21.. for the capitals, U+FF0D for '-'
+    for (const char c : code) {
+        const int low = c == '-' ? 0x8D : c <= '9' ? 0x90 + (c - '0') : 0xA1 + (c - 'A');
+        fullWidth += std::string{static_cast<char>(0xEF), static_cast<char>(0xBC), static_cast<char>(low)};
+    }
+    const std::string enDashFragment = "#" + [&code] {
+        std::string text;
+        for (const char c : code)
+            text += c == '-' ? std::string("%E2%80%93") : std::string(1, c);
+        return text;
+    }();
+    for (const std::string& text :
+         {withSeparator("\u2013"), withSeparator("\u2014"), withSeparator("\u2212"), withSeparator("\u2011"),
+          withSeparator("\u00A0"), withSeparator("\u202F"), withSeparator("\u00AD"), withSeparator("\u200B"),
+          withSeparator(" \u2013 "), "\uFEFF" + code, fullWidth, "Code: " + code, "CODE:" + withSeparator("\u2013"),
+          "#" + code, enDashFragment, "https://schule.example/rvfit/#" + code}) {
+        const auto parsed = ParseFitText(text);
+        ASSERT_TRUE(std::holds_alternative<TFitText>(parsed)) << text << ": " << std::get<TFitTextError>(parsed).Message;
+        EXPECT_EQ(std::get<TFitText>(parsed), fit) << text;
+    }
+    // A character no rule folds is named, whatever script it is from.
+    for (const auto& [typed, named] : {std::pair{code + "€", "„€“"}, std::pair{"Code: " + code + "ß", "„ß“"}}) {
+        const auto parsed = ParseFitText(typed);
+        ASSERT_TRUE(std::holds_alternative<TFitTextError>(parsed)) << typed;
+        EXPECT_NE(std::get<TFitTextError>(parsed).Message.find(named), std::string::npos) << std::get<TFitTextError>(parsed).Message;
+    }
+}
+
+// Outside text quoted in a message cannot turn the message around.
+TEST(FitText, QuotedOutsideTextCarriesNoBidiControls)
+{
+    const auto parsed = ParseFitText("#rvfit=1&\xE2\x80\xAE" "planet=kepler5b&x=1");
+    ASSERT_TRUE(std::holds_alternative<TFitTextError>(parsed));
+    const std::string& message = std::get<TFitTextError>(parsed).Message;
+    for (const char* control : {"\xE2\x80\xAE", "\xE2\x81\xA6", "\xE2\x80\x8F"})
+        EXPECT_EQ(message.find(control), std::string::npos) << message;
+}
+
 // Codes and links handed out keep opening: version 1 is fixed, here with the one the README shows.
 TEST(FitText, AHandedOutCodeAndLinkKeepTheirMeaning)
 {
@@ -325,7 +375,7 @@ std::vector<TBadInput> BadInputs()
         {"CodeDamaged", damaged, "Der Code ist fehlerhaft: das Prüfzeichen am Ende passt nicht. Bitte jedes Zeichen vergleichen."},
         {"CodeWithU", Replaced(code, code.substr(4, 1), "U"),
          "Der Code enthält „U“, ein Zeichen, das in keinem Code von rvfit vorkommt."},
-        {"CodeWithUmlaut", "1K7-Ä2M", "Der Code enthält ein Zeichen, das in keinem Code von rvfit vorkommt (nur Ziffern und "
+        {"CodeWithUmlaut", "1K7-Ä2M", "Der Code enthält „Ä“, ein Zeichen, das in keinem Code von rvfit vorkommt (nur Ziffern und "
                                       "Buchstaben ohne Umlaute)."},
         {"CodeForeign", CheckedCode("0" + symbols.substr(1, 16)),
          "Der Code stammt nicht von rvfit: ein Code von rvfit beginnt mit seiner Versionsnummer, nie mit 0."},

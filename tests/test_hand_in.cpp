@@ -253,7 +253,11 @@ INSTANTIATE_TEST_SUITE_P(
         TFileNameCase{"PathClimbing", "../../etc/passwd", pidXO3b, "rvfit-Abgabe_etc-passwd_XO-3b_2026-12-17T1530.png"},
         TFileNameCase{"WindowsPath", "C:\\Users\\x.png", pidXO3b, "rvfit-Abgabe_C-Users-x-png_XO-3b_2026-12-17T1530.png"},
         TFileNameCase{"OnlyDots", " . .. ", pidNone, "rvfit-Abgabe_ohne-Name_keineDaten_2026-12-17T1530.png"},
-        TFileNameCase{"NoLatinLetters", "李雷", pidGliese581c, "rvfit-Abgabe_ohne-Name_Gliese581c_2026-12-17T1530.png"},
+        // Names without a Latin form keep apart by a hash of the name (FNV-1a, its low 24 bits).
+        TFileNameCase{"NoLatinLetters", "李雷", pidGliese581c, "rvfit-Abgabe_Name-eb561f_Gliese581c_2026-12-17T1530.png"},
+        TFileNameCase{"OtherNoLatinLetters", "韩梅梅", pidGliese581c, "rvfit-Abgabe_Name-cba682_Gliese581c_2026-12-17T1530.png"},
+        TFileNameCase{"Cyrillic", "Иван Щукин", pidXO3b, "rvfit-Abgabe_Ivan-Shchukin_XO-3b_2026-12-17T1530.png"},
+        TFileNameCase{"Greek", "Νίκος Χατζής", pidXO3b, "rvfit-Abgabe_Nikos-Chatzis_XO-3b_2026-12-17T1530.png"},
         TFileNameCase{"LongName", "Maximiliane-Charlotte Friederike von Hohenzollern-Sigmaringen-Württemberg", pidHD85512b,
                       "rvfit-Abgabe_Maximiliane-Charlotte-Friederike-von_HD85512b_2026-12-17T1530.png"}),
     [](const testing::TestParamInfo<TFileNameCase>& param) { return std::string(param.param.Label); });
@@ -262,8 +266,22 @@ TEST(HandInName, IsCleanedOfControlsAndBrokenBytes)
 {
     EXPECT_EQ(CleanPupilName("\t Jonas\nMüller \x01"), "Jonas Müller");
     EXPECT_EQ(CleanPupilName("A\xC3"), "A") << "a cut UTF-8 sequence is dropped";
-    EXPECT_EQ(CleanPupilName(std::string(200, 'x')).size(), HandInNameLimit);
-    EXPECT_EQ(CleanPupilName(std::string(100, 'x') + "ü").size(), HandInNameLimit - 1 + 1);
+    EXPECT_EQ(CleanPupilName(std::string(300, 'x')), std::string(200, 'x'));
+    std::string umlauts;
+    for (int i = 0; i < 250; ++i)
+        umlauts += "ü";
+    EXPECT_EQ(CleanPupilName(umlauts).size(), 200 * std::string("ü").size()) << "characters, not bytes";
+}
+
+// Bidi controls would mirror a table row's numbers; invisible characters alone are no name.
+TEST(HandInName, DropsBidiControlsAndCountsInvisibleNamesAsEmpty)
+{
+    EXPECT_EQ(CleanPupilName("\xE2\x80\xAE" "Anna 18,84"), "Anna 18,84");
+    EXPECT_EQ(CleanPupilName("\xE2\x81\xA7" "Ben\xE2\x81\xA9 \xE2\x80\x8F\xD8\x9C\xE2\x80\x8E\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD\xE2\x81\xA6\xE2\x81\xA8"), "Ben");
+    for (const char* invisible : {"​", "  ", "­", "﻿", "ㅤ", " . - ", "​ ­﻿ㅤ"})
+        EXPECT_EQ(CleanPupilName(invisible), "") << invisible;
+    EXPECT_EQ(CleanPupilName("李雷"), "李雷");
+    EXPECT_EQ(CleanPupilName("Ölçü 7"), "Ölçü 7");
 }
 
 TEST(HandInTime, IsIsoAndReadStrictly)
@@ -271,8 +289,11 @@ TEST(HandInTime, IsIsoAndReadStrictly)
     EXPECT_EQ(IsoDateTime({2027, 1, 5, 8, 7}), "2027-01-05T08:07");
     EXPECT_EQ(IsoDateTime({-3, -1, 123, 8, 7}), "0000-00-99T08:07") << "digits only, whatever comes in";
     EXPECT_EQ(ParseIsoDateTime("2027-01-05T08:07"), (THandInTime{2027, 1, 5, 8, 7}));
-    for (const char* bad : {"2027-13-05T08:07", "2027-01-05 08:07", "2027-01-05T24:00", "2027-1-5T8:7", "+027-01-05T08:07", ""})
+    for (const char* bad : {"2027-13-05T08:07", "2027-01-05 08:07", "2027-01-05T24:00", "2027-1-5T8:7", "+027-01-05T08:07", "",
+                            "2026-02-31T10:00", "2026-04-31T10:00", "2026-02-29T10:00", "1900-02-29T10:00"})
         EXPECT_FALSE(ParseIsoDateTime(bad)) << bad;
+    for (const char* leap : {"2028-02-29T10:00", "2000-02-29T10:00"})
+        EXPECT_TRUE(ParseIsoDateTime(leap)) << leap;
 }
 
 // --- CSV --------------------------------------------------------------------------------------------
@@ -298,8 +319,15 @@ INSTANTIATE_TEST_SUITE_P(
                     TCellCase{"Plus", "+49 170", "\"'+49 170\""}, TCellCase{"HyphenMinus", "-1+1", "\"'-1+1\""},
                     TCellCase{"UnicodeMinus", "\u22121", "\"'\u22121\""}, TCellCase{"At", "@SUMME(A1)", "\"'@SUMME(A1)\""},
                     TCellCase{"Separator", "Anna;Bert", "\"Anna;Bert\""},
+                    // A spreadsheet that trims blanks on import would see the formula behind them.
+                    TCellCase{"BlankEquals", " =1+1", "\"' =1+1\""},
+                    TCellCase{"NoBreakSpaceMinus", "\u00A0-1", "\"'\u00A0-1\""},
+                    TCellCase{"BlanksUnicodeMinus", "  \u22121", "\"'  \u22121\""},
+                    TCellCase{"ThinSpaceAt", "\u2009@A1", "\"'\u2009@A1\""},
+                    TCellCase{"MalformedBytes", "A\xff\xc3", "A\uFFFD\uFFFD"},
+                    TCellCase{"QuotedMalformed", "\xe2\x80;x", "\"\uFFFD\uFFFD;x\""},
                     TCellCase{"LineBreakInside", "=1\r\n+2", "\"'=1  +2\""},
-                    TCellCase{"LeadingTabThenFormula", "\t=1", " =1"}),
+                    TCellCase{"LeadingTabThenFormula", "\t=1", "\"' =1\""}),
     [](const testing::TestParamInfo<TCellCase>& param) { return std::string(param.param.Label); });
 
 // --- The class table ----------------------------------------------------------------------------------
