@@ -32,9 +32,12 @@ namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-QWidget* MakePicture(QWidget* parent, const QRect& place) { return new TImage(parent, place); }
+QWidget* MakePicture(QWidget* parent, const TAnalysisEntry& entry)
+{
+    return new TImage(parent, QRect(entry.Left, entry.Top, entry.Width, entry.Height));
+}
 
-QWidget* MakeParagraph(QWidget* parent, const QRect&)
+QWidget* MakeParagraph(QWidget* parent, const TAnalysisEntry&)
 {
     auto* label = new QLabel(parent);
     label->setWordWrap(true);
@@ -43,9 +46,9 @@ QWidget* MakeParagraph(QWidget* parent, const QRect&)
     return label;
 }
 
-QWidget* MakeButton(QWidget* parent, const QRect&) { return new QPushButton(parent); }
+QWidget* MakeButton(QWidget* parent, const TAnalysisEntry&) { return new QPushButton(parent); }
 
-QWidget* MakeTab(QWidget* parent, const QRect&)
+QWidget* MakeTab(QWidget* parent, const TAnalysisEntry&)
 {
     auto* tab = new QPushButton(parent);
     tab->setCheckable(true);
@@ -53,7 +56,13 @@ QWidget* MakeTab(QWidget* parent, const QRect&)
     return tab;
 }
 
-QWidget* MakeField(QWidget* parent, const QRect&) { return new QLineEdit(parent); }
+QWidget* MakeField(QWidget* parent, const TAnalysisEntry& entry)
+{
+    auto* field = new QLineEdit(parent);
+    if (entry.MaxCharacters > 0)
+        field->setMaxLength(static_cast<int>(entry.MaxCharacters));
+    return field;
+}
 
 void ShowNoText(QWidget*, const QString&) {}
 void ShowLabelText(QWidget* part, const QString& text) { static_cast<QLabel*>(part)->setText(text); }
@@ -72,7 +81,7 @@ void ShowFieldText(QWidget* part, const QString& text)
 }
 
 // Rows wrap at the list's width, so that a long row is read whole; the list scrolls up and down.
-QWidget* MakeList(QWidget* parent, const QRect&)
+QWidget* MakeList(QWidget* parent, const TAnalysisEntry&)
 {
     auto* list = new QListWidget(parent);
     list->setWordWrap(true);
@@ -104,7 +113,7 @@ void ShowListText(QWidget* part, const QString& text)
 // the window's test, so that a new kind of part needs one row here and no switch elsewhere.
 struct TPartMaker {
     TAnalysisPartKind Kind;
-    QWidget* (*Make)(QWidget* parent, const QRect& place);
+    QWidget* (*Make)(QWidget* parent, const TAnalysisEntry& entry);
     void (*ShowText)(QWidget* part, const QString& text);
 };
 
@@ -203,7 +212,7 @@ TAnalysisWindow::~TAnalysisWindow() = default;
 QWidget* TAnalysisWindow::MakePart(const TAnalysisEntry& entry)
 {
     const QRect place(entry.Left, entry.Top, entry.Width, entry.Height);
-    QWidget* part = MakerOf(entry.Kind)->Make(this, place);
+    QWidget* part = MakerOf(entry.Kind)->Make(this, entry);
     part->setObjectName(Text(entry.Name));
     part->setGeometry(place);
     part->setFont(SansFont(entry.FontSize, entry.Bold));

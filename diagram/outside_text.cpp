@@ -131,6 +131,14 @@ std::string FoldTypedVariants(std::string_view utf8)
     return folded;
 }
 
+std::string FirstCharacters(std::string_view utf8, std::size_t characters)
+{
+    std::size_t at = 0;
+    for (std::size_t count = 0; count < characters && at < utf8.size(); ++count)
+        NextCodePoint(utf8, at);
+    return std::string(utf8.substr(0, at));
+}
+
 std::string QuotedOutsideText(std::string_view text, std::size_t characters)
 {
     std::string shown;

@@ -32,6 +32,9 @@ std::string FoldTypedVariants(std::string_view utf8);
 // cut after `characters` characters with "…", so that no input can fill or break a status line.
 std::string QuotedOutsideText(std::string_view text, std::size_t characters);
 
+// The first `characters` characters of UTF-8 text (malformed bytes count as one each).
+std::string FirstCharacters(std::string_view utf8, std::size_t characters);
+
 // One character as UTF-8.
 std::string Utf8Of(char32_t c);
 

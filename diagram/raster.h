@@ -77,6 +77,8 @@ public:
     // the height of its text cell (ascent plus descent).
     int TextWidth(std::string_view utf8) const;
     int TextHeight() const;
+    // Whether the typeface has a glyph for every character of the text (Chinese and emoji it has not).
+    bool CanDraw(std::string_view utf8) const;
     // The text cell (TextWidth x TextHeight) with its top-left corner at (x, y), filled with the
     // brush colour, the text drawn on it in the font colour. `utf8` is UTF-8.
     void TextOut(int x, int y, std::string_view utf8);

@@ -177,6 +177,15 @@ int TRaster::TextWidth(std::string_view utf8) const
     return face.IsValid() ? face.Width(utf8) : 0;
 }
 
+bool TRaster::CanDraw(std::string_view utf8) const
+{
+    const TFace face(FontPixelSize, FontBold);
+    for (std::size_t at = 0; at < utf8.size();)
+        if (face.Glyph(NextCodePoint(utf8, at)) == 0)
+            return false;
+    return face.IsValid();
+}
+
 int TRaster::TextHeight() const
 {
     const TFace face(FontPixelSize, FontBold);

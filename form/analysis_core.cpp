@@ -1,6 +1,7 @@
 #include "analysis_core.h"
 
 #include "csv_export.h"
+#include "outside_text.h"
 #include "picture_kit.h"
 #include "research_comparison.h"
 
@@ -312,5 +313,7 @@ std::string TAnalysisCore::FileStem() const
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return "rvfit-" + name;
 }
+
+void TAnalysisCore::TypePupilName(std::string_view text) { PupilNameText = FirstCharacters(text, PupilNameCharacters); }
 
 } // namespace rvfit

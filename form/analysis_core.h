@@ -89,7 +89,8 @@ public:
     const std::string& FitStatus() const { return FitStatusText; }
     // "Abgabe" (TProgramCore::HandInToSave, OpenHandIns): the pupil's name as typed, which lives
     // here only, what saving or opening said, and the class table's summary and rows.
-    void TypePupilName(std::string text) { PupilNameText = std::move(text); }
+    // A paste of any length keeps no more than a name may have, so that every step stays quick.
+    void TypePupilName(std::string_view text);
     void SetPupilName(std::string text) { SetText(PupilNameText, std::move(text)); }
     const std::string& PupilName() const { return PupilNameText; }
     void SetHandInStatus(std::string text) { SetText(HandInStatusText, std::move(text)); }

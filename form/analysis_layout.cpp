@@ -181,7 +181,7 @@ std::string HandInIntroOf(const TAnalysisCore&, const TAnalysisEntry&)
            "als Klassentabelle. Dateien lassen sich auch auf das Programm ziehen.";
 }
 std::string PupilNameOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.PupilName(); }
-void TypePupilName(TAnalysisCore& core, std::string text) { core.TypePupilName(std::move(text)); }
+void TypePupilName(TAnalysisCore& core, std::string text) { core.TypePupilName(text); }
 std::string HandInStatusOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.HandInStatus(); }
 std::string ClassSummaryOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.ClassSummary(); }
 std::string ClassRowsOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.ClassRows(); }
@@ -214,6 +214,7 @@ void AddHandInPage(TAnalysisLayout& layout)
                                 "Name für die Abgabe; er steht nur in der gespeicherten Datei. Die Eingabetaste speichert.",
                                 TAnalysisAction::SaveHandIn, {PupilNameOf, TypePupilName, "pupilName"});
     name.FontSize = Font10pt;
+    name.MaxCharacters = PupilNameCharacters;
     parts.push_back(std::move(name));
     parts.push_back(WideButton("SaveHandInButton", HandIn, Margin + fieldWidth + Gap, rowTop, "Ergebnis speichern",
                                "speichert diese Anpassung mit Namen als PNG-Datei zum Abgeben und Drucken",

@@ -118,11 +118,15 @@ struct TAnalysisEntry {
     const char* TextKey = "";
     TAnalysisTextOf Describe = nullptr; // what a picture shows, for screen readers
     TAnalysisTypeInto TypeInto = nullptr; // a field's: where the typed text goes
+    std::size_t MaxCharacters = 0;        // a field's longest text (0: no limit of its own)
     bool Status = false; // a status line: screen readers announce each change of its text
 };
 
 // The part's keys as one text, for a screen reader's list of shortcuts: "ArrowLeft ArrowRight".
 std::string KeyShortcuts(const TAnalysisEntry& part);
+
+// A pupil's name has at most this many characters: the field takes no more, the core keeps no more.
+inline constexpr std::size_t PupilNameCharacters = 200;
 
 // The button of the main window that opens and closes the view; it shows whether it is open.
 inline constexpr const char* AnalysisButton = "Button15";

@@ -84,7 +84,7 @@ std::string CleanPupilName(std::string_view typed)
     std::string name;
     std::size_t characters = 0;
     const std::string kept = WithoutBidiControls(typed);
-    for (std::size_t at = 0; at < kept.size() && characters < HandInNameCharacters; ++characters) {
+    for (std::size_t at = 0; at < kept.size() && characters < PupilNameCharacters; ++characters) {
         const std::size_t from = at;
         const char32_t c = NextCodePoint(kept, at);
         const bool control = c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029;
@@ -331,10 +331,31 @@ std::vector<TResult> Results(const THandInValues& values, std::string_view separ
     return results;
 }
 
+// The name's line in the body's size, else the small one, else cut with "…": a long name stays on
+// the page (the file keeps it whole).
+int WriteNameLine(TRaster& page, int y, std::string_view name)
+{
+    const std::string line = "Name: " + std::string(name.empty() ? "–" : name);
+    const int width = HandInWidth - 2 * Margin;
+    for (const int size : {BodyFont, SmallFont}) {
+        page.SetFont(size, true);
+        if (page.TextWidth(line) <= width)
+            return Write(page, Margin, y, line, size, true);
+    }
+    std::string cut = line;
+    while (!cut.empty() && page.TextWidth(cut + "…") > width) {
+        std::size_t last = cut.size() - 1;
+        while (last > 0 && (static_cast<unsigned char>(cut[last]) & 0xC0) == 0x80)
+            --last;
+        cut.resize(last);
+    }
+    return Write(page, Margin, y, cut + "…", SmallFont, true);
+}
+
 void DrawHeader(TRaster& page, std::string_view name, const THandInTime& time, TPlanetId planet)
 {
     int y = Write(page, Margin, Margin - 10, "rvfit – Abgabe einer Anpassung", TitleFont, true, clHeadingBlue);
-    y = Write(page, Margin, y + 6, "Name: " + std::string(name.empty() ? "–" : name), BodyFont, true);
+    y = WriteNameLine(page, y + 6, name);
     y = Write(page, Margin, y, "Datum: " + GermanDateTime(time), BodyFont, false);
     Write(page, Margin, y, "Planet: " + std::string(PlanetFullName(planet)), BodyFont, false);
 }
@@ -444,6 +465,20 @@ TRaster DrawHandIn(const TProgramCore& program, std::string_view pupilName, cons
         y = DrawValleys(page, y + 16, program.Analysis());
     DrawCode(page, y + 24, values.Code);
     return page;
+}
+
+bool HandInCanPrintName(std::string_view name)
+{
+    TRaster probe(1, 1);
+    probe.SetFont(BodyFont, true);
+    return probe.CanDraw(name);
+}
+
+std::string UnprintableNameText(std::string_view name)
+{
+    return "Einige Zeichen von " + QuotedOutsideText(name, 40) +
+           " kann das Blatt nicht drucken; in der Datei bleibt der Name vollständig. Bitte den Namen auch in "
+           "lateinischen Buchstaben eintragen oder noch einmal „Ergebnis speichern“ wählen, um so zu speichern.";
 }
 
 std::vector<std::uint8_t> HandInPng(const TProgramCore& program, std::string_view pupilName, const THandInTime& time)

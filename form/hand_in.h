@@ -36,8 +36,6 @@ inline constexpr std::size_t HandInFileNameLimit = 80;
 // A hand-in is a few hundred kB; a view reads at most one byte more than this of a file, so that a
 // film picked by mistake is named as too large rather than filling the memory.
 inline constexpr std::size_t HandInFileLimit = 16 * 1024 * 1024;
-// A name is cut to this many characters, in the core as in every field that takes one.
-inline constexpr std::size_t HandInNameCharacters = 200;
 // What the tab says while saving waits for the valleys.
 inline constexpr const char* HandInWaitText =
     "Die χ²-Täler werden noch berechnet; danach wird das Ergebnis gespeichert …";
@@ -48,9 +46,13 @@ std::optional<THandInTime> ParseIsoDateTime(std::string_view text);
 std::string GermanDateTime(const THandInTime& time);
 
 // The name as typed, made safe to print and to store: valid UTF-8 only, control characters as
-// blanks, bidi controls dropped, blanks trimmed, at most HandInNameCharacters characters; empty
+// blanks, bidi controls dropped, blanks trimmed, at most PupilNameCharacters characters; empty
 // where no letter or digit is left (a name of invisible characters is none).
 std::string CleanPupilName(std::string_view typed);
+// Whether the page's typeface draws every character of the name, and what the pupil is told
+// before saving where it does not: the name is kept in the file, but the page would miss letters.
+bool HandInCanPrintName(std::string_view name);
+std::string UnprintableNameText(std::string_view name);
 // "rvfit-Abgabe_Mueller-Jonas_HD80606b_2026-12-17T1530.png": the name transliterated (ä→ae, ß→ss,
 // é→e, others dropped), every other character a hyphen, so that no name makes a path.
 std::string HandInFileName(std::string_view pupilName, TPlanetId planet, const THandInTime& time);

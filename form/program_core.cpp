@@ -364,13 +364,19 @@ void TProgramCore::NudgeScrollBar(const TScrollBarControl& bar)
 // --- "Abgabe" ---------------------------------------------------------------------------------------
 
 // A hand-in names its pupil; without a name the teacher could not tell whose it is.
+// A name the page cannot print is saved only when asked once more, after the pupil was told.
 void TProgramCore::AskForHandIn()
 {
-    HandInWanted = !CleanPupilName(Analysis().PupilName()).empty();
-    if (!HandInWanted)
+    const std::string name = CleanPupilName(Analysis().PupilName());
+    HandInWanted = !name.empty() && (HandInCanPrintName(name) || NameWarnedOf == name);
+    if (name.empty()) {
         AnalysisCore().SetHandInStatus("Bitte zuerst den Namen eintragen.");
-    else if (!HandInReady())
+    } else if (!HandInWanted) {
+        NameWarnedOf = name;
+        AnalysisCore().SetHandInStatus(UnprintableNameText(name));
+    } else if (!HandInReady()) {
         AnalysisCore().SetHandInStatus(HandInWaitText);
+    }
 }
 
 std::optional<TSavedFile> TProgramCore::HandInToSave(const THandInTime& now)

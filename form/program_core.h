@@ -219,6 +219,7 @@ private:
     bool CopiedLink = false; // the last "Link kopieren" gave a link, not a code
 
     bool HandInWanted = false;
+    std::string NameWarnedOf; // the name whose unprintable characters the pupil was told of
     std::unique_ptr<TClassTable> Class;
     std::unique_ptr<TClassRangeWork> ClassRanges; // while rows remain without ranges
 };

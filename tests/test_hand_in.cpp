@@ -468,6 +468,56 @@ TEST(HandInPage, SavesOnceTheValleysAreDoneAndKeepsTheNameOutOfTheCode)
         EXPECT_THAT(text, testing::Not(HasSubstr("Jonas"))) << text;
 }
 
+// A name the page cannot print is saved once the pupil, told so, asks again; a name of invisible
+// characters is none; a pasted megabyte is cut to a name's length as it is typed.
+TEST(HandInPage, WarnsOfANameThePageCannotPrintAndKeepsNamesShort)
+{
+    auto program = std::make_unique<TProgramCore>(",", [] { return 0.0; });
+    program->Run(&TFormCore::FormCreate);
+    TFitText fit = Suggestion(pidXO3b);
+    fit.AnalysisOpen = true;
+    program->OpenFit(fit);
+    program->ShowAnalysisPage(TAnalysisPage::HandIn);
+    StepUntilIdle(*program);
+
+    ClickSaveWithName(*program, "\u200B\u00A0\uFEFF");
+    EXPECT_EQ(program->Analysis().HandInStatus(), "Bitte zuerst den Namen eintragen.");
+
+    ClickSaveWithName(*program, "李雷");
+    EXPECT_THAT(program->Analysis().HandInStatus(), HasSubstr("kann das Blatt nicht drucken"));
+    EXPECT_FALSE(program->HandInToSave(Saved)) << "told first";
+    ClickSaveWithName(*program, "李雷");
+    const auto file = program->HandInToSave(Saved);
+    ASSERT_TRUE(file) << "saved when asked again";
+    EXPECT_EQ(std::get<THandIn>(ReadHandIn(file->Name, file->Bytes)).PupilName, "李雷");
+
+    ClickSaveWithName(*program, "Иван Щукин Νίκος");
+    EXPECT_TRUE(program->HandInToSave(Saved)) << "Cyrillic and Greek print at once";
+
+    program->AnalysisFieldText("PupilNameField", std::string(1'000'000, 'x'));
+    EXPECT_EQ(program->Analysis().PupilName(), std::string(PupilNameCharacters, 'x'));
+}
+
+// The longest name stays within the page's margins.
+TEST(HandInPage, TheLongestNameFitsItsLine)
+{
+    auto program = std::make_unique<TProgramCore>(",", [] { return 0.0; });
+    program->Run(&TFormCore::FormCreate);
+    TFitText fit = Suggestion(pidXO3b);
+    fit.AnalysisOpen = true;
+    program->OpenFit(fit);
+    StepUntilIdle(*program);
+    std::string name;
+    while (name.size() < PupilNameCharacters)
+        name += "WM ";
+    const TRaster page = DrawHandIn(*program, name, Saved);
+    // The name's rows: between the title and the date; nothing may touch the right margin's band.
+    constexpr int RightMargin = 60;
+    for (int y = 100; y < 200; ++y)
+        for (int x = page.Width() - RightMargin; x < page.Width(); ++x)
+            ASSERT_EQ(page.Pixel(x, y), clWhite) << "ink at " << x << ", " << y;
+}
+
 // One file reopens the fit with the pupil's name, even from a closed "Auswertung"; a bad one is
 // named on the page and leaves the fit as it was.
 TEST(HandInPage, OneFileReopensTheFitAndABadOneChangesNothing)

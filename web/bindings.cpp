@@ -111,6 +111,7 @@ void WriteAnalysisLayout(TJsonWriter& json)
             .Member("drags", entry.Drags)
             .Member("clicks", entry.Click != TAnalysisAction::None)
             .Member("textKey", entry.TextKey)
+            .Member("maxCharacters", static_cast<std::int64_t>(entry.MaxCharacters))
             .Member("status", entry.Status)
             .Member("page", static_cast<int>(entry.Page))
             .EndObject();

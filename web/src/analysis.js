@@ -37,6 +37,7 @@ const KINDS = {
       element.spellcheck = false;
       element.setAttribute('autocapitalize', 'off');
       element.setAttribute('autocorrect', 'off');
+      if (part.maxCharacters > 0) element.maxLength = part.maxCharacters;
     },
   },
   // Focusable, so that its rows scroll by keyboard too.
