@@ -112,7 +112,7 @@ bool LooksLikeFormula(std::string_view text)
 std::string CsvTextCell(std::string_view text)
 {
     std::string cell;
-    for (const char c : ValidUtf8(text))
+    for (const char c : WithoutBidiControls(ValidUtf8(text)))
         cell += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
     const bool formula = LooksLikeFormula(cell);
     if (!formula && cell.find_first_of(";\"") == std::string::npos)

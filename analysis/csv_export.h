@@ -21,9 +21,10 @@ inline constexpr std::string_view CsvByteOrderMark = "\xEF\xBB\xBF";
 inline constexpr std::string_view CsvLineEnd = "\r\n";
 inline constexpr char CsvSeparator = ';';
 
-// A cell of text that came from outside (a pupil's name): control characters become blanks, a
-// separator or a quote is quoted, and a cell that a spreadsheet would take for a formula (it
-// begins with =, +, -, − or @) is quoted with a leading apostrophe, so that it shows as text.
+// A cell of text that came from outside (a pupil's name): valid UTF-8 (malformed bytes as U+FFFD),
+// bidi controls dropped, control characters as blanks, a separator or a quote quoted, and a cell
+// that a spreadsheet would take for a formula (=, +, -, − or @, after any blanks) quoted with a
+// leading apostrophe, so that it shows as text.
 std::string CsvTextCell(std::string_view text);
 
 // `readouts` and `residuals` belong to the curve of `positions`, `scan` is a complete scan there.

@@ -477,8 +477,8 @@ bool HandInCanPrintName(std::string_view name)
 std::string UnprintableNameText(std::string_view name)
 {
     return "Einige Zeichen von " + QuotedOutsideText(name, 40) +
-           " kann das Blatt nicht drucken; in der Datei bleibt der Name vollständig. Bitte den Namen auch in "
-           "lateinischen Buchstaben eintragen oder noch einmal „Ergebnis speichern“ wählen, um so zu speichern.";
+           " kann das Blatt nicht drucken (die Datei behält den Namen). Bitte den Namen auch in lateinischen "
+           "Buchstaben eintragen oder noch einmal „Ergebnis speichern“ wählen.";
 }
 
 std::vector<std::uint8_t> HandInPng(const TProgramCore& program, std::string_view pupilName, const THandInTime& time)

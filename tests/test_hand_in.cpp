@@ -325,6 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TCellCase{"BlanksUnicodeMinus", "  \u22121", "\"'  \u22121\""},
                     TCellCase{"ThinSpaceAt", "\u2009@A1", "\"'\u2009@A1\""},
                     TCellCase{"MalformedBytes", "A\xff\xc3", "A\uFFFD\uFFFD"},
+                    TCellCase{"BidiOverride", "\xE2\x80\xAE" "Anna", "Anna"},
                     TCellCase{"QuotedMalformed", "\xe2\x80;x", "\"\uFFFD\uFFFD;x\""},
                     TCellCase{"LineBreakInside", "=1\r\n+2", "\"'=1  +2\""},
                     TCellCase{"LeadingTabThenFormula", "\t=1", "\"' =1\""}),
