@@ -24,7 +24,9 @@
 #include <QPushButton>
 
 #include <array>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace rvfit {
 
@@ -191,6 +193,36 @@ int PointerColumn(QEvent* event) { return static_cast<int>(static_cast<QMouseEve
 
 bool TAnalysisWindow::MakesKind(TAnalysisPartKind kind) { return MakerOf(kind) != nullptr; }
 
+// A reading of hand-ins on a thread of its own. The window abandons it when a newer open starts or
+// when the window goes; an abandoned reading stops before its next file and hands nothing back.
+// The lock keeps the window from going while a hand-back is posted to it.
+class THandInReading {
+public:
+    explicit THandInReading(QObject* window) : Window(window) {}
+
+    void Abandon()
+    {
+        const std::lock_guard lock(Mutex);
+        Window = nullptr;
+    }
+    bool Abandoned()
+    {
+        const std::lock_guard lock(Mutex);
+        return Window == nullptr;
+    }
+    // Runs `handBack` on the window's thread, unless abandoned.
+    void HandBack(std::function<void()> handBack)
+    {
+        const std::lock_guard lock(Mutex);
+        if (Window != nullptr)
+            QMetaObject::invokeMethod(Window, std::move(handBack), Qt::QueuedConnection);
+    }
+
+private:
+    std::mutex Mutex;
+    QObject* Window;
+};
+
 TAnalysisWindow::TAnalysisWindow(TProgramCore& program, TMainWindowLink mainWindow)
     : Program(program), Main(std::move(mainWindow))
 {
@@ -207,7 +239,11 @@ TAnalysisWindow::TAnalysisWindow(TProgramCore& program, TMainWindowLink mainWind
     CreateControls();
 }
 
-TAnalysisWindow::~TAnalysisWindow() = default;
+TAnalysisWindow::~TAnalysisWindow()
+{
+    if (Reading)
+        Reading->Abandon();
+}
 
 QWidget* TAnalysisWindow::MakePart(const TAnalysisEntry& entry)
 {
@@ -431,17 +467,25 @@ void TAnalysisWindow::AskAndOpenHandIns()
 
 void TAnalysisWindow::OpenHandInFiles(const QStringList& paths)
 {
-    std::vector<TSavedFile> files;
-    for (const QString& path : paths) {
-        TSavedFile& file = files.emplace_back();
-        file.Name = QFileInfo(path).fileName().toStdString();
-        QFile in(path);
-        if (in.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = in.read(static_cast<qint64>(HandInFileLimit) + 1);
-            file.Bytes.assign(bytes.begin(), bytes.end());
-        }
-    }
-    Main.Run([&files](TProgramCore& program) { program.OpenHandIns(files); });
+    if (Reading)
+        Reading->Abandon();
+    Reading = std::make_shared<THandInReading>(this);
+    std::vector<std::string> files;
+    for (const QString& path : paths)
+        files.push_back(QFile::encodeName(path).toStdString());
+    std::thread([this, reading = Reading, files = std::move(files)] {
+        auto read = std::make_shared<const std::vector<TReadHandIn>>(
+            ReadHandInsAt(files, THandInNaming::FileName, [&reading] { return reading->Abandoned(); }));
+        reading->HandBack([this, reading, read] { OpenReadHandIns(reading, *read); });
+    }).detach();
+}
+
+void TAnalysisWindow::OpenReadHandIns(const std::shared_ptr<THandInReading>& reading, std::span<const TReadHandIn> files)
+{
+    if (reading != Reading)
+        return; // superseded while its hand-back was on its way
+    Reading.reset();
+    Main.Run([files](TProgramCore& program) { program.OpenHandIns(files); });
 }
 
 void TAnalysisWindow::WelcomeFiles(QDragEnterEvent* event)

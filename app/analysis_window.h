@@ -6,17 +6,22 @@
 // and where the cursor stands, the core decides.
 
 #include "controls.h"
+#include "hand_in.h"
 #include "program_core.h"
 
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace rvfit {
+
+class THandInReading;
 
 class TAnalysisWindow : public QWidget {
 public:
@@ -58,8 +63,10 @@ public:
     // "Abgabe": saves the hand-in once the core hands it out. The main window asks after every
     // Step, since the valleys it waits for finish there.
     void SaveHandInWhenReady();
-    // Opens the files at `paths` as hand-ins, each under its name without folders; one that cannot
-    // be read goes as empty, so that the core names it with what is wrong.
+    // Opens the files at `paths` as hand-ins (a folder as those in it), each under its name without
+    // folders; one that cannot be read is named with the reason. The files are read off the
+    // window's thread, so that a pipe or a stalled network share never freezes the window; a newer
+    // open supersedes one still reading, whose files then never open.
     void OpenHandInFiles(const QStringList& paths);
     // Files dragged onto the program, here or onto the main window: a drag that carries local
     // files is welcome, and their drop opens them as hand-ins.
@@ -80,6 +87,7 @@ private:
     void AskAndSave();
     void AskAndOpenHandIns();
     void SaveClassTable();
+    void OpenReadHandIns(const std::shared_ptr<THandInReading>& reading, std::span<const TReadHandIn> files);
     // Writes `file` where the pupil chooses; the chosen file's name, or "" for cancel or failure
     // (after a German message).
     QString SaveWhereAsked(const TSavedFile& file, const QString& title, const QString& filter);
@@ -92,6 +100,7 @@ private:
     int ShownPage = -1;
     std::vector<std::pair<const TAnalysisEntry*, QWidget*>> Parts; // in the layout's order
     bool SavingHandIn = false; // its dialog is open: a Step meanwhile asks no second time
+    std::shared_ptr<THandInReading> Reading; // the latest open's, while its files are read
 };
 
 } // namespace rvfit

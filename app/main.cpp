@@ -1,8 +1,10 @@
 // rvfit: the radial-velocity curve fitting program. Reads no settings; its command line may hold a
 // fit as a code or a link ("rvfit 1E2-ACW-2KZ-HE7-PB7-KD6"), which it opens at once, or pupils'
-// hand-ins ("rvfit anna.png ben.png"): one reopens its fit, several make the class table.
+// hand-ins ("rvfit anna.png ben.png", or a folder of them): one reopens its fit, several make the
+// class table; "--help" and "--version" answer on the terminal.
 
 #include "analysis_window.h"
+#include "fit_code.h"
 #include "look.h"
 #include "unit1.h"
 #include "window_frame.h"
@@ -18,7 +20,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <utility>
 
 namespace {
@@ -96,11 +101,63 @@ void OnStartMessage(QtMsgType type, const QMessageLogContext& context, const QSt
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
-// An argument is a hand-in where it names a file or ends in ".png" (a file that is missing then
-// goes to the core empty, which names it); the others are a fit's code or link.
+constexpr const char* Usage =
+    "rvfit – die Radialgeschwindigkeitsmethode im Unterricht: eine Kurve an echte Messdaten von\n"
+    "Exoplaneten anpassen, das Ergebnis als Abgabe speichern, Abgaben als Klassentabelle öffnen.\n"
+    "\n"
+    "Aufruf:\n"
+    "  rvfit [CODE|LINK]      startet das Programm, auf Wunsch mit der Anpassung eines Codes oder\n"
+    "                         Links, etwa: rvfit 1E2-ACW-2KZ-HE7-PB7-KD6\n"
+    "  rvfit DATEI.png …      öffnet Abgaben: eine zeigt ihre Anpassung, mehrere die Klassentabelle\n"
+    "  rvfit ORDNER           öffnet die Abgaben (PNG-Dateien) in einem Ordner als Klassentabelle\n"
+    "  rvfit --help           zeigt diesen Text\n"
+    "  rvfit --version        zeigt die Version\n";
+
+bool IsHelp(std::string_view argument) { return argument == "--help" || argument == "-h"; }
+bool IsVersion(std::string_view argument) { return argument == "--version"; }
+
+// A code never starts with a hyphen, but a pasted one might carry a stray one; what reads as a
+// fit stays a fit, every other argument starting with "-" is an option.
+bool IsOption(const QString& argument)
+{
+    return argument.startsWith(QLatin1Char('-')) &&
+           std::holds_alternative<rvfit::TFitTextError>(rvfit::ParseFitText(argument.toStdString()));
+}
+
+// "--help" and "--version" answer before Qt starts, so that they need no display. Returns the
+// exit code where one of them was asked for.
+std::optional<int> AnswerInformation(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (IsHelp(argv[i])) {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (IsVersion(argv[i])) {
+            std::printf("rvfit %s\n", RVFIT_VERSION);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+// An option neither Qt nor the program knows: named, with the usage, on the terminal.
+std::optional<int> RefuseUnknownOption(const QStringList& arguments)
+{
+    for (const QString& argument : arguments.mid(1))
+        if (IsOption(argument)) {
+            std::fprintf(stderr, "rvfit: Unbekannte Option „%s“.\n\n%s", qPrintable(argument), Usage);
+            return 2;
+        }
+    return std::nullopt;
+}
+
+// An argument is a hand-in where it names something that exists (a file or a folder of them) or
+// ends in ".png" (a file that is missing is then named as missing); the others are a fit's code
+// or link.
 bool IsHandInArgument(const QString& argument)
 {
-    return QFileInfo(argument).isFile() || argument.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+    return QFileInfo::exists(argument) || argument.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
 }
 
 QStringList HandInArguments(const QStringList& arguments)
@@ -186,9 +243,13 @@ int main(int argc, char* argv[])
     // QT_SCALE_FACTOR_ROUNDING_POLICY still choose otherwise.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
 
+    if (const std::optional<int> answered = AnswerInformation(argc, argv))
+        return *answered;
     QtHandler = qInstallMessageHandler(OnStartMessage);
     QApplication application(argc, argv);
     qInstallMessageHandler(QtHandler);
+    if (const std::optional<int> refused = RefuseUnknownOption(QApplication::arguments()))
+        return *refused;
     rvfit::ApplyLook(application);
 
     // The window scrolls Form1 on screens smaller than the layout.

@@ -1,6 +1,7 @@
 // "Abgabe": one hand-in saved (the A4 page drawn, encoded and its chunks added), and a class of 30
 // hand-ins read into the class table: names, values, chi-squared and N (goal: 1 s), then the ranges
-// as they are computed row by row.
+// as they are computed row by row; and the peak memory of rvfit-curve --hand-ins over many files,
+// oversized ones among them.
 
 #include "catalogue.h"
 #include "hand_in.h"
@@ -9,9 +10,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 using namespace rvfit;
 
@@ -81,6 +92,87 @@ void BM_ClassTable30_WithRanges(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ClassTable30_WithRanges)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+#ifdef RVFIT_CURVE_TOOL
+constexpr int OversizedFiles = 200;
+constexpr int FilesAtTheLimit = 4;
+constexpr int HandInsInTheCorpus = 6;
+
+// A folder of a few hand-ins, a few files of exactly the limit (read whole) and many files one byte
+// over it; all of those are holes, so that the corpus takes no disk.
+class TCorpus {
+public:
+    TCorpus()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "rvfit_bench_hand_ins_XXXXXX").string();
+        Root = ::mkdtemp(pattern.data());
+        const std::vector<THandInFile> files = Class();
+        for (int i = 0; i < HandInsInTheCorpus; ++i)
+            std::ofstream(Root / files[i].Name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(files[i].Bytes.data()), static_cast<std::streamsize>(files[i].Bytes.size()));
+        for (int i = 0; i < FilesAtTheLimit; ++i)
+            Sparse("grenze" + std::to_string(i) + ".png", HandInFileLimit);
+        for (int i = 0; i < OversizedFiles; ++i)
+            Sparse("film" + std::to_string(i) + ".png", HandInFileLimit + 1);
+    }
+    ~TCorpus() { std::filesystem::remove_all(Root); }
+    TCorpus(const TCorpus&) = delete;
+    TCorpus& operator=(const TCorpus&) = delete;
+    std::string Folder() const { return Root.string(); }
+
+private:
+    void Sparse(const std::string& name, std::size_t size) const
+    {
+        std::ofstream{Root / name}.close();
+        std::filesystem::resize_file(Root / name, size);
+    }
+    std::filesystem::path Root;
+};
+
+// The child's peak resident memory in kB (getrusage's maxrss of that child alone), or -1.
+long PeakMemoryOf(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+// Files are read and parsed one at a time: the peak stays near the limit (one file at the limit is
+// read whole) plus the program's own, however many files there are.
+void BM_CurveToolHandIns_PeakMemory(benchmark::State& state)
+{
+    const TCorpus corpus;
+    long peak = 0;
+    for (auto _ : state) {
+        peak = PeakMemoryOf({RVFIT_CURVE_TOOL, "--hand-ins", corpus.Folder()});
+        if (peak < 0) {
+            state.SkipWithError("rvfit-curve --hand-ins did not end with 0");
+            return;
+        }
+    }
+    constexpr double megabyte = 1024.0 * 1024.0;
+    state.counters["files"] = HandInsInTheCorpus + FilesAtTheLimit + OversizedFiles;
+    state.counters["files_MB"] = (FilesAtTheLimit + OversizedFiles) * static_cast<double>(HandInFileLimit) / megabyte;
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+    state.counters["limit_MB"] = static_cast<double>(HandInFileLimit) / megabyte;
+}
+BENCHMARK(BM_CurveToolHandIns_PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+#endif
 
 } // namespace
 

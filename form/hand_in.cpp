@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <memory>
 
 namespace rvfit {
@@ -516,6 +517,20 @@ std::string ProblemText(TPngProblem problem)
     return "";
 }
 
+std::string ReadingProblemText(TFileProblem problem)
+{
+    switch (problem) {
+    case TFileProblem::NotFound: return "wurde nicht gefunden.";
+    case TFileProblem::Folder: return "ist ein Ordner ohne Abgaben darin.";
+    case TFileProblem::NoPermission: return "lässt sich nicht lesen: keine Berechtigung.";
+    case TFileProblem::TooLarge: return "ist zu groß für eine Abgabe aus rvfit.";
+    case TFileProblem::NotRegular: return "ist keine gewöhnliche Datei (etwa eine Pipe oder ein Gerät) und wurde übersprungen.";
+    case TFileProblem::Unreadable: return "lässt sich nicht lesen.";
+    case TFileProblem::None: break;
+    }
+    return "";
+}
+
 const TPngText* FindText(const std::vector<TPngText>& texts, std::string_view keyword)
 {
     const auto found = std::find_if(texts.begin(), texts.end(), [keyword](const TPngText& t) { return t.Keyword == keyword; });
@@ -527,7 +542,7 @@ const TPngText* FindText(const std::vector<TPngText>& texts, std::string_view ke
 std::variant<THandIn, std::string> ReadHandIn(std::string_view fileName, std::span<const std::uint8_t> bytes)
 {
     if (bytes.size() > HandInFileLimit)
-        return FileMessage(fileName, "ist zu groß für eine Abgabe aus rvfit.");
+        return FileMessage(fileName, ReadingProblemText(TFileProblem::TooLarge));
     const TPngTexts png = ReadPngTexts(bytes);
     if (png.Problem != TPngProblem::None)
         return FileMessage(fileName, ProblemText(png.Problem));
@@ -546,29 +561,35 @@ std::variant<THandIn, std::string> ReadHandIn(std::string_view fileName, std::sp
     return handIn;
 }
 
-namespace {
-
-std::string ReadingProblemText(TFileProblem problem)
-{
-    switch (problem) {
-    case TFileProblem::NotFound: return "wurde nicht gefunden.";
-    case TFileProblem::Folder: return "ist ein Ordner ohne Abgaben darin.";
-    case TFileProblem::NoPermission: return "lässt sich nicht lesen: keine Berechtigung.";
-    case TFileProblem::TooLarge: return "ist zu groß für eine Abgabe aus rvfit.";
-    case TFileProblem::NotRegular: return "ist keine gewöhnliche Datei (etwa eine Pipe oder ein Gerät) und wurde übersprungen.";
-    case TFileProblem::Unreadable: return "lässt sich nicht lesen.";
-    case TFileProblem::None: break;
-    }
-    return "";
-}
-
-} // namespace
 
 TReadHandIn ReadHandInFile(std::string_view fileName, TFileProblem problem, std::span<const std::uint8_t> bytes)
 {
     if (problem != TFileProblem::None)
         return {std::string(fileName), FileMessage(fileName, ReadingProblemText(problem))};
     return {std::string(fileName), ReadHandIn(fileName, bytes)};
+}
+
+namespace {
+
+std::string ShownFileName(const std::string& path, THandInNaming naming)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    return naming == THandInNaming::FileName && !name.empty() ? name : path;
+}
+
+} // namespace
+
+std::vector<TReadHandIn> ReadHandInsAt(std::span<const std::string> paths, THandInNaming naming,
+                                       const std::function<bool()>& stopped)
+{
+    std::vector<TReadHandIn> read;
+    for (const std::string& path : ExpandHandInPaths(paths)) {
+        if (stopped && stopped())
+            break;
+        const TOutsideFile file = ReadOutsideFile(path, HandInFileLimit);
+        read.push_back(ReadHandInFile(ShownFileName(path, naming), file.Problem, file.Bytes));
+    }
+    return read;
 }
 
 void OpenHandIn(TProgramCore& program, const TReadHandIn& read)

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -94,6 +95,14 @@ struct TReadHandIn {
 };
 // `problem` is what kept the reader from the file's bytes (then `bytes` is not looked at).
 TReadHandIn ReadHandInFile(std::string_view fileName, TFileProblem problem, std::span<const std::uint8_t> bytes);
+// How the hand-ins read from paths are named: by the path as given (a tool's output, which a
+// teacher may have typed), or by the file's name alone (a window, where the folders are long).
+enum class THandInNaming { Path, FileName };
+// The hand-ins behind the paths a teacher gave (folders as the PNG files in them,
+// ExpandHandInPaths), read and parsed one file at a time through ReadOutsideFile. Reading ends
+// early, with what was read so far, once `stopped` says so (asked before each file).
+std::vector<TReadHandIn> ReadHandInsAt(std::span<const std::string> paths, THandInNaming naming,
+                                       const std::function<bool()>& stopped = {});
 
 // One hand-in opened on `program`: the fit replayed as it was handed in (OpenFit), with
 // "Auswertung" open as it always is when a hand-in is saved, and the name and date for the view to

@@ -2,6 +2,13 @@
 // Files that come from outside the program (hand-ins picked, dropped or named on a command line):
 // why one could not be read. Readers open only regular files and read at most a limit plus one
 // byte, so that a folder, a pipe or a film picked by mistake is named, never waited for or loaded.
+// Pure C++ on POSIX calls, for every native reader.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace rvfit {
 
@@ -14,5 +21,20 @@ enum class TFileProblem {
     NotRegular,   // a pipe, a device or a socket
     Unreadable,   // the system refused it for another reason
 };
+
+struct TOutsideFile {
+    TFileProblem Problem = TFileProblem::None;
+    std::vector<std::uint8_t> Bytes; // only where Problem is None
+};
+
+// The bytes of the regular file at `path`, at most `limit` of them. The file is opened without
+// waiting (a pipe's writer is never waited for) and checked on its descriptor, so that what is
+// checked is what is read; a file larger than `limit` is refused before a byte is read.
+TOutsideFile ReadOutsideFile(const std::string& path, std::size_t limit);
+
+// The files behind the paths a teacher gave, in order: a file as it is, a folder as the PNG files
+// directly in it (regular files ending in ".png" in any case, sorted by name; subfolders and
+// anything else in it left alone). A folder without any stays itself, so that reading names it.
+std::vector<std::string> ExpandHandInPaths(std::span<const std::string> paths);
 
 } // namespace rvfit

@@ -4,6 +4,9 @@
 // hand-ins opened, one and several.
 
 #include "fit_code.h"
+#include "hand_in.h"
+#include "png_text.h"
+#include "raster.h"
 #include "support/window_test.h"
 
 #include <QApplication>
@@ -28,6 +31,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace rvfit;
 using namespace rvfit::testsupport;
@@ -328,7 +333,7 @@ TEST_F(AnalysisWindowTest, AbgabenOeffnenShowsOneHandInOrTheClassTable)
         return picked;
     };
     Click(analysis.Part<QPushButton>("OpenHandInsButton"));
-    EXPECT_EQ(Form->ProgramCore().Fit(), anna) << "the hand-in's fit";
+    EXPECT_TRUE(QTest::qWaitFor([this, &anna] { return Form->ProgramCore().Fit() == anna; }, 10'000)) << "the hand-in's fit";
     EXPECT_EQ(Form->ScrollBar4->value(), anna.Positions.Mass);
     EXPECT_TRUE(analysis.Part("HandInStatus")->isVisible());
     EXPECT_EQ(analysis.Part<QLineEdit>("PupilNameField")->text().toStdString(), "Anna");
@@ -336,7 +341,7 @@ TEST_F(AnalysisWindowTest, AbgabenOeffnenShowsOneHandInOrTheClassTable)
     picked = {QString::fromStdString(saved[0].string()), folder / "ben.png", folder / "notiz.png", folder / "fehlt.png"};
     Click(analysis.Part<QPushButton>("OpenHandInsButton"));
     auto* list = analysis.Part<QListWidget>("ClassList");
-    ASSERT_TRUE(list->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 10'000));
     EXPECT_FALSE(analysis.Part("PupilNameField")->isVisible());
     ASSERT_EQ(list->count(), 4);
     EXPECT_TRUE(list->wordWrap());
@@ -346,7 +351,7 @@ TEST_F(AnalysisWindowTest, AbgabenOeffnenShowsOneHandInOrTheClassTable)
         rows += list->item(i)->text() + QLatin1Char('\n');
     EXPECT_TRUE(rows.contains(QStringLiteral("notiz.png"))) << rows.toStdString();
     EXPECT_TRUE(rows.contains(QStringLiteral("fehlt.png"))) << rows.toStdString();
-    EXPECT_TRUE(rows.contains(QStringLiteral("ist leer"))) << "an unreadable file goes as empty: " << rows.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("„fehlt.png“ wurde nicht gefunden"))) << rows.toStdString();
     EXPECT_TRUE(analysis.Part<QLabel>("ClassSummary")->text().startsWith(QStringLiteral("Klassentabelle: 2 Abgaben")));
     // The ranges come with the window's steps, into the rows as they stand (so the list keeps
     // where it was scrolled).
@@ -370,8 +375,51 @@ TEST_F(AnalysisWindowTest, AbgabenOeffnenShowsOneHandInOrTheClassTable)
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton, {});
     QApplication::sendEvent(Form.get(), &drop);
     EXPECT_TRUE(drop.isAccepted());
-    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }, 10'000));
     EXPECT_TRUE(analysis.Part("PupilNameField")->isVisible()) << "one hand-in: its page";
+}
+
+// Counts the times a widget is shown.
+class TShowCounter : public QObject {
+public:
+    explicit TShowCounter(QWidget* watched) { watched->installEventFilter(this); }
+    int Shown = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        Shown += event->type() == QEvent::Show;
+        return false;
+    }
+};
+
+// Files are read off the window's thread: a pipe among them is named, never waited for, and so is
+// a folder without hand-ins. A newer open supersedes an older one still on its way: the older's
+// class table never shows.
+TEST_F(AnalysisWindowTest, APipeIsNamedAndANewerOpenSupersedesAnOlderOne)
+{
+    TAnalysisWindow& analysis = OpenOnKepler();
+    Click(analysis.Part<QPushButton>("Tab4"));
+    const TTempFolder folder("rvfit_hand_ins_pipe");
+    ASSERT_EQ(::mkfifo((folder.Path / "pipe.png").c_str(), 0644), 0);
+    std::filesystem::create_directory(folder.Path / "ohne");
+    auto* status = analysis.Part<QLabel>("HandInStatus");
+    analysis.OpenHandInFiles({folder / "pipe.png", folder / "ohne"});
+    ASSERT_TRUE(QTest::qWaitFor([status] { return status->text().contains(QStringLiteral("Keine der Dateien")); }, 10'000));
+    EXPECT_TRUE(status->text().contains(QStringLiteral("„pipe.png“ ist keine gewöhnliche Datei"))) << status->text().toStdString();
+    EXPECT_TRUE(status->text().contains(QStringLiteral("„ohne“ ist ein Ordner ohne Abgaben darin"))) << status->text().toStdString();
+
+    const std::vector<TPngText> texts = {{HandInCodeKeyword, FitCode(Form->ProgramCore().Fit()), false}};
+    const std::vector<std::uint8_t> handIn = AddPngTexts(EncodePng(TRaster(4, 4)), texts);
+    std::ofstream(folder.Path / "anna.png", std::ios::binary).write(reinterpret_cast<const char*>(handIn.data()), static_cast<std::streamsize>(handIn.size()));
+    auto* list = analysis.Part<QListWidget>("ClassList");
+    const TShowCounter listShown(list);
+    analysis.OpenHandInFiles({folder / "anna.png", folder / "pipe.png"});
+    analysis.OpenHandInFiles({folder / "fehlt.png"});
+    ASSERT_TRUE(QTest::qWaitFor([status] { return status->text().contains(QStringLiteral("„fehlt.png“ wurde nicht gefunden")); }, 10'000));
+    QTest::qWait(300);
+    EXPECT_EQ(listShown.Shown, 0) << "the superseded class table never opened";
+    EXPECT_TRUE(status->text().contains(QStringLiteral("fehlt.png"))) << status->text().toStdString();
 }
 
 TEST(AnalysisWindowKinds, TheWindowMakesEveryKindOfPart)

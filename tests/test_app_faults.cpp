@@ -531,4 +531,31 @@ TEST(QtStartFault, ProgramNamesTheFaultAndEndsWithExitCode1)
     EXPECT_EQ(run.Output.find("keine Verbindung zu einer grafischen Oberfläche"), std::string::npos) << run.Output;
 }
 
+// --- The command line's options ---------------------------------------------------------------------
+
+// "--help" and "--version" answer on stdout before the window (so without a display) and end with
+// 0; an option the program does not know is named with the usage and ends with 2.
+TEST(CommandLineOptions, HelpAndVersionAnswerAndAnUnknownOptionIsRefused)
+{
+    struct TCase {
+        std::string Arguments;
+        int ExitCode;
+        std::vector<std::string> Shown;
+    };
+    for (const TCase& c : {
+             TCase{"--help", 0, {"Radialgeschwindigkeitsmethode", "rvfit DATEI.png", "Ordner", "--version"}},
+             TCase{"1E2 -h", 0, {"Aufruf:"}},
+             TCase{"--version", 0, {"rvfit " RVFIT_VERSION "\n"}},
+             TCase{"--hilfe", 2, {"Unbekannte Option „--hilfe“", "Aufruf:"}},
+             TCase{"-1E2-ACW", 2, {"Unbekannte Option „-1E2-ACW“"}},
+         }) {
+        SCOPED_TRACE(c.Arguments);
+        const TCommandRun run = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen timeout 60 '" RVFIT_PROGRAM "' " +
+                                           c.Arguments + " 2>&1");
+        EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Output;
+        for (const std::string& shown : c.Shown)
+            EXPECT_NE(run.Output.find(shown), std::string::npos) << shown << "\n" << run.Output;
+    }
+}
+
 } // namespace

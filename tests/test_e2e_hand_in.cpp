@@ -1,6 +1,7 @@
 // The real program under Xvfb with openbox, started with pupils' hand-ins on its command line (two
 // made by the program core, one file that is none): it shows the class table over the diagram's
-// place, a row for each file, and runs on.
+// place, a row for each file, and runs on. Started with a folder of hand-ins among a pipe, a missing
+// and an oversized file, it names those and stays responsive.
 
 #include "analysis_layout.h"
 #include "hand_in.h"
@@ -18,6 +19,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,6 +96,56 @@ TEST(HandInsOnTheCommandLine, TwoHandInsAndABadFileShowTheClassTable)
     ASSERT_TRUE(screen.rect().contains(rows)) << "the list on the screen";
     EXPECT_GT(WhiteShare(screen, rows), 0.5) << "the class table's list on view";
     EXPECT_GE(TextLines(screen, rows), 3) << "a row for each hand-in and the skipped file";
+    EXPECT_EQ(session.WaitForProgramExit(std::chrono::milliseconds(0)), -1) << "the program runs on";
+}
+
+// The pixels that differ between two pictures of the same size within `area`.
+int Differences(const QImage& before, const QImage& after, const QRect& area)
+{
+    int differences = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            differences += before.pixel(x, y) != after.pixel(x, y);
+    return differences;
+}
+
+TEST(HandInsOnTheCommandLine, AFolderAmongAPipeAMissingAndAnOversizedFileKeepsTheWindowResponsive)
+{
+    ASSERT_NO_FATAL_FAILURE(RequireTools({"Xvfb", "xdotool", "xwd", "convert", "openbox"}));
+    const std::filesystem::path root = OutputDir / "hostile";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "klasse");
+    ASSERT_NO_FATAL_FAILURE(WriteHandIn(root / "klasse" / "anna.png", pidKepler5b, "Anna"));
+    ASSERT_NO_FATAL_FAILURE(WriteHandIn(root / "klasse" / "ben.png", pidHD80606b, "Ben"));
+    const std::filesystem::path pipe = root / "pipe.png", big = root / "gross.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    std::ofstream{big}.close();
+    std::filesystem::resize_file(big, HandInFileLimit + 1); // a hole: no disk used
+
+    TXvfbSession session(QSize(1366, 768), 251, OutputDir);
+    ASSERT_TRUE(session.ServerStarted()) << "Xvfb did not start";
+    ASSERT_TRUE(session.StartWindowManager("openbox"));
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(session.StartProgram(RVFIT_PROGRAM, nullptr,
+                                     {(root / "klasse").string(), pipe.string(), (root / "fehlt.png").string(), big.string()}))
+        << "the window did not appear: the pipe held it";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    const QImage table = session.ScreenShot("hostile-class-table");
+    const QRect main = session.WindowGeometry();
+    ASSERT_FALSE(main.isEmpty());
+    const QPoint view = AreaOf("Image1").topLeft() + main.topLeft();
+    const TAnalysisEntry* list = FindAnalysisPart("ClassList");
+    const TAnalysisEntry* tab = FindAnalysisPart("Tab1");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(tab, nullptr);
+    const QRect rows = QRect(list->Left, list->Top, list->Width, list->Height).translated(view);
+    ASSERT_TRUE(table.rect().contains(rows));
+    EXPECT_GE(TextLines(table, rows), 5) << "a row for each hand-in and one for each file named as none";
+
+    // The window answers a click at once: another tab replaces the table.
+    session.Click(QRect(tab->Left, tab->Top, tab->Width, tab->Height).center() + AreaOf("Image1").topLeft());
+    const QImage afterClick = session.ScreenShot("hostile-after-click");
+    EXPECT_GT(Differences(table, afterClick, rows), rows.width() * rows.height() / 20) << "the window repainted";
     EXPECT_EQ(session.WaitForProgramExit(std::chrono::milliseconds(0)), -1) << "the program runs on";
 }
 

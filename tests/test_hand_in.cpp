@@ -15,13 +15,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
+
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace rvfit;
 using testing::HasSubstr;
@@ -649,7 +658,7 @@ TEST(CurveToolHandIns, WritesTheTableAndNamesSkippedFiles)
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_THAT(run.Out, testing::StartsWith("\xEF\xBB\xBF" "Datei;Name;"));
     EXPECT_THAT(run.Out, HasSubstr(good + ";Jonas;2026-12-17T15:30;XO-3 b;"));
-    EXPECT_THAT(run.Err, HasSubstr("rvfit-curve: Die Datei „" + missing + "“ lässt sich nicht lesen.\n"));
+    EXPECT_THAT(run.Err, HasSubstr("rvfit-curve: Die Datei „" + missing + "“ wurde nicht gefunden.\n"));
     EXPECT_THAT(run.Err, HasSubstr("rvfit-curve: Die Datei „" + cut + "“ ist unvollständig"));
 }
 
@@ -664,3 +673,177 @@ TEST(CurveToolHandIns, ExitsWithTwoWhenNoFileIsRead)
     EXPECT_EQ(empty.Err, "rvfit-curve: --hand-ins: missing FILE\n");
     EXPECT_EQ(empty.Out, "");
 }
+
+// --- Files from outside -----------------------------------------------------------------------------
+// What a teacher may give besides hand-ins: the native readers' files (the web edition gets its
+// files from the browser).
+#ifndef __EMSCRIPTEN__
+
+namespace {
+
+void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A file of `size` bytes that takes no disk: a hole, as a film would be to fstat.
+void WriteSparseFile(const std::filesystem::path& path, std::size_t size)
+{
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::ftruncate(file, static_cast<off_t>(size)), 0);
+    ::close(file);
+}
+
+// A fresh folder for one test, holding one of each kind of path:
+//   gut.png           a hand-in              leer.png   an empty file
+//   klasse/           b.png, a.PNG, a pipe "p.png", notiz.txt and unter/c.png
+//   ohne/             an empty folder        pipe.png   a pipe with no writer
+//   fehlt.png         missing                kreis.png  a link to itself
+//   gross.png         one byte over the limit, sparse
+//   gesperrt.png      a hand-in no one may read
+class THostileFolder {
+public:
+    THostileFolder()
+    {
+        std::string pattern = (std::filesystem::path(testing::TempDir()) / "rvfit_outside_XXXXXX").string();
+        Root = ::mkdtemp(pattern.data());
+        const std::vector<std::uint8_t> handIn = SmallHandIn("", Suggestion(pidXO3b), "Jonas").Bytes;
+        WriteFile(Root / "gut.png", handIn);
+        WriteFile(Root / "leer.png", {});
+        std::filesystem::create_directories(Root / "klasse" / "unter");
+        WriteFile(Root / "klasse" / "b.png", SmallHandIn("", Suggestion(pidKepler5b), "Ben").Bytes);
+        WriteFile(Root / "klasse" / "a.PNG", SmallHandIn("", Suggestion(pidHD80606b), "Anna").Bytes);
+        WriteFile(Root / "klasse" / "notiz.txt", handIn);
+        WriteFile(Root / "klasse" / "unter" / "c.png", handIn);
+        ::mkfifo((Root / "klasse" / "p.png").c_str(), 0644);
+        std::filesystem::create_directory(Root / "ohne");
+        ::mkfifo((Root / "pipe.png").c_str(), 0644);
+        std::filesystem::create_symlink("kreis.png", Root / "kreis.png");
+        WriteSparseFile(Root / "gross.png", HandInFileLimit + 1);
+        WriteFile(Root / "gesperrt.png", handIn);
+        std::filesystem::permissions(Root / "gesperrt.png", std::filesystem::perms::none);
+    }
+    ~THostileFolder() { std::filesystem::remove_all(Root); }
+    THostileFolder(const THostileFolder&) = delete;
+    THostileFolder& operator=(const THostileFolder&) = delete;
+
+    std::string operator/(const std::string& name) const { return (Root / name).string(); }
+
+private:
+    std::filesystem::path Root;
+};
+
+// Root reads every file whatever its permissions (CI runs as root).
+bool PermissionsHold() { return ::geteuid() != 0; }
+
+} // namespace
+
+TEST(OutsideFile, OnlyARegularFileWithinTheLimitIsRead)
+{
+    const THostileFolder folder;
+    struct TCase {
+        std::string Name;
+        std::size_t Limit;
+        TFileProblem Problem;
+    };
+    std::vector<TCase> cases = {
+        {"gut.png", HandInFileLimit, TFileProblem::None},
+        {"leer.png", HandInFileLimit, TFileProblem::None},
+        {"klasse", HandInFileLimit, TFileProblem::Folder},
+        {"ohne", HandInFileLimit, TFileProblem::Folder},
+        {"pipe.png", HandInFileLimit, TFileProblem::NotRegular},
+        {"fehlt.png", HandInFileLimit, TFileProblem::NotFound},
+        {"gut.png/darin.png", HandInFileLimit, TFileProblem::NotFound},
+        {"kreis.png", HandInFileLimit, TFileProblem::NotFound},
+        {"gross.png", HandInFileLimit, TFileProblem::TooLarge},
+        {"gross.png", HandInFileLimit + 1, TFileProblem::None},
+    };
+    if (PermissionsHold())
+        cases.push_back({"gesperrt.png", HandInFileLimit, TFileProblem::NoPermission});
+    const std::size_t handInSize = std::filesystem::file_size(folder / "gut.png");
+    cases.push_back({"gut.png", handInSize, TFileProblem::None});
+    cases.push_back({"gut.png", handInSize - 1, TFileProblem::TooLarge});
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name + " limit " + std::to_string(c.Limit));
+        const TOutsideFile file = ReadOutsideFile(folder / c.Name, c.Limit);
+        EXPECT_EQ(file.Problem, c.Problem);
+        if (c.Problem == TFileProblem::None)
+            EXPECT_EQ(file.Bytes.size(), std::filesystem::file_size(folder / c.Name));
+        else
+            EXPECT_TRUE(file.Bytes.empty());
+    }
+}
+
+TEST(OutsideFile, AFolderStandsForThePngFilesDirectlyInItAndOneWithoutStaysItself)
+{
+    const THostileFolder folder;
+    const std::vector<std::string> given = {folder / "gut.png", folder / "klasse", folder / "ohne", folder / "fehlt.png"};
+    EXPECT_THAT(ExpandHandInPaths(given),
+                testing::ElementsAre(folder / "gut.png", folder / "klasse/a.PNG", folder / "klasse/b.png", folder / "ohne",
+                                     folder / "fehlt.png"));
+}
+
+TEST(OutsideFile, HandInsAreNamedByPathOrByFileName)
+{
+    const THostileFolder folder;
+    const std::vector<std::string> given = {folder / "klasse", folder / "pipe.png"};
+    const std::vector<TReadHandIn> byName = ReadHandInsAt(given, THandInNaming::FileName);
+    ASSERT_EQ(byName.size(), 3u);
+    EXPECT_EQ(byName[0].File, "a.PNG");
+    EXPECT_EQ(std::get<THandIn>(byName[0].HandIn).PupilName, "Anna");
+    EXPECT_EQ(std::get<std::string>(byName[2].HandIn),
+              "Die Datei „pipe.png“ ist keine gewöhnliche Datei (etwa eine Pipe oder ein Gerät) und wurde übersprungen.");
+    EXPECT_EQ(ReadHandInsAt(given, THandInNaming::Path)[1].File, folder / "klasse/b.png");
+    int asked = 0;
+    EXPECT_EQ(ReadHandInsAt(given, THandInNaming::Path, [&asked] { return ++asked > 1; }).size(), 1u) << "stopped after one";
+}
+
+// Every kind of bad path on one command line: each named with its reason, the others in the table.
+TEST(CurveToolHandIns, NamesEachBadPathAndWritesTheTableOfTheRest)
+{
+    const THostileFolder folder;
+    const TRun run = RunTool({"--hand-ins", folder / "gut.png", folder / "klasse", folder / "ohne", folder / "pipe.png",
+                              folder / "fehlt.png", folder / "kreis.png", folder / "gross.png", folder / "leer.png"});
+    EXPECT_EQ(run.ExitCode, 0);
+    for (const char* row : {";Jonas;", ";Anna;", ";Ben;"})
+        EXPECT_THAT(run.Out, HasSubstr(row));
+    const auto named = [&run, &folder](const std::string& name, const std::string& reason) {
+        EXPECT_THAT(run.Err, HasSubstr("rvfit-curve: Die Datei „" + (folder / name) + "“ " + reason + "\n"));
+    };
+    named("ohne", "ist ein Ordner ohne Abgaben darin.");
+    named("pipe.png", "ist keine gewöhnliche Datei (etwa eine Pipe oder ein Gerät) und wurde übersprungen.");
+    named("fehlt.png", "wurde nicht gefunden.");
+    named("kreis.png", "wurde nicht gefunden.");
+    named("gross.png", "ist zu groß für eine Abgabe aus rvfit.");
+    named("leer.png", "ist leer.");
+    EXPECT_THAT(run.Err, testing::Not(HasSubstr("p.png"))) << "a pipe inside a folder is left alone";
+    EXPECT_THAT(run.Err, testing::Not(HasSubstr("unter"))) << "subfolders are not entered";
+}
+
+#ifdef RVFIT_CURVE_TOOL
+// The real program over the same paths: it ends (a pipe is never waited for), with the table on
+// stdout and the reasons on stderr, whatever the order of good and bad files.
+TEST(CurveToolHandIns, TheProgramEndsWithTheTableAndNeverWaitsForAPipe)
+{
+    const THostileFolder folder;
+    const std::string out = folder / "tabelle.csv", err = folder / "gruende.txt";
+    const std::string command = "timeout 60 '" RVFIT_CURVE_TOOL "' --hand-ins '" + (folder / "pipe.png") + "' '" +
+                                (folder / "klasse") + "' '" + (folder / "gross.png") + "' '" + (folder / "ohne") + "' > '" +
+                                out + "' 2> '" + err + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "124 is the timeout's: the program waited";
+    const auto text = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_THAT(text(out), HasSubstr(";Anna;"));
+    EXPECT_THAT(text(out), HasSubstr(";Ben;"));
+    const std::string reasons = text(err);
+    for (const char* reason : {"keine gewöhnliche Datei", "zu groß", "ein Ordner ohne Abgaben"})
+        EXPECT_THAT(reasons, HasSubstr(reason));
+}
+#endif
+
+#endif

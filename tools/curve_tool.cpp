@@ -79,7 +79,8 @@ constexpr std::string_view Help =
     "  --csv FILE    write the analysis table as CSV\n"
     "  --help        print this text\n"
     "  --hand-ins FILE...  read pupils' hand-in PNG files and write the class table as CSV, every\n"
-    "                value recomputed from each file's code; each skipped file is named on stderr\n"
+    "                value recomputed from each file's code; a folder stands for the PNG files in\n"
+    "                it; each skipped file is named on stderr with the reason\n"
     "                (exit code 0 when at least one file was read, 2 when none)\n"
     "\n"
     "Exit codes: 0 done, 1 a file could not be written, 2 bad input.\n";
