@@ -396,7 +396,7 @@ TEST_F(ProgramCoreTest, TheFragmentFollowsTheFitOnceItHasSettled)
 }
 
 // A link pasted into the open page opens as at start, and the address then stands for what is on
-// view: a fit that was settling before it (or, for a bad link, the fit left on view) is never
+// view: a fit that was settling when it came (or, for a bad link, the fit left on view) is never
 // published over the pasted address; a change afterwards is, once it has settled.
 TEST_F(ProgramCoreTest, AnAddressOpenedStopsAnOlderFitFromReplacingIt)
 {
@@ -405,11 +405,12 @@ TEST_F(ProgramCoreTest, AnAddressOpenedStopsAnOlderFitFromReplacingIt)
     other.Run(&TFormCore::Button12Click);
     other.Click("RadioButton4");
     other.Click("Button7");
-    const std::string pasted = "#" + other.FitFragment();
+    const std::string pasted = std::string("#").append(other.FitFragment());
 
-    const auto settledFragments = [this](double from) {
+    double now = 0;
+    const auto publishedUntil = [this, &now](double end) {
         std::vector<std::string> published;
-        for (double now = from; now <= from + 3 * FitSettleMilliseconds; now += 100) {
+        for (; now <= end; now += 100) {
             Program->Step(now);
             if (std::string fragment = Program->FitFragmentToPublish(); !fragment.empty())
                 published.push_back(fragment);
@@ -419,13 +420,15 @@ TEST_F(ProgramCoreTest, AnAddressOpenedStopsAnOlderFitFromReplacingIt)
 
     Program->PublishFitFragments();
     OpenOnKepler();
-    Program->Step(0); // Kepler-5 b starts to settle
     const struct {
         std::string Address;
         bool Ok;
     } addresses[] = {{pasted, true}, {"#rvfit=9&planet=hd80606b", false}, {"#", true}, {"", true}};
+    std::int32_t mass = ParameterRange(TParameter::Mass).Min;
     for (const auto& address : addresses) {
         SCOPED_TRACE(address.Address);
+        Program->ScrollBarChange(MassBar(), ++mass);
+        publishedUntil(now + FitSettleMilliseconds / 2); // the changed fit is settling
         const TFitText before = Program->Fit();
         TProgramCore fresh;
         fresh.Run(&TFormCore::FormCreate);
@@ -434,12 +437,12 @@ TEST_F(ProgramCoreTest, AnAddressOpenedStopsAnOlderFitFromReplacingIt)
         EXPECT_EQ(opened.Ok, address.Ok);
         EXPECT_EQ(opened.Message, expected.Message) << "the same message as at start";
         EXPECT_EQ(Program->Fit(), address.Ok && address.Address.size() > 1 ? fresh.Fit() : before);
-        EXPECT_EQ(settledFragments(FitSettleMilliseconds / 2), std::vector<std::string>{})
+        EXPECT_EQ(publishedUntil(now + 3 * FitSettleMilliseconds), std::vector<std::string>{})
             << "the older fit never replaces the address";
     }
 
     Program->ScrollBarChange(MassBar(), ParameterRange(TParameter::Mass).Min);
-    EXPECT_EQ(settledFragments(10 * FitSettleMilliseconds), std::vector<std::string>{Program->FitFragment()})
+    EXPECT_EQ(publishedUntil(now + 3 * FitSettleMilliseconds), std::vector<std::string>{Program->FitFragment()})
         << "a change after it is published";
 }
 
