@@ -346,9 +346,9 @@ void TProgramCore::WatchFitFragment(double nowMilliseconds, TStepWish& wish)
 
 TOpenResult TProgramCore::OpenAddress(std::string_view fragment)
 {
-    TOpenResult opened;
-    if (fragment != "" && fragment != "#")
-        opened = OpenFitText(fragment);
+    if (fragment.empty() || fragment == "#")
+        return {};
+    const TOpenResult opened = OpenFitText(fragment);
     PublishedFragment = SettlingFragment = FitFragment();
     FragmentReady = false;
     return opened;

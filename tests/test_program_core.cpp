@@ -420,30 +420,35 @@ TEST_F(ProgramCoreTest, AnAddressOpenedStopsAnOlderFitFromReplacingIt)
 
     Program->PublishFitFragments();
     OpenOnKepler();
-    const struct {
-        std::string Address;
-        bool Ok;
-    } addresses[] = {{pasted, true}, {"#rvfit=9&planet=hd80606b", false}, {"#", true}, {"", true}};
     std::int32_t mass = ParameterRange(TParameter::Mass).Min;
-    for (const auto& address : addresses) {
-        SCOPED_TRACE(address.Address);
+    const auto changeAndLetItSettleHalfway = [&] {
         Program->ScrollBarChange(MassBar(), ++mass);
-        publishedUntil(now + FitSettleMilliseconds / 2); // the changed fit is settling
+        publishedUntil(now + FitSettleMilliseconds / 2);
+    };
+    for (const std::string& address : {pasted, std::string("#rvfit=9&planet=hd80606b")}) {
+        SCOPED_TRACE(address);
+        changeAndLetItSettleHalfway();
         const TFitText before = Program->Fit();
         TProgramCore fresh;
         fresh.Run(&TFormCore::FormCreate);
-        const TOpenResult expected = fresh.OpenAddress(address.Address);
-        const TOpenResult opened = Program->OpenAddress(address.Address);
-        EXPECT_EQ(opened.Ok, address.Ok);
+        const TOpenResult expected = fresh.OpenAddress(address);
+        const TOpenResult opened = Program->OpenAddress(address);
+        EXPECT_EQ(opened.Ok, address == pasted);
         EXPECT_EQ(opened.Message, expected.Message) << "the same message as at start";
-        EXPECT_EQ(Program->Fit(), address.Ok && address.Address.size() > 1 ? fresh.Fit() : before);
+        EXPECT_EQ(Program->Fit(), opened.Ok ? fresh.Fit() : before);
         EXPECT_EQ(publishedUntil(now + 3 * FitSettleMilliseconds), std::vector<std::string>{})
             << "the older fit never replaces the address";
     }
 
-    Program->ScrollBarChange(MassBar(), ParameterRange(TParameter::Mass).Min);
-    EXPECT_EQ(publishedUntil(now + 3 * FitSettleMilliseconds), std::vector<std::string>{Program->FitFragment()})
-        << "a change after it is published";
+    // An address without a fit holds none to keep: the fit on view follows into it as before.
+    for (const char* address : {"#", ""}) {
+        SCOPED_TRACE(address);
+        changeAndLetItSettleHalfway();
+        const TFitText before = Program->Fit();
+        EXPECT_TRUE(Program->OpenAddress(address).Ok);
+        EXPECT_EQ(Program->Fit(), before);
+        EXPECT_EQ(publishedUntil(now + 3 * FitSettleMilliseconds), std::vector<std::string>{Program->FitFragment()});
+    }
 }
 
 // --- The tables both views loop over ------------------------------------------------------------
