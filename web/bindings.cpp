@@ -359,18 +359,6 @@ public:
         Program.OpenHandIns(std::span<const TReadHandIn>(Added));
         Added.clear();
     }
-    // The same for files read all at once: [{ name, bytes }].
-    void OpenHandIns(val files)
-    {
-        std::vector<TSavedFile> opened;
-        const int count = files["length"].as<int>();
-        for (int at = 0; at < count; ++at) {
-            const val file = files[at];
-            opened.push_back({file["name"].as<std::string>(),
-                              emscripten::convertJSArrayToNumberVector<std::uint8_t>(file["bytes"])});
-        }
-        Program.OpenHandIns(opened);
-    }
     // The class table's CSV as { name, bytes }, or null while there is none.
     val ClassTableFile(val time) const { return FileOrNull(Program.ClassTableFile(LocalTime(time))); }
 
@@ -505,7 +493,6 @@ EMSCRIPTEN_BINDINGS(rvfit_core)
         .function("handInSaved", &TWebCore::HandInSaved)
         .function("addOpenedFile", &TWebCore::AddOpenedFile)
         .function("openAddedFiles", &TWebCore::OpenAddedFiles)
-        .function("openHandIns", &TWebCore::OpenHandIns)
         .function("classTableFile", &TWebCore::ClassTableFile)
         .function("analysisTexts", &TWebCore::AnalysisTexts)
         .function("analysisPlacement", &TWebCore::AnalysisPlacement)

@@ -234,16 +234,20 @@ test('files dropped anywhere on the page open, and the browser stays on the page
 });
 
 // Every read of a file's bytes in the page, counted: the bytes asked for, the slices taken of files
-// over the hand-in limit, and the most reads running at once.
-function countFileReads(page) {
-  return page.evaluate(async () => {
+// over the hand-in limit, and the most reads running at once. A file named `gone` fails to read,
+// as one deleted after it was picked does.
+function countFileReads(page, gone) {
+  return page.evaluate(async (goneName) => {
     const limit = (await window.rvfit.layout()).handInFileLimit;
     const reads = { bytes: 0, largeSlices: 0, running: 0, mostAtOnce: 0 };
     window.fileReads = reads;
     const { slice } = Blob.prototype;
+    const goneParts = new WeakSet();
     Blob.prototype.slice = function (...args) {
       if (this.size > limit) reads.largeSlices += 1;
-      return slice.apply(this, args);
+      const part = slice.apply(this, args);
+      if (this.name === goneName) goneParts.add(part);
+      return part;
     };
     for (const name of ['arrayBuffer', 'text', 'stream']) {
       const read = Blob.prototype[name];
@@ -251,6 +255,7 @@ function countFileReads(page) {
         reads.bytes += this.size;
         reads.mostAtOnce = Math.max(reads.mostAtOnce, ++reads.running);
         try {
+          if (goneParts.has(this) || this.name === goneName) throw new DOMException('gone', 'NotFoundError');
           return await read.apply(this, args);
         } finally {
           reads.running -= 1;
@@ -265,7 +270,8 @@ const fileReads = (page) => page.evaluate(() => ({ ...window.fileReads }));
 test('150 files over the limit dropped at once are named, never read, and the page goes on', { timeout: 240_000 }, async (t) => {
   assert.ok(handIns, 'the pupil\'s test saved the files');
   const { page, errors } = await openSite(t);
-  await countFileReads(page);
+  const gone = { name: 'geloescht.png', bytes: Buffer.from('gelöscht, bevor er gelesen wurde') };
+  await countFileReads(page, gone.name);
   assert.deepEqual(await drop(page, [], { tooLarge: 150 }), [true, true]);
   await poll(page, () => /weitere/.test(document.getElementById('HandInStatus')?.textContent ?? ''));
   assert.match(await status(page), /^Keine der Dateien ist eine Abgabe aus rvfit:\nDie Datei „film-1\.png“ ist zu groß für eine Abgabe aus rvfit\.\n.*\nund 148 weitere\.$/);
@@ -279,13 +285,16 @@ test('150 files over the limit dropped at once are named, never read, and the pa
   await page.click('#Button15'); // and opened again
   assert.ok(await page.locator('#Auswertung').isVisible());
 
-  // Hand-ins among films: one file read at a time, each no further than a byte past the limit.
-  await drop(page, handIns.files, { tooLarge: 3 });
+  // Hand-ins among films and a file gone before it was read: one file read at a time.
+  await drop(page, [handIns.files[0], gone, handIns.files[1]], { tooLarge: 3 });
   await poll(page, () => !document.getElementById('ClassList').hidden);
-  assert.match(await page.textContent('#ClassSummary'), /^Klassentabelle: 2 Abgaben, .*; 3 Dateien übersprungen/);
+  assert.match(await page.textContent('#ClassSummary'), /^Klassentabelle: 2 Abgaben, .*; 4 Dateien übersprungen/);
+  const skipped = (await classRows(page)).filter((row) => row.startsWith('Übersprungen'));
+  assert.equal(skipped.filter((row) => row.includes('ist zu groß für eine Abgabe aus rvfit.')).length, 3, skipped.join('\n'));
+  assert.ok(skipped.some((row) => row.includes('„geloescht.png“ lässt sich nicht lesen.')), skipped.join('\n'));
   const reads = await fileReads(page);
-  assert.deepEqual(reads, { bytes: handIns.files[0].bytes.length + handIns.files[1].bytes.length, largeSlices: 0,
-    running: 0, mostAtOnce: 1 });
+  assert.deepEqual(reads, { bytes: handIns.files[0].bytes.length + gone.bytes.length + handIns.files[1].bytes.length,
+    largeSlices: 0, running: 0, mostAtOnce: 1 });
 
   await drop(page, [handIns.files[0]]);
   await poll(page, () => document.getElementById('HandInStatus')?.textContent.startsWith('Geöffnet') === true);
