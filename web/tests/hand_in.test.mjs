@@ -262,7 +262,7 @@ function countFileReads(page, gone) {
         }
       };
     }
-  });
+  }, gone);
 }
 
 const fileReads = (page) => page.evaluate(() => ({ ...window.fileReads }));
