@@ -149,7 +149,7 @@ test('a link pasted within the first second stays in the address, and a bad one 
   const probe = await openSite(t);
   const fits = await handOut(probe.page);
   const { page, errors } = await openSite(t, { url: fits.corot.fragment });
-  await paste(page, fits.kepler.fragment);
+  await paste(page, fits.kepler.fragment); // at once: CoRoT-10 b has not stood for a second yet
   const afterPublishTime = () => new Promise((resolve) => setTimeout(resolve, 2000));
   await afterPublishTime();
   assert.equal(await page.evaluate(() => window.location.hash), fits.kepler.fragment, 'never put back to CoRoT-10 b');
@@ -181,7 +181,8 @@ test('a code typed into the field opens with en dashes or a "Code:" label',
   };
   const asCopied = await typed(corot.code);
   assert.equal(asCopied.status, 'Aufgabe geöffnet.');
-  for (const text of [corot.code.replaceAll('-', '\u2013'), `Code: ${corot.code}`, `Code: ${corot.code.replaceAll('-', '\u2013')}`]) {
+  const enDashes = corot.code.replaceAll('-', '\u2013');
+  for (const text of [enDashes, `Code: ${corot.code}`, `Code: ${enDashes}`]) {
     await page.focus('#ScrollBar1');
     await page.keyboard.press('PageUp');
     assert.notDeepEqual(await shownFit(page), asCopied.fit);
