@@ -344,6 +344,16 @@ void TProgramCore::WatchFitFragment(double nowMilliseconds, TStepWish& wish)
     Want(wish, SettledAt, false);
 }
 
+TOpenResult TProgramCore::OpenAddress(std::string_view fragment)
+{
+    if (fragment.empty() || fragment == "#")
+        return {};
+    const TOpenResult opened = OpenFitText(fragment);
+    PublishedFragment = SettlingFragment = FitFragment();
+    FragmentReady = false;
+    return opened;
+}
+
 std::string TProgramCore::FitFragmentToPublish()
 {
     if (!std::exchange(FragmentReady, false))

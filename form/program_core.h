@@ -157,6 +157,11 @@ public:
     std::string FitFragmentToPublish();
     // Only a view with an address asks for the fragment; until it does, Step never waits for it.
     void PublishFitFragments() { PublishesFragments = true; }
+    // The page's address now holds `fragment` (at start, or a link pasted into the open page): the
+    // fit in it opens as OpenFitText opens it. The address then stands for the fit on view, good
+    // link or bad, so that a fit that was settling never puts an older address back; only a change
+    // after this is published. An address without a fragment ("" or "#") changes nothing.
+    TOpenResult OpenAddress(std::string_view fragment);
 
     // --- "Abgabe" (hand_in.h): the pupil's result as one file, and the teacher's class table.
     // The hand-in to save now, under its file name, once "Ergebnis speichern" (or Enter in the

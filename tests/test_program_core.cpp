@@ -395,6 +395,62 @@ TEST_F(ProgramCoreTest, TheFragmentFollowsTheFitOnceItHasSettled)
     EXPECT_EQ(Program->FitFragmentToPublish(), "");
 }
 
+// A link pasted into the open page opens as at start, and the address then stands for what is on
+// view: a fit that was settling when it came (or, for a bad link, the fit left on view) is never
+// published over the pasted address; a change afterwards is, once it has settled.
+TEST_F(ProgramCoreTest, AnAddressOpenedStopsAnOlderFitFromReplacingIt)
+{
+    TProgramCore other;
+    other.Run(&TFormCore::FormCreate);
+    other.Run(&TFormCore::Button12Click);
+    other.Click("RadioButton4");
+    other.Click("Button7");
+    const std::string pasted = std::string("#").append(other.FitFragment());
+
+    double now = 0;
+    const auto publishedUntil = [this, &now](double end) {
+        std::vector<std::string> published;
+        for (; now <= end; now += 100) {
+            Program->Step(now);
+            if (std::string fragment = Program->FitFragmentToPublish(); !fragment.empty())
+                published.push_back(fragment);
+        }
+        return published;
+    };
+
+    Program->PublishFitFragments();
+    OpenOnKepler();
+    std::int32_t mass = ParameterRange(TParameter::Mass).Min;
+    const auto changeAndLetItSettleHalfway = [&] {
+        Program->ScrollBarChange(MassBar(), ++mass);
+        publishedUntil(now + FitSettleMilliseconds / 2);
+    };
+    for (const std::string& address : {pasted, std::string("#rvfit=9&planet=hd80606b")}) {
+        SCOPED_TRACE(address);
+        changeAndLetItSettleHalfway();
+        const TFitText before = Program->Fit();
+        TProgramCore fresh;
+        fresh.Run(&TFormCore::FormCreate);
+        const TOpenResult expected = fresh.OpenAddress(address);
+        const TOpenResult opened = Program->OpenAddress(address);
+        EXPECT_EQ(opened.Ok, address == pasted);
+        EXPECT_EQ(opened.Message, expected.Message) << "the same message as at start";
+        EXPECT_EQ(Program->Fit(), opened.Ok ? fresh.Fit() : before);
+        EXPECT_EQ(publishedUntil(now + 3 * FitSettleMilliseconds), std::vector<std::string>{})
+            << "the older fit never replaces the address";
+    }
+
+    // An address without a fit holds none to keep: the fit on view follows into it as before.
+    for (const char* address : {"#", ""}) {
+        SCOPED_TRACE(address);
+        changeAndLetItSettleHalfway();
+        const TFitText before = Program->Fit();
+        EXPECT_TRUE(Program->OpenAddress(address).Ok);
+        EXPECT_EQ(Program->Fit(), before);
+        EXPECT_EQ(publishedUntil(now + 3 * FitSettleMilliseconds), std::vector<std::string>{Program->FitFragment()});
+    }
+}
+
 // --- The tables both views loop over ------------------------------------------------------------
 
 TEST(ProgramTables, EveryClickHandlerAndScrollBarNamesAControlOfItsKind)

@@ -8,6 +8,7 @@
 #include "handlers.h"
 #include "json_writer.h"
 #include "layout.h"
+#include "outside_file.h"
 #include "picture_texts_json.h"
 #include "program_core.h"
 #include "star_card_files.h"
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -292,7 +294,7 @@ public:
     bool AnalysisKey(const std::string& part, const std::string& key) { return Program.AnalysisKey(part, key); }
     void AnalysisPointer(const std::string& part, int x, bool dragged) { Program.AnalysisPointer(part, x, dragged); }
     // What the click asks of the page: "SaveFiles" (AnalysisFiles), "CopyFitText" (CopyFitText),
-    // "SaveHandIn" (handInToSave), "OpenHandIns" (pick files for openHandIns), "SaveClassTable"
+    // "SaveHandIn" (handInToSave), "OpenHandIns" (pick files for addOpenedFile), "SaveClassTable"
     // (classTableFile), else "".
     std::string AnalysisClick(const std::string& part)
     {
@@ -311,14 +313,10 @@ public:
     // fragment opened ({ ok, message }), and the fragment the address should now carry ("" for none).
     std::string CopyFitText(const std::string& pageAddress) { return Program.CopyFitText(pageAddress); }
     void FitCopyRefused() { Program.FitCopyRefused(); }
-    val OpenFitText(const std::string& text)
-    {
-        const TOpenResult opened = Program.OpenFitText(text);
-        val result = val::object();
-        result.set("ok", opened.Ok);
-        result.set("message", Text(opened.Message));
-        return result;
-    }
+    val OpenFitText(const std::string& text) { return OpenResult(Program.OpenFitText(text)); }
+    // The page's address at start or after a link was pasted into it: opened as openFitText opens
+    // it, and from then on only a change of the fit is published over it.
+    val OpenAddress(const std::string& fragment) { return OpenResult(Program.OpenAddress(fragment)); }
     void PublishFitFragments() { Program.PublishFitFragments(); }
     std::string FitFragmentToPublish() { return Program.FitFragmentToPublish(); }
 
@@ -341,17 +339,26 @@ public:
     val HandInToSave(val time) { return FileOrNull(Program.HandInToSave(LocalTime(time))); }
     // The name it was downloaded under ("": not saved).
     void HandInSaved(const std::string& savedName) { Program.HandInSaved(savedName); }
-    // Files picked or dropped: [{ name, bytes }], the name as shown, never a path.
-    void OpenHandIns(val files)
+    // Files picked or dropped, one at a time, so that a class's many files are never in memory at
+    // once: { name, size, bytes }, the name as shown, never a path; `bytes` (at most
+    // handInFileLimit + 1 of them) null where the file is over the limit or the browser could not
+    // read it. Each is parsed at once; openAddedFiles opens those added so far and starts anew.
+    void AddOpenedFile(val file)
     {
-        std::vector<TSavedFile> opened;
-        const int count = files["length"].as<int>();
-        for (int at = 0; at < count; ++at) {
-            const val file = files[at];
-            opened.push_back({file["name"].as<std::string>(),
-                              emscripten::convertJSArrayToNumberVector<std::uint8_t>(file["bytes"])});
-        }
-        Program.OpenHandIns(opened);
+        const std::string name = file["name"].as<std::string>();
+        const val bytes = file["bytes"];
+        if (file["size"].as<double>() > static_cast<double>(HandInFileLimit))
+            Added.push_back(ReadHandInFile(name, TFileProblem::TooLarge, {}));
+        else if (bytes.isNull() || bytes.isUndefined())
+            Added.push_back(ReadHandInFile(name, TFileProblem::Unreadable, {}));
+        else
+            Added.push_back(
+                ReadHandInFile(name, TFileProblem::None, emscripten::convertJSArrayToNumberVector<std::uint8_t>(bytes)));
+    }
+    void OpenAddedFiles()
+    {
+        Program.OpenHandIns(std::span<const TReadHandIn>(Added));
+        Added.clear();
     }
     // The class table's CSV as { name, bytes }, or null while there is none.
     val ClassTableFile(val time) const { return FileOrNull(Program.ClassTableFile(LocalTime(time))); }
@@ -411,6 +418,14 @@ private:
                 time["minute"].as<int>()};
     }
 
+    static val OpenResult(const TOpenResult& opened)
+    {
+        val result = val::object();
+        result.set("ok", opened.Ok);
+        result.set("message", Text(opened.Message));
+        return result;
+    }
+
     static val FileOrNull(const std::optional<TSavedFile>& file)
     {
         if (!file)
@@ -437,6 +452,7 @@ private:
     int Width = 1;
     int Height = 1;
     std::vector<std::uint8_t> Png;
+    std::vector<TReadHandIn> Added; // read by addOpenedFile, until openAddedFiles
 };
 
 } // namespace
@@ -470,12 +486,14 @@ EMSCRIPTEN_BINDINGS(rvfit_core)
         .function("copyFitText", &TWebCore::CopyFitText)
         .function("fitCopyRefused", &TWebCore::FitCopyRefused)
         .function("openFitText", &TWebCore::OpenFitText)
+        .function("openAddress", &TWebCore::OpenAddress)
         .function("publishFitFragments", &TWebCore::PublishFitFragments)
         .function("fitFragmentToPublish", &TWebCore::FitFragmentToPublish)
         .function("analysisFiles", &TWebCore::AnalysisFiles)
         .function("handInToSave", &TWebCore::HandInToSave)
         .function("handInSaved", &TWebCore::HandInSaved)
-        .function("openHandIns", &TWebCore::OpenHandIns)
+        .function("addOpenedFile", &TWebCore::AddOpenedFile)
+        .function("openAddedFiles", &TWebCore::OpenAddedFiles)
         .function("classTableFile", &TWebCore::ClassTableFile)
         .function("analysisTexts", &TWebCore::AnalysisTexts)
         .function("analysisPlacement", &TWebCore::AnalysisPlacement)

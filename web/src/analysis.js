@@ -102,17 +102,14 @@ function localTime(date = new Date()) {
   };
 }
 
-// A picked or dropped file as the core takes it: its name as shown and its bytes (none where the
-// browser could not read it, which the core reports as a bad file), at most a byte more than any
-// hand-in, so that a film picked by mistake is named as too large without filling the memory.
+// A picked or dropped file's bytes, at most a byte more than any hand-in, so that a file grown
+// since it was picked is still named as too large; null where the browser could not read it.
 async function fileBytes(file, limit) {
-  let buffer = new ArrayBuffer(0);
   try {
-    buffer = await file.slice(0, limit + 1).arrayBuffer();
+    return new Uint8Array(await file.slice(0, limit + 1).arrayBuffer());
   } catch {
-    // an unreadable file stays empty
+    return null;
   }
-  return { name: file.name, bytes: new Uint8Array(buffer) };
 }
 
 const hasFiles = (event) => event.dataTransfer !== null && Array.from(event.dataTransfer.types).includes('Files');
@@ -131,6 +128,7 @@ export class AnalysisView {
     this.shownPage = -1;
     this.texts = null;
     this.open = false;
+    this.opening = Promise.resolve();
     this.build();
     this.acceptFiles();
   }
@@ -158,10 +156,21 @@ export class AnalysisView {
     });
   }
 
-  async openFiles(files) {
+  // One file at a time, each handed to the core as soon as it is read, so that only one file's
+  // bytes are ever in memory; a file over the limit (a film picked by mistake) is named by its
+  // size and never read. Files picked while others are read wait for them.
+  openFiles(files) {
     if (files.length === 0) return;
-    const read = await Promise.all(files.map((file) => fileBytes(file, this.core.layout.handInFileLimit)));
-    this.page.run(() => this.core.openHandIns(read));
+    this.opening = this.opening.catch(() => {}).then(() => this.readFiles(files));
+  }
+
+  async readFiles(files) {
+    const limit = this.core.layout.handInFileLimit;
+    for (const file of files) {
+      const bytes = file.size > limit ? null : await fileBytes(file, limit);
+      this.core.addOpenedFile({ name: file.name, size: file.size, bytes });
+    }
+    this.page.run(() => this.core.openAddedFiles());
   }
 
   build() {

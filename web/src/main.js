@@ -60,15 +60,14 @@ class Page {
     this.connect();
     this.resize();
     core.publishFitFragments();
-    this.openAddressFragment();
+    this.openAddress(window.location.hash);
     this.stepAndRender();
   }
 
   // An address with a fit's fragment shows that fit, past the introduction; a bad one says what
-  // is wrong and the program starts as usual. The constructor's first render shows it.
-  openAddressFragment() {
-    if (window.location.hash.length <= 1) return;
-    const opened = this.core.openFitText(window.location.hash);
+  // is wrong and the program goes on as it was. The constructor's first render shows it.
+  openAddress(fragment) {
+    const opened = this.core.openAddress(fragment);
     if (!opened.ok) this.say(opened.message);
   }
 
@@ -105,6 +104,9 @@ class Page {
       else element.addEventListener('click', () => this.run(() => this.core.click(entry.name)));
     }
     window.addEventListener('resize', () => this.resize());
+    // A link pasted into the address bar of the open page (the page's own replaceState fires none).
+    window.addEventListener('hashchange', (event) =>
+      this.run(() => this.openAddress(new URL(event.newURL).hash)));
     document.getElementById('restart').addEventListener('click', () => window.location.reload());
   }
 

@@ -192,11 +192,15 @@ test('the teacher opens one hand-in, then several with a bad file, and saves the
   assert.deepEqual(errors, []);
 });
 
-test('files dropped anywhere on the page open, and the browser stays on the page', { timeout: 240_000 }, async (t) => {
-  assert.ok(handIns, 'the pupil\'s test saved the files');
-  const { page, server, errors } = await openSite(t);
-  const drop = (files) => page.evaluate((encoded) => {
+// Drops `files` ({ name, bytes }) on the diagram as a file manager does, after `tooLarge` files of
+// a byte over the hand-in limit (one Blob shared by all, so that making them costs nothing);
+// returns whether the page kept the browser from leaving for them: [dragover, drop].
+function drop(page, files, { tooLarge = 0 } = {}) {
+  return page.evaluate(async ({ encoded, tooLarge }) => {
     const transfer = new DataTransfer();
+    const limit = (await window.rvfit.layout()).handInFileLimit;
+    const film = new Blob([new Uint8Array(limit + 1)]);
+    for (let n = 1; n <= tooLarge; ++n) transfer.items.add(new File([film], `film-${n}.png`, { type: 'image/png' }));
     for (const { name, base64 } of encoded) {
       const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
       transfer.items.add(new File([bytes], name, { type: 'image/png' }));
@@ -208,19 +212,93 @@ test('files dropped anywhere on the page open, and the browser stays on the page
     const dropped = event('drop');
     target.dispatchEvent(dropped);
     return [over.defaultPrevented, dropped.defaultPrevented];
-  }, files.map(({ name, bytes }) => ({ name, base64: bytes.toString('base64') })));
+  }, { encoded: files.map(({ name, bytes }) => ({ name, base64: bytes.toString('base64') })), tooLarge });
+}
+
+test('files dropped anywhere on the page open, and the browser stays on the page', { timeout: 240_000 }, async (t) => {
+  assert.ok(handIns, 'the pupil\'s test saved the files');
+  const { page, server, errors } = await openSite(t);
 
   // On the introduction: the fit opens past it, with "Auswertung" on "Abgabe".
-  assert.deepEqual(await drop([handIns.files[0]]), [true, true], 'the browser never navigates to the file');
+  assert.deepEqual(await drop(page, [handIns.files[0]]), [true, true], 'the browser never navigates to the file');
   await poll(page, () => document.getElementById('HandInStatus')?.textContent.startsWith('Geöffnet') === true);
   assert.deepEqual(await shownFit(page), handIns.fit);
   assert.ok(await page.locator('#PupilNameField').isVisible());
 
-  assert.deepEqual(await drop(handIns.files), [true, true]);
+  assert.deepEqual(await drop(page, handIns.files), [true, true]);
   await poll(page, () => !document.getElementById('ClassList').hidden);
   assert.equal((await classRows(page)).length, 2);
   assert.ok(page.url().startsWith(server.url), 'still the page');
   await assertNameKeptNowhere(page, [pupil, second]);
+  assert.deepEqual(errors, []);
+});
+
+// Every read of a file's bytes in the page, counted: the bytes asked for, the slices taken of files
+// over the hand-in limit, and the most reads running at once. A file named `gone` fails to read,
+// as one deleted after it was picked does.
+function countFileReads(page, gone) {
+  return page.evaluate(async (goneName) => {
+    const limit = (await window.rvfit.layout()).handInFileLimit;
+    const reads = { bytes: 0, largeSlices: 0, running: 0, mostAtOnce: 0 };
+    window.fileReads = reads;
+    const { slice } = Blob.prototype;
+    const goneParts = new WeakSet();
+    Blob.prototype.slice = function (...args) {
+      if (this.size > limit) reads.largeSlices += 1;
+      const part = slice.apply(this, args);
+      if (this.name === goneName) goneParts.add(part);
+      return part;
+    };
+    for (const name of ['arrayBuffer', 'text', 'stream']) {
+      const read = Blob.prototype[name];
+      Blob.prototype[name] = async function (...args) {
+        reads.bytes += this.size;
+        reads.mostAtOnce = Math.max(reads.mostAtOnce, ++reads.running);
+        try {
+          if (goneParts.has(this) || this.name === goneName) throw new DOMException('gone', 'NotFoundError');
+          return await read.apply(this, args);
+        } finally {
+          reads.running -= 1;
+        }
+      };
+    }
+  }, gone);
+}
+
+const fileReads = (page) => page.evaluate(() => ({ ...window.fileReads }));
+
+test('150 files over the limit dropped at once are named, never read, and the page goes on', { timeout: 240_000 }, async (t) => {
+  assert.ok(handIns, 'the pupil\'s test saved the files');
+  const { page, errors } = await openSite(t);
+  const gone = { name: 'geloescht.png', bytes: Buffer.from('gelöscht, bevor er gelesen wurde') };
+  await countFileReads(page, gone.name);
+  assert.deepEqual(await drop(page, [], { tooLarge: 150 }), [true, true]);
+  await poll(page, () => /weitere/.test(document.getElementById('HandInStatus')?.textContent ?? ''));
+  assert.match(await status(page), /^Keine der Dateien ist eine Abgabe aus rvfit:\nDie Datei „film-1\.png“ ist zu groß für eine Abgabe aus rvfit\.\n.*\nund 148 weitere\.$/);
+  assert.deepEqual(await fileReads(page), { bytes: 0, largeSlices: 0, running: 0, mostAtOnce: 0 }, 'none of them read');
+
+  const before = await shownFit(page);
+  await page.focus('#ScrollBar1');
+  await page.keyboard.press('PageUp');
+  assert.notDeepEqual(await shownFit(page), before, 'the scroll bar still moves the fit');
+  await page.click('#Button15'); // "Auswertung" closed
+  await page.click('#Button15'); // and opened again
+  assert.ok(await page.locator('#Auswertung').isVisible());
+
+  // Hand-ins among films and a file gone before it was read: one file read at a time.
+  await drop(page, [handIns.files[0], gone, handIns.files[1]], { tooLarge: 3 });
+  await poll(page, () => !document.getElementById('ClassList').hidden);
+  assert.match(await page.textContent('#ClassSummary'), /^Klassentabelle: 2 Abgaben, .*; 4 Dateien übersprungen/);
+  const skipped = (await classRows(page)).filter((row) => row.startsWith('Übersprungen'));
+  assert.equal(skipped.filter((row) => row.includes('ist zu groß für eine Abgabe aus rvfit.')).length, 3, skipped.join('\n'));
+  assert.ok(skipped.some((row) => row.includes('„geloescht.png“ lässt sich nicht lesen.')), skipped.join('\n'));
+  const reads = await fileReads(page);
+  assert.deepEqual(reads, { bytes: handIns.files[0].bytes.length + gone.bytes.length + handIns.files[1].bytes.length,
+    largeSlices: 0, running: 0, mostAtOnce: 1 });
+
+  await drop(page, [handIns.files[0]]);
+  await poll(page, () => document.getElementById('HandInStatus')?.textContent.startsWith('Geöffnet') === true);
+  assert.deepEqual(await shownFit(page), handIns.fit);
   assert.deepEqual(errors, []);
 });
 
