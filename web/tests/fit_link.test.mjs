@@ -169,7 +169,7 @@ test('a link pasted within the first second stays in the address, and a bad one 
 
 // Codes come from texts, mails and worksheets: with en dashes for the hyphens, or after a label.
 test('a code typed into the field opens with en dashes or a "Code:" label',
-  { timeout: 180_000, todo: 'needs the tolerant code reader' }, async (t) => {
+  { timeout: 180_000 }, async (t) => {
   const { page, errors } = await openSite(t);
   const { corot } = await handOut(page);
   await page.click('#Button12'); // "zum Programm"
