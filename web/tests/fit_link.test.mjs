@@ -188,5 +188,12 @@ test('a code typed into the field opens with en dashes or a "Code:" label',
     assert.notDeepEqual(await shownFit(page), asCopied.fit);
     assert.deepEqual(await typed(text), asCopied, text);
   }
+  // Behind the page's address (which the browser percent-encodes) the same code opens the same fit.
+  await page.focus('#ScrollBar1');
+  await page.keyboard.press('PageUp');
+  await paste(page, `#${enDashes}`);
+  await poll(page, (expected) => JSON.stringify(window.rvfit.state().positions) === expected,
+    JSON.stringify(asCopied.fit.positions));
+  assert.deepEqual(await shownFit(page), asCopied.fit);
   assert.deepEqual(errors, []);
 });
