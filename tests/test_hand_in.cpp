@@ -432,6 +432,18 @@ void StepUntilIdle(TProgramCore& program)
     FAIL() << "the program never came to rest";
 }
 
+// A program showing the planet's suggestion with "Auswertung" open on "Abgabe".
+std::unique_ptr<TProgramCore> ProgramOnHandInPage(TPlanetId planet)
+{
+    auto program = std::make_unique<TProgramCore>(",", [] { return 0.0; });
+    program->Run(&TFormCore::FormCreate);
+    TFitText fit = Suggestion(planet);
+    fit.AnalysisOpen = true;
+    program->OpenFit(fit);
+    program->ShowAnalysisPage(TAnalysisPage::HandIn);
+    return program;
+}
+
 void ClickSaveWithName(TProgramCore& program, std::string name)
 {
     program.AnalysisFieldText("PupilNameField", std::move(name));
@@ -444,12 +456,7 @@ void ClickSaveWithName(TProgramCore& program, std::string name)
 // name stays out of the fit's code and link.
 TEST(HandInPage, SavesOnceTheValleysAreDoneAndKeepsTheNameOutOfTheCode)
 {
-    auto program = std::make_unique<TProgramCore>(",", [] { return 0.0; });
-    program->Run(&TFormCore::FormCreate);
-    TFitText fit = Suggestion(pidHD80606b);
-    fit.AnalysisOpen = true;
-    program->OpenFit(fit);
-    program->ShowAnalysisPage(TAnalysisPage::HandIn);
+    const auto program = ProgramOnHandInPage(pidHD80606b);
 
     ClickSaveWithName(*program, "  ");
     EXPECT_EQ(program->Analysis().HandInStatus(), "Bitte zuerst den Namen eintragen.");
@@ -482,12 +489,7 @@ TEST(HandInPage, SavesOnceTheValleysAreDoneAndKeepsTheNameOutOfTheCode)
 // characters is none; a pasted megabyte is cut to a name's length as it is typed.
 TEST(HandInPage, WarnsOfANameThePageCannotPrintAndKeepsNamesShort)
 {
-    auto program = std::make_unique<TProgramCore>(",", [] { return 0.0; });
-    program->Run(&TFormCore::FormCreate);
-    TFitText fit = Suggestion(pidXO3b);
-    fit.AnalysisOpen = true;
-    program->OpenFit(fit);
-    program->ShowAnalysisPage(TAnalysisPage::HandIn);
+    const auto program = ProgramOnHandInPage(pidXO3b);
     StepUntilIdle(*program);
 
     ClickSaveWithName(*program, "\u200B\u00A0\uFEFF");
@@ -511,11 +513,7 @@ TEST(HandInPage, WarnsOfANameThePageCannotPrintAndKeepsNamesShort)
 // The longest name stays within the page's margins.
 TEST(HandInPage, TheLongestNameFitsItsLine)
 {
-    auto program = std::make_unique<TProgramCore>(",", [] { return 0.0; });
-    program->Run(&TFormCore::FormCreate);
-    TFitText fit = Suggestion(pidXO3b);
-    fit.AnalysisOpen = true;
-    program->OpenFit(fit);
+    const auto program = ProgramOnHandInPage(pidXO3b);
     StepUntilIdle(*program);
     std::string name;
     while (name.size() < PupilNameCharacters)
