@@ -340,14 +340,16 @@ public:
     // The name it was downloaded under ("": not saved).
     void HandInSaved(const std::string& savedName) { Program.HandInSaved(savedName); }
     // Files picked or dropped, one at a time, so that a class's many files are never in memory at
-    // once: { name, size, bytes }, the name as shown, never a path; `bytes` (at most
+    // once: { name, size, bytes, folder }, the name as shown, never a path; `bytes` (at most
     // handInFileLimit + 1 of them) null where the file is over the limit or the browser could not
-    // read it. Each is parsed at once; openAddedFiles opens those added so far and starts anew.
+    // read it; `folder` true for a dropped folder without hand-ins in it. Each is parsed at once; openAddedFiles opens those added so far and starts anew.
     void AddOpenedFile(val file)
     {
         const std::string name = file["name"].as<std::string>();
         const val bytes = file["bytes"];
-        if (file["size"].as<double>() > static_cast<double>(HandInFileLimit))
+        if (file["folder"].as<bool>())
+            Added.push_back(ReadHandInFile(name, TFileProblem::Folder, {}));
+        else if (file["size"].as<double>() > static_cast<double>(HandInFileLimit))
             Added.push_back(ReadHandInFile(name, TFileProblem::TooLarge, {}));
         else if (bytes.isNull() || bytes.isUndefined())
             Added.push_back(ReadHandInFile(name, TFileProblem::Unreadable, {}));

@@ -4,6 +4,7 @@
 // and keys to the core; when the valleys run and where the cursor stands, the core decides (the
 // page's one timer calls its step).
 import { RasterCanvas } from './controls.js';
+import { droppedFiles } from './dropped_files.js';
 import { download } from './exports.js';
 
 // One row per kind of part: its element and what it takes on beside the common attributes; a
@@ -152,7 +153,8 @@ export class AnalysisView {
     window.addEventListener('drop', (event) => {
       if (!hasFiles(event)) return;
       event.preventDefault();
-      this.openFiles([...event.dataTransfer.files]);
+      const dropped = droppedFiles(event.dataTransfer);
+      this.opening = this.opening.catch(() => {}).then(async () => this.readFiles(await dropped));
     });
   }
 
@@ -164,11 +166,15 @@ export class AnalysisView {
     this.opening = this.opening.catch(() => {}).then(() => this.readFiles(files));
   }
 
+  // `files`: File objects, or { name, folder: true } for a dropped folder without hand-ins and
+  // { name, unreadable: true } for a file the browser would not hand over.
   async readFiles(files) {
+    if (files.length === 0) return;
     const limit = this.core.layout.handInFileLimit;
     for (const file of files) {
-      const bytes = file.size > limit ? null : await fileBytes(file, limit);
-      this.core.addOpenedFile({ name: file.name, size: file.size, bytes });
+      const readable = !file.folder && !file.unreadable && file.size <= limit;
+      const bytes = readable ? await fileBytes(file, limit) : null;
+      this.core.addOpenedFile({ name: file.name, size: file.size ?? 0, bytes, folder: file.folder === true });
     }
     this.page.run(() => this.core.openAddedFiles());
   }

@@ -302,6 +302,43 @@ test('150 files over the limit dropped at once are named, never read, and the pa
   assert.deepEqual(errors, []);
 });
 
+// A file manager's drop of folders: the browser's entries stand in for a folder of two hand-ins
+// (with a text file and a subfolder beside them) and an empty one.
+function dropFolders(page, files) {
+  return page.evaluate(async (encoded) => {
+    const asFile = ({ name, base64 }) =>
+      new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name, { type: 'image/png' });
+    const fileEntry = (file) => ({ isFile: true, isDirectory: false, name: file.name, file: (resolve) => resolve(file) });
+    const folderEntry = (name, entries) => {
+      const batches = entries.length === 0 ? [] : [entries.slice(0, 1), entries.slice(1)];
+      return { isFile: false, isDirectory: true, name, createReader: () => ({ readEntries: (resolve) => resolve(batches.shift() ?? []) }) };
+    };
+    const folders = {
+      abgaben: folderEntry('abgaben', [fileEntry(asFile(encoded[1])), fileEntry(new File(['Notiz'], 'notiz.txt')),
+        folderEntry('alt', [fileEntry(asFile(encoded[0]))]), fileEntry(asFile(encoded[0]))]),
+      leer: folderEntry('leer', []),
+    };
+    const original = DataTransferItem.prototype.webkitGetAsEntry;
+    DataTransferItem.prototype.webkitGetAsEntry = function entry() { return folders[this.getAsFile().name]; };
+    const transfer = new DataTransfer();
+    for (const name of Object.keys(folders)) transfer.items.add(new File([], name));
+    document.getElementById('Image1').dispatchEvent(
+      new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    DataTransferItem.prototype.webkitGetAsEntry = original;
+  }, files.map(({ name, bytes }) => ({ name, base64: bytes.toString('base64') })));
+}
+
+test('a dropped folder opens the hand-ins directly in it, and an empty one is named', { timeout: 240_000 }, async (t) => {
+  assert.ok(handIns, 'the pupil\'s test saved the files');
+  const { page, errors } = await openSite(t);
+  await dropFolders(page, [{ ...handIns.files[0], name: 'A.PNG' }, { ...handIns.files[1], name: 'b.png' }]);
+  await poll(page, () => !document.getElementById('ClassList').hidden);
+  assert.match(await page.textContent('#ClassSummary'), /^Klassentabelle: 2 Abgaben, .*; 1 Datei übersprungen/);
+  const skipped = (await classRows(page)).filter((row) => row.startsWith('Übersprungen'));
+  assert.deepEqual(skipped, ['Übersprungen: Die Datei „leer“ ist ein Ordner ohne Abgaben darin.']);
+  assert.deepEqual(errors, []);
+});
+
 // The pages at the school's screens: nothing cut, the class table's rows wrapped and scrolled.
 const screens = [
   { name: 'laptop-1366x768', viewport: { width: 1366, height: 768 } },
