@@ -27,6 +27,19 @@ void Want(TStepWish& wish, double at, bool atFrame)
         wish = {at, atFrame};
 }
 
+// The types of the files the core saves and opens, as dialogs and browsers name them.
+constexpr const char* PngPattern = "*.png";
+constexpr const char* PngMimeType = "image/png";
+
+TSaveFilesRequest SaveTableRequest(std::vector<TSavedFile> files, std::string title)
+{
+    return {.Files = std::move(files),
+            .Title = std::move(title),
+            .FileType = AnalysisTableFileType,
+            .Patterns = {"*.csv"},
+            .MimeType = "text/csv"};
+}
+
 THandInTime SystemLocalTime()
 {
     const std::time_t now = std::time(nullptr);
@@ -249,21 +262,13 @@ void TProgramCore::CopyRefused(std::uint64_t request)
 
 void TProgramCore::RequestAnalysisFiles()
 {
-    Request(TSaveFilesRequest{.Files = AnalysisFiles(Analysis().FileStem()),
-                              .Title = AnalysisSaveTitle,
-                              .FileType = AnalysisTableFileType,
-                              .Patterns = {"*.csv"},
-                              .MimeType = "text/csv"});
+    Request(SaveTableRequest(AnalysisFiles(Analysis().FileStem()), AnalysisSaveTitle));
 }
 
 void TProgramCore::RequestClassTable()
 {
     if (auto file = ClassTableFile(LocalClock()))
-        Request(TSaveFilesRequest{.Files = {std::move(*file)},
-                                  .Title = ClassTableSaveTitle,
-                                  .FileType = AnalysisTableFileType,
-                                  .Patterns = {"*.csv"},
-                                  .MimeType = "text/csv"});
+        Request(SaveTableRequest({std::move(*file)}, ClassTableSaveTitle));
 }
 
 // The field shows what is copied, so that the pupil can copy it by hand where the clipboard refuses.
@@ -276,8 +281,8 @@ void TProgramCore::RequestHandInFiles()
 {
     Request(TPickFilesRequest{.Title = HandInOpenTitle,
                               .FileType = HandInFileType,
-                              .Patterns = {"*.png", "*.PNG"},
-                              .Accept = ".png,image/png",
+                              .Patterns = {PngPattern, "*.PNG"},
+                              .Accept = std::string(".png,") + PngMimeType,
                               .SizeLimit = HandInFileLimit});
 }
 
@@ -477,8 +482,8 @@ void TProgramCore::RequestHandInWhenReady()
     HandInSaveRequest = Request(TSaveFilesRequest{.Files = {std::move(file)},
                                                   .Title = HandInSaveTitle,
                                                   .FileType = HandInFileType,
-                                                  .Patterns = {"*.png"},
-                                                  .MimeType = "image/png"});
+                                                  .Patterns = {PngPattern},
+                                                  .MimeType = PngMimeType});
 }
 
 void TProgramCore::HandInSaved(std::string_view savedName)
