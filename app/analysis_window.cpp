@@ -6,7 +6,7 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDateTime>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -163,18 +163,6 @@ std::string_view KeyName(int code)
     return {};
 }
 
-// The time of saving as the pupil's clock shows it.
-THandInTime LocalTime()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    return {now.date().year(), now.date().month(), now.date().day(), now.time().hour(), now.time().minute()};
-}
-
-QString SaveFileDialog(QWidget* parent, const QString& title, const QString& proposed, const QString& filter)
-{
-    return QFileDialog::getSaveFileName(parent, title, proposed, filter);
-}
-
 // The local files among dropped data.
 QStringList DroppedFiles(const QMimeData* data)
 {
@@ -231,7 +219,7 @@ TAnalysisWindow::TAnalysisWindow(TProgramCore& program, TMainWindowLink mainWind
     setAccessibleName(Text(AnalysisTitle));
     setAcceptDrops(true);
     AskSavePath = [this](const QString& title, const QString& proposed, const QString& filter) {
-        return SaveFileDialog(this, title, proposed, filter);
+        return QFileDialog::getSaveFileName(this, title, proposed, filter);
     };
     AskOpenPaths = [this](const QString& title, const QString& filter) {
         return QFileDialog::getOpenFileNames(this, title, QString(), filter);
@@ -274,28 +262,8 @@ void TAnalysisWindow::Connect(const TAnalysisEntry& entry, QWidget* part)
     }
     if (entry.Click == TAnalysisAction::None)
         return;
-    connect(static_cast<QPushButton*>(part), &QPushButton::clicked, this, [this, name] {
-        TAnalysisAction done = TAnalysisAction::None;
-        Main.Run([&done, &name](TProgramCore& program) { done = program.AnalysisClick(name); });
-        if (done == TAnalysisAction::SaveFiles)
-            AskAndSave();
-        if (done == TAnalysisAction::CopyFitText)
-            CopyFitText();
-        if (done == TAnalysisAction::SaveHandIn)
-            SaveHandInWhenReady();
-        if (done == TAnalysisAction::OpenHandIns)
-            AskAndOpenHandIns();
-        if (done == TAnalysisAction::SaveClassTable)
-            SaveClassTable();
-    });
-}
-
-// The desktop has no address: the core gives the code, the clipboard takes it.
-void TAnalysisWindow::CopyFitText()
-{
-    QString text;
-    Main.Run([&text](TProgramCore& program) { text = Text(program.CopyFitText({})); });
-    QGuiApplication::clipboard()->setText(text);
+    connect(static_cast<QPushButton*>(part), &QPushButton::clicked, this,
+            [this, name] { Main.Run([&name](TProgramCore& program) { program.AnalysisClick(name); }); });
 }
 
 void TAnalysisWindow::CreateControls()
@@ -402,70 +370,59 @@ void TAnalysisWindow::closeEvent(QCloseEvent* event)
     Main.Closed();
 }
 
-// --- Files --------------------------------------------------------------------------------------
+// --- Requests -----------------------------------------------------------------------------------
 
-void TAnalysisWindow::AskAndSave()
+void TAnalysisWindow::ServeRequests()
 {
-    const QString suggested = Text(AnalysisCore().FileStem()) + QStringLiteral(".csv");
-    const QString path = AskSavePath(Text(AnalysisSaveTitle), suggested, Text(AnalysisTableFileType) + QStringLiteral(" (*.csv)"));
-    if (!path.isEmpty())
-        Save(path);
+    for (const TViewRequest& request : Program.TakeViewRequests())
+        std::visit([this](const auto& asked) { Serve(asked); }, request);
 }
 
-bool TAnalysisWindow::Save(const QString& path)
+void TAnalysisWindow::Serve(const TSaveFilesRequest& request)
 {
-    const QFileInfo chosen(path);
-    const QString stem = chosen.path() + QLatin1Char('/') + chosen.completeBaseName();
-    for (const TSavedFile& file : Program.AnalysisFiles(stem.toStdString())) {
-        if (!WriteFileAtomically(file.Name, file.Bytes).empty()) {
-            QMessageBox::critical(this, windowTitle(), Text(CsvWriteFailedText(file.Name)));
-            return false;
-        }
-    }
-    return true;
+    const std::string saved = SaveWhereAsked(request);
+    Main.Run([&request, &saved](TProgramCore& program) { program.FilesSaved(request.Id, saved); });
 }
 
-QString TAnalysisWindow::SaveWhereAsked(const TSavedFile& file, const QString& title, const QString& filter)
+// The first file where the user chose it, the others beside it under the chosen name.
+std::string TAnalysisWindow::SaveWhereAsked(const TSaveFilesRequest& request)
 {
-    const QString path = AskSavePath(title, Text(file.Name), filter);
+    if (request.Files.empty())
+        return {};
+    const std::string& first = request.Files.front().Name;
+    const QString path =
+        AskSavePath(Text(request.Title), Text(first), Text(FileFilter(request.FileType, request.Patterns)));
     if (path.isEmpty())
         return {};
-    if (!WriteFileAtomically(QFile::encodeName(path).toStdString(), file.Bytes).empty()) {
-        QMessageBox::critical(this, windowTitle(), Text(CsvWriteFailedText(path.toStdString())));
-        return {};
+    const QFileInfo chosen(path);
+    const std::string chosenName = chosen.fileName().toStdString();
+    for (const TSavedFile& file : request.Files) {
+        const QString target = chosen.dir().filePath(Text(NameBeside(first, file.Name, chosenName)));
+        if (!WriteFileAtomically(QFile::encodeName(target).toStdString(), file.Bytes).empty()) {
+            QMessageBox::critical(this, windowTitle(), Text(CsvWriteFailedText(target.toStdString())));
+            return {};
+        }
     }
-    return QFileInfo(path).fileName();
+    return NameBeside(first, first, chosenName);
 }
 
-void TAnalysisWindow::SaveHandInWhenReady()
+// The desktop's clipboard takes any text.
+void TAnalysisWindow::Serve(const TCopyTextRequest& request)
 {
-    if (SavingHandIn)
-        return;
-    const std::optional<TSavedFile> file = Program.HandInToSave(LocalTime());
-    if (!file)
-        return;
-    SavingHandIn = true;
-    const std::string saved =
-        SaveWhereAsked(*file, Text(HandInSaveTitle), Text(HandInFileType) + QStringLiteral(" (*.png)")).toStdString();
-    SavingHandIn = false;
-    Main.Run([&saved](TProgramCore& program) { program.HandInSaved(saved); });
+    QGuiApplication::clipboard()->setText(Text(request.Text));
 }
 
-void TAnalysisWindow::SaveClassTable()
+// The reader (ReadHandInsAt) holds to the same limit of the bytes read as the core.
+void TAnalysisWindow::Serve(const TPickFilesRequest& request)
 {
-    std::optional<TSavedFile> file = Program.ClassTableFile(LocalTime());
-    if (file)
-        SaveWhereAsked(*file, Text(ClassTableSaveTitle), Text(AnalysisTableFileType) + QStringLiteral(" (*.csv)"));
-}
-
-void TAnalysisWindow::AskAndOpenHandIns()
-{
-    const QStringList paths = AskOpenPaths(Text(HandInOpenTitle), Text(HandInFileType) + QStringLiteral(" (*.png *.PNG)"));
+    const QStringList paths = AskOpenPaths(Text(request.Title), Text(FileFilter(request.FileType, request.Patterns)));
     if (!paths.isEmpty())
-        OpenHandInFiles(paths);
+        OpenFiles(paths);
 }
 
-void TAnalysisWindow::OpenHandInFiles(const QStringList& paths)
+// --- Files --------------------------------------------------------------------------------------
+
+void TAnalysisWindow::OpenFiles(const QStringList& paths)
 {
     if (Reading)
         Reading->Abandon();
@@ -476,16 +433,16 @@ void TAnalysisWindow::OpenHandInFiles(const QStringList& paths)
     std::thread([this, reading = Reading, files = std::move(files)] {
         auto read = std::make_shared<const std::vector<TReadHandIn>>(
             ReadHandInsAt(files, THandInNaming::FileName, [&reading] { return reading->Abandoned(); }));
-        reading->HandBack([this, reading, read] { OpenReadHandIns(reading, *read); });
+        reading->HandBack([this, reading, read] { OpenReadFiles(reading, *read); });
     }).detach();
 }
 
-void TAnalysisWindow::OpenReadHandIns(const std::shared_ptr<THandInReading>& reading, std::span<const TReadHandIn> files)
+void TAnalysisWindow::OpenReadFiles(const std::shared_ptr<THandInReading>& reading, std::span<const TReadHandIn> files)
 {
     if (reading != Reading)
         return; // superseded while its hand-back was on its way
     Reading.reset();
-    Main.Run([files](TProgramCore& program) { program.OpenHandIns(files); });
+    Main.Run([files](TProgramCore& program) { program.FilesPicked(files); });
 }
 
 void TAnalysisWindow::WelcomeFiles(QDragEnterEvent* event)
@@ -500,7 +457,7 @@ void TAnalysisWindow::OpenDroppedFiles(QDropEvent* event)
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
-    OpenHandInFiles(paths);
+    OpenFiles(paths);
 }
 
 void TAnalysisWindow::dragEnterEvent(QDragEnterEvent* event) { WelcomeFiles(event); }

@@ -51,23 +51,20 @@ public:
 
     // Computes the valleys to the end at once (tests; the window does it in slices).
     void FinishValleys();
-    // Writes the core's files beside `path` (the table's file as the user chose it: its folder and
-    // name without ".csv" are the stem); false after a German message.
-    bool Save(const QString& path);
 
     // The file dialogs: a path to save to ("" for cancel) from a title, a proposed name and a
     // filter, and the paths picked to open. The platform's dialogs; tests answer in their place.
     std::function<QString(const QString& title, const QString& proposed, const QString& filter)> AskSavePath;
     std::function<QStringList(const QString& title, const QString& filter)> AskOpenPaths;
 
-    // "Abgabe": saves the hand-in once the core hands it out. The main window asks after every
-    // Step, since the valleys it waits for finish there.
-    void SaveHandInWhenReady();
-    // Opens the files at `paths` as hand-ins (a folder as those in it), each under its name without
-    // folders; one that cannot be read is named with the reason. The files are read off the
-    // window's thread, so that a pipe or a stalled network share never freezes the window; a newer
-    // open supersedes one still reading, whose files then never open.
-    void OpenHandInFiles(const QStringList& paths);
+    // Serves what the core asks of the view (view_request.h). The main window calls it after
+    // every event and Step.
+    void ServeRequests();
+    // Opens the files at `paths` (a folder as those in it), each under its name without folders;
+    // one that cannot be read is named with the reason. The files are read off the window's
+    // thread, so that a pipe or a stalled network share never freezes the window; a newer open
+    // supersedes one still reading, whose files then never open.
+    void OpenFiles(const QStringList& paths);
     // Files dragged onto the program, here or onto the main window: a drag that carries local
     // files is welcome, and their drop opens them as hand-ins.
     static void WelcomeFiles(QDragEnterEvent* event);
@@ -84,14 +81,13 @@ private:
     void ShowPage();
     QWidget* MakePart(const TAnalysisEntry& entry);
     void Connect(const TAnalysisEntry& entry, QWidget* part);
-    void AskAndSave();
-    void AskAndOpenHandIns();
-    void SaveClassTable();
-    void OpenReadHandIns(const std::shared_ptr<THandInReading>& reading, std::span<const TReadHandIn> files);
-    // Writes `file` where the pupil chooses; the chosen file's name, or "" for cancel or failure
-    // (after a German message).
-    QString SaveWhereAsked(const TSavedFile& file, const QString& title, const QString& filter);
-    void CopyFitText();
+    void Serve(const TSaveFilesRequest& request);
+    void Serve(const TCopyTextRequest& request);
+    void Serve(const TPickFilesRequest& request);
+    // Writes the request's files where the user chooses; the first one's name, or "" for cancel or
+    // failure (after a German message).
+    std::string SaveWhereAsked(const TSaveFilesRequest& request);
+    void OpenReadFiles(const std::shared_ptr<THandInReading>& reading, std::span<const TReadHandIn> files);
     const TAnalysisEntry* EntryOf(const QObject* control) const;
 
     TProgramCore& Program;
@@ -99,7 +95,6 @@ private:
     std::uint64_t ShownRevision = 0;
     int ShownPage = -1;
     std::vector<std::pair<const TAnalysisEntry*, QWidget*>> Parts; // in the layout's order
-    bool SavingHandIn = false; // its dialog is open: a Step meanwhile asks no second time
     std::shared_ptr<THandInReading> Reading; // the latest open's, while its files are read
 };
 

@@ -262,7 +262,7 @@ int main(int argc, char* argv[])
             if (!fit.empty())
                 OpenFitFromCommandLine(window, fit);
             if (!handIns.isEmpty())
-                window.Form()->AnalysisWindow->OpenHandInFiles(handIns);
+                window.Form()->AnalysisWindow->OpenFiles(handIns);
         });
     return QApplication::exec();
 }

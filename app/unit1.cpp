@@ -4,6 +4,7 @@
 #include "raster_image.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +32,13 @@ void SetEditText(QLineEdit* edit, const std::string& text)
     edit->setCursorPosition(0);
 }
 
+// The time of saving as the user's clock shows it.
+THandInTime LocalTime()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return {now.date().year(), now.date().month(), now.date().day(), now.time().hour(), now.time().minute()};
+}
+
 // A scroll bar set to the core's position fires no change: the core has handled it already.
 void SetPosition(QScrollBar* bar, int position)
 {
@@ -43,6 +51,7 @@ void SetPosition(QScrollBar* bar, int position)
 TForm1::TForm1() : Program(std::make_unique<TProgramCore>(SystemDecimalSeparator()))
 {
     Clock.start();
+    Program->SetLocalClock(LocalTime);
     StepTimer.setSingleShot(true);
     // The playing cursor steps once per frame: a coarse timer would let frames slip by milliseconds.
     StepTimer.setTimerType(Qt::PreciseTimer);
@@ -137,7 +146,7 @@ void TForm1::StepAndShowState()
     if (state.Ended)
         close();
     else
-        AnalysisWindow->SaveHandInWhenReady();
+        AnalysisWindow->ServeRequests();
 }
 
 // "Auswertung" opens where the program core's placement puts it for this screen: beside the

@@ -87,7 +87,7 @@ public:
     const std::string& FitField() const { return FitFieldText; }
     void SetFitStatus(std::string text);
     const std::string& FitStatus() const { return FitStatusText; }
-    // "Abgabe" (TProgramCore::HandInToSave, OpenHandIns): the pupil's name as typed, which lives
+    // "Abgabe" (TProgramCore: the hand-in, FilesPicked): the pupil's name as typed, which lives
     // here only, what saving or opening said, and the class table's summary and rows.
     // A paste of any length keeps no more than a name may have, so that every step stays quick.
     void TypePupilName(std::string_view text);

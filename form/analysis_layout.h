@@ -14,10 +14,10 @@
 namespace rvfit {
 
 inline constexpr const char* AnalysisTitle = "Auswertung";
-// The desktop's dialog for "Speichern": its title and the name of the table's file type.
+// The dialogs the core asks a view for (view_request.h): "Speichern" with the name of the table's
+// file type, and those of "Abgabe": saving the pupil's result, opening hand-ins, saving the class table.
 inline constexpr const char* AnalysisSaveTitle = "Auswertung speichern";
 inline constexpr const char* AnalysisTableFileType = "Tabelle für Tabellenkalkulation";
-// And its dialogs for "Abgabe": saving the pupil's result, opening hand-ins, saving the class table.
 inline constexpr const char* HandInSaveTitle = "Ergebnis speichern";
 inline constexpr const char* HandInFileType = "Abgabe (PNG-Bild)";
 inline constexpr const char* HandInOpenTitle = "Abgaben öffnen";
@@ -54,9 +54,8 @@ inline constexpr int AnalysisPageCount = 3;
 const char* AnalysisPageCaption(TAnalysisPage page);
 
 // What an input on a part does. The program core runs each one (TProgramCore::AnalysisKey,
-// AnalysisPointer, AnalysisClick); SaveFiles, CopyFitText, SaveHandIn, OpenHandIns and
-// SaveClassTable come back to the view, which alone can ask where to save and write there, pick
-// files to open, and reach the clipboard and the page's address.
+// AnalysisPointer, AnalysisClick); what only a view can do (ask where to save and write there,
+// pick files, reach the clipboard) the core asks of it by a request (view_request.h).
 enum class TAnalysisAction {
     None,
     CursorStepLeft,  // the time cursor one column left
@@ -66,13 +65,13 @@ enum class TAnalysisAction {
     ValleyToFloor,   // the valley's scroll bar to the valley's floor
     ShowPage,        // a tab: its page is shown
     PlayOrStop,      // "Abspielen" / "Anhalten"
-    SaveFiles,       // the view asks where and writes the core's files (TProgramCore::AnalysisFiles)
+    SaveFiles,       // "Speichern": the table and the diagram (TProgramCore::AnalysisFiles) to save
     ToggleResearch,  // "Vergleich mit der Forschung" from the valleys' page, and back there
-    CopyFitText,     // the view copies the core's link or code (TProgramCore::CopyFitText)
+    CopyFitText,     // the link or code to the clipboard (TProgramCore::CopyFitText)
     OpenFitText,     // the code or link in the field is opened (TProgramCore::OpenFitField)
-    SaveHandIn,      // "Ergebnis speichern": the view saves TProgramCore::HandInToSave once it is ready
-    OpenHandIns,     // "Abgaben öffnen": the view lets the teacher pick files (TProgramCore::OpenHandIns)
-    SaveClassTable,  // the view saves TProgramCore::ClassTableFile
+    SaveHandIn,      // "Ergebnis speichern": the hand-in to save once the valleys are computed
+    OpenHandIns,     // "Abgaben öffnen": files to pick (TProgramCore::FilesPicked)
+    SaveClassTable,  // the class table to save (TProgramCore::ClassTableFile)
     CloseClassTable, // back from the class table to "Abgabe"
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,11 +27,38 @@ void Want(TStepWish& wish, double at, bool atFrame)
         wish = {at, atFrame};
 }
 
+// The types of the files the core saves and opens, as dialogs and browsers name them.
+constexpr const char* PngPattern = "*.png";
+constexpr const char* PngMimeType = "image/png";
+
+TSaveFilesRequest SaveTableRequest(std::vector<TSavedFile> files, std::string title)
+{
+    return {.Files = std::move(files),
+            .Title = std::move(title),
+            .FileType = AnalysisTableFileType,
+            .Patterns = {"*.csv"},
+            .MimeType = "text/csv"};
+}
+
+THandInTime SystemLocalTime()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
+}
+
 } // namespace
 
 TProgramCore::TProgramCore(std::string decimalSeparator, std::function<double()> sliceClock)
-    : FormCore(std::move(decimalSeparator)), SliceClock(sliceClock ? std::move(sliceClock) : SteadyMilliseconds)
+    : FormCore(std::move(decimalSeparator)), SliceClock(sliceClock ? std::move(sliceClock) : SteadyMilliseconds),
+      LocalClock(SystemLocalTime)
 {
+}
+
+void TProgramCore::SetLocalClock(std::function<THandInTime()> localClock)
+{
+    LocalClock = localClock ? std::move(localClock) : SystemLocalTime;
 }
 
 TProgramCore::~TProgramCore() = default;
@@ -146,11 +174,11 @@ TAnalysisPage TProgramCore::AnalysisPage() const { return Analysis().ShownPage()
 void TProgramCore::RunAnalysisAction(const TAnalysisEntry& part, TAnalysisAction action, int x)
 {
     switch (action) {
-    case TAnalysisAction::None:
-    case TAnalysisAction::SaveFiles:
-    case TAnalysisAction::CopyFitText:
-    case TAnalysisAction::OpenHandIns:
-    case TAnalysisAction::SaveClassTable: break;
+    case TAnalysisAction::None: break;
+    case TAnalysisAction::SaveFiles: RequestAnalysisFiles(); break;
+    case TAnalysisAction::CopyFitText: RequestFitCopy(); break;
+    case TAnalysisAction::OpenHandIns: RequestHandInFiles(); break;
+    case TAnalysisAction::SaveClassTable: RequestClassTable(); break;
     case TAnalysisAction::SaveHandIn: AskForHandIn(); break;
     case TAnalysisAction::CloseClassTable: ShowAnalysisPage(TAnalysisPage::HandIn); break;
     case TAnalysisAction::OpenFitText: OpenFitField(); break;
@@ -204,6 +232,58 @@ void TProgramCore::FinishValleys()
     while (AnalysisCore().StepValleys(16)) {
     }
     ValleyPhase = TValleyPhase::Idle;
+    RequestHandInWhenReady();
+}
+
+// --- Requests to the view ---------------------------------------------------------------------------
+
+std::uint64_t TProgramCore::Request(TViewRequest request)
+{
+    const std::uint64_t id = ++LastRequest;
+    std::visit([id](auto& asked) {
+        if constexpr (requires { asked.Id; })
+            asked.Id = id;
+    }, request);
+    Requests.push_back(std::move(request));
+    return id;
+}
+
+void TProgramCore::FilesSaved(std::uint64_t request, std::string_view savedName)
+{
+    if (request == HandInSaveRequest)
+        HandInSaved(savedName);
+}
+
+void TProgramCore::CopyRefused(std::uint64_t request)
+{
+    if (request == FitCopyRequest)
+        FitCopyRefused();
+}
+
+void TProgramCore::RequestAnalysisFiles()
+{
+    Request(SaveTableRequest(AnalysisFiles(Analysis().FileStem()), AnalysisSaveTitle));
+}
+
+void TProgramCore::RequestClassTable()
+{
+    if (auto file = ClassTableFile(LocalClock()))
+        Request(SaveTableRequest({std::move(*file)}, ClassTableSaveTitle));
+}
+
+// The field shows what is copied, so that the pupil can copy it by hand where the clipboard refuses.
+void TProgramCore::RequestFitCopy()
+{
+    FitCopyRequest = Request(TCopyTextRequest{.Text = CopyFitText(PageAddress), .SelectPart = "FitField"});
+}
+
+void TProgramCore::RequestHandInFiles()
+{
+    Request(TPickFilesRequest{.Title = HandInOpenTitle,
+                              .FileType = HandInFileType,
+                              .Patterns = {PngPattern, "*.PNG"},
+                              .Accept = std::string(".png,") + PngMimeType,
+                              .SizeLimit = HandInFileLimit});
 }
 
 // --- The fit as text -------------------------------------------------------------------------------
@@ -387,15 +467,23 @@ void TProgramCore::AskForHandIn()
     } else if (!HandInReady()) {
         AnalysisCore().SetHandInStatus(HandInWaitText);
     }
+    RequestHandInWhenReady();
 }
 
-std::optional<TSavedFile> TProgramCore::HandInToSave(const THandInTime& now)
+// Once per "Ergebnis speichern", as soon as the valleys are computed.
+void TProgramCore::RequestHandInWhenReady()
 {
     if (!HandInWanted || !HandInReady())
-        return std::nullopt;
+        return;
     HandInWanted = false;
     const std::string& name = Analysis().PupilName();
-    return TSavedFile{HandInFileName(CleanPupilName(name), State().Checked, now), HandInPng(*this, name, now)};
+    const THandInTime now = LocalClock();
+    TSavedFile file{HandInFileName(CleanPupilName(name), State().Checked, now), HandInPng(*this, name, now)};
+    HandInSaveRequest = Request(TSaveFilesRequest{.Files = {std::move(file)},
+                                                  .Title = HandInSaveTitle,
+                                                  .FileType = HandInFileType,
+                                                  .Patterns = {PngPattern},
+                                                  .MimeType = PngMimeType});
 }
 
 void TProgramCore::HandInSaved(std::string_view savedName)
@@ -439,10 +527,10 @@ void TProgramCore::OpenHandIns(std::span<const TSavedFile> files)
     read.reserve(files.size());
     for (const TSavedFile& file : files)
         read.push_back(ReadHandInFile(file.Name, TFileProblem::None, file.Bytes));
-    OpenHandIns(read);
+    FilesPicked(read);
 }
 
-void TProgramCore::OpenHandIns(std::span<const TReadHandIn> files)
+void TProgramCore::FilesPicked(std::span<const TReadHandIn> files)
 {
     if (files.size() == 1)
         KeepingFocus([this, &files] { OpenOneHandIn(files.front()); });
@@ -499,6 +587,7 @@ TStepWish TProgramCore::Step(double nowMilliseconds)
         ValleyPhase = TValleyPhase::Slicing;
     if (ValleyPhase == TValleyPhase::Slicing)
         ComputeSlice();
+    RequestHandInWhenReady();
     if (ValleyPhase == TValleyPhase::Quiet)
         want(QuietUntil, false);
     else if (ValleyPhase == TValleyPhase::Slicing)

@@ -10,6 +10,7 @@
 #include "fit_code.h"
 #include "form_core.h"
 #include "handlers.h"
+#include "view_request.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rvfit {
@@ -36,14 +38,7 @@ struct TStepWish {
     bool AtFrame = false;
 };
 
-// A file by its name and its bytes: one the program saves, or one the pupil opens (the name as
-// shown; the core never opens it as a path).
-struct TSavedFile {
-    std::string Name;
-    std::vector<std::uint8_t> Bytes;
-};
-
-// The local time of saving, as the view reads it.
+// The local time of saving, as the view's clock shows it.
 struct THandInTime {
     int Year = 2000, Month = 1, Day = 1, Hour = 0, Minute = 0;
     bool operator==(const THandInTime&) const = default;
@@ -68,6 +63,21 @@ public:
     ~TProgramCore();
     TProgramCore(const TProgramCore&) = delete;
     TProgramCore& operator=(const TProgramCore&) = delete;
+
+    // --- What only a view knows, set once (the address again where it changes): the local time
+    // for the names and dates of saved files (by default the C library's), and the page's
+    // address for "Link kopieren" ("" where there is none, as on the desktop).
+    void SetLocalClock(std::function<THandInTime()> localClock);
+    void SetPageAddress(std::string address) { PageAddress = std::move(address); }
+
+    // --- What the core asks of the view (view_request.h), in the order asked, each once. The view
+    // takes them after every event and every Step and serves them.
+    std::vector<TViewRequest> TakeViewRequests() { return std::exchange(Requests, {}); }
+    // The files of the save request `request` were saved, the first under `savedName`, or not
+    // ("": cancelled or writing failed).
+    void FilesSaved(std::uint64_t request, std::string_view savedName);
+    // The clipboard refused the text of the copy request `request`.
+    void CopyRefused(std::uint64_t request);
 
     TFormCore& MainWindowCore() { return FormCore; }
     const TFormCore& MainWindowCore() const { return FormCore; }
@@ -100,7 +110,7 @@ public:
     // The pointer pressed (`dragged` false) or dragged with its button held (where the part's
     // Drags says so) at column x of the part.
     void AnalysisPointer(std::string_view part, int x, bool dragged);
-    // A click on a button or tab; returns what it did: SaveFiles asks the view to save the files.
+    // A click on a button or tab; returns what it did (SaveFiles: the files wait in a request).
     TAnalysisAction AnalysisClick(std::string_view part);
     // The time cursor to `column` of the diagram.
     void MoveCursor(int column);
@@ -144,9 +154,9 @@ public:
     void AnalysisFieldText(std::string_view part, std::string text);
     // "Link kopieren": the link where the page has a web address (`pageAddress`, http or https;
     // its own fragment is replaced), else the code; it stands in the field and the status says
-    // which was copied. The view puts the returned text on the clipboard.
+    // which was copied. The button asks the view to copy it.
     std::string CopyFitText(std::string_view pageAddress);
-    // The view could not reach the clipboard: the status asks the pupil to copy the selected text.
+    // The clipboard refused it: the status asks the pupil to copy the selected text.
     void FitCopyRefused();
     // "Code öffnen" and Enter in the field: the field's code or link opened (OpenFitText); the
     // status says it worked or what is wrong.
@@ -164,21 +174,17 @@ public:
     TOpenResult OpenAddress(std::string_view fragment);
 
     // --- "Abgabe" (hand_in.h): the pupil's result as one file, and the teacher's class table.
-    // The hand-in to save now, under its file name, once "Ergebnis speichern" (or Enter in the
-    // name field) asked for it and the valleys are computed; until then the status says that it
-    // waits for them. Once per request; nothing otherwise. The view asks after every click and
-    // every Step, with its local time.
-    std::optional<TSavedFile> HandInToSave(const THandInTime& now);
-    // The view saved it under `savedName`, or "" where the pupil cancelled or writing failed.
-    void HandInSaved(std::string_view savedName);
-    // "Abgaben öffnen", files dropped on the program, or its command line: one file opens its fit as
-    // it was handed in, with the pupil's name; several make the class table, whose ranges follow
-    // from Step. Bad files are named with what is wrong, and change nothing else. "Auswertung"
-    // opens, if it was closed, to show what came of it.
+    // "Ergebnis speichern" (or Enter in the name field) asks the view to save the hand-in once the
+    // valleys are computed (at once, or from the Step that finishes them); until then the status
+    // says that it waits for them. "Abgaben öffnen" asks the view to pick files.
+    // Files picked, dropped on the program, or given on its command line, read and parsed one at a
+    // time (ReadHandInFile), so that a class's many files are never in memory at once: one file
+    // opens its fit as it was handed in, with the pupil's name; several make the class table, whose
+    // ranges follow from Step. Bad files are named with what is wrong, and change nothing else.
+    // "Auswertung" opens, if it was closed, to show what came of it.
+    void FilesPicked(std::span<const TReadHandIn> files);
+    // The same for files in memory (tests and tools).
     void OpenHandIns(std::span<const TSavedFile> files);
-    // The same for files a view has read and parsed one at a time (ReadHandInFile), so that a
-    // class's many files are never in memory at once.
-    void OpenHandIns(std::span<const TReadHandIn> files);
     // The class table for spreadsheets, named by the time; nothing while there is none.
     std::optional<TSavedFile> ClassTableFile(const THandInTime& now) const;
 
@@ -197,6 +203,13 @@ private:
     void ComputeSlice();
     void WatchFitFragment(double nowMilliseconds, TStepWish& wish);
     void AskForHandIn();
+    void RequestHandInWhenReady();
+    void HandInSaved(std::string_view savedName);
+    void RequestAnalysisFiles();
+    void RequestFitCopy();
+    void RequestHandInFiles();
+    void RequestClassTable();
+    std::uint64_t Request(TViewRequest request);
     void OpenOneHandIn(const TReadHandIn& file);
     void OpenClassTable(std::span<const TReadHandIn> files);
     void KeepingFocus(const std::function<void()>& open);
@@ -207,6 +220,13 @@ private:
     TFormCore FormCore;
     mutable std::unique_ptr<TAnalysisCore> Analyser;
     std::function<double()> SliceClock;
+    std::function<THandInTime()> LocalClock;
+    std::string PageAddress;
+
+    std::vector<TViewRequest> Requests; // until the view takes them
+    std::uint64_t LastRequest = 0;
+    std::uint64_t HandInSaveRequest = 0; // the save whose answer the hand-in's status tells
+    std::uint64_t FitCopyRequest = 0;    // the copy whose refusal the fit's status tells
 
     // The valleys: waiting for rest (a change restarts the quiet time at the next Step), or
     // computed a slice per Step.

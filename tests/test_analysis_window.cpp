@@ -182,7 +182,15 @@ TEST_F(AnalysisWindowTest, SpeichernWritesTheTableAndThePictureOrSaysWhyNot)
     const auto dir = std::filesystem::temp_directory_path() / "rvfit_analysis_window";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    ASSERT_TRUE(analysis.Save(QString::fromStdString((dir / "kepler.csv").string())));
+    QString answer = QString::fromStdString((dir / "kepler.csv").string());
+    analysis.AskSavePath = [&answer](const QString& title, const QString& proposed, const QString& filter) {
+        EXPECT_EQ(title.toStdString(), AnalysisSaveTitle);
+        EXPECT_TRUE(proposed.endsWith(QStringLiteral(".csv"))) << proposed.toStdString();
+        EXPECT_TRUE(filter.contains(QStringLiteral("*.csv"))) << filter.toStdString();
+        return answer;
+    };
+    Click(analysis.Part<QPushButton>("Tab3"));
+    Click(analysis.Part<QPushButton>("SaveButton"));
     std::ifstream csv(dir / "kepler.csv", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(csv)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
@@ -200,7 +208,8 @@ TEST_F(AnalysisWindowTest, SpeichernWritesTheTableAndThePictureOrSaysWhyNot)
         }
     });
     const auto missing = dir / "fehlt" / "x.csv";
-    EXPECT_FALSE(analysis.Save(QString::fromStdString(missing.string())));
+    answer = QString::fromStdString(missing.string());
+    Click(analysis.Part<QPushButton>("SaveButton"));
     EXPECT_TRUE(shown.contains(QStringLiteral("konnte nicht gespeichert werden"))) << shown.toStdString();
     EXPECT_FALSE(std::filesystem::exists(missing));
     std::filesystem::remove_all(dir);
@@ -404,7 +413,7 @@ TEST_F(AnalysisWindowTest, APipeIsNamedAndANewerOpenSupersedesAnOlderOne)
     ASSERT_EQ(::mkfifo((folder.Path / "pipe.png").c_str(), 0644), 0);
     std::filesystem::create_directory(folder.Path / "ohne");
     auto* status = analysis.Part<QLabel>("HandInStatus");
-    analysis.OpenHandInFiles({folder / "pipe.png", folder / "ohne"});
+    analysis.OpenFiles({folder / "pipe.png", folder / "ohne"});
     ASSERT_TRUE(QTest::qWaitFor([status] { return status->text().contains(QStringLiteral("Keine der Dateien")); }, 10'000));
     EXPECT_TRUE(status->text().contains(QStringLiteral("„pipe.png“ ist keine gewöhnliche Datei"))) << status->text().toStdString();
     EXPECT_TRUE(status->text().contains(QStringLiteral("„ohne“ ist ein Ordner ohne Abgaben darin"))) << status->text().toStdString();
@@ -414,8 +423,8 @@ TEST_F(AnalysisWindowTest, APipeIsNamedAndANewerOpenSupersedesAnOlderOne)
     std::ofstream(folder.Path / "anna.png", std::ios::binary).write(reinterpret_cast<const char*>(handIn.data()), static_cast<std::streamsize>(handIn.size()));
     auto* list = analysis.Part<QListWidget>("ClassList");
     const TShowCounter listShown(list);
-    analysis.OpenHandInFiles({folder / "anna.png", folder / "pipe.png"});
-    analysis.OpenHandInFiles({folder / "fehlt.png"});
+    analysis.OpenFiles({folder / "anna.png", folder / "pipe.png"});
+    analysis.OpenFiles({folder / "fehlt.png"});
     ASSERT_TRUE(QTest::qWaitFor([status] { return status->text().contains(QStringLiteral("„fehlt.png“ wurde nicht gefunden")); }, 10'000));
     QTest::qWait(300);
     EXPECT_EQ(listShown.Shown, 0) << "the superseded class table never opened";

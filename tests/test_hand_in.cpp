@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -432,11 +433,40 @@ void StepUntilIdle(TProgramCore& program)
     FAIL() << "the program never came to rest";
 }
 
+// The save requests the program made since it was last asked.
+std::vector<TSaveFilesRequest> SaveRequests(TProgramCore& program)
+{
+    std::vector<TSaveFilesRequest> saves;
+    for (TViewRequest& request : program.TakeViewRequests())
+        if (auto* save = std::get_if<TSaveFilesRequest>(&request))
+            saves.push_back(std::move(*save));
+    return saves;
+}
+
+// The one file of the one save request made since last asked, or nothing.
+std::optional<TSavedFile> HandInToSave(TProgramCore& program)
+{
+    std::vector<TSaveFilesRequest> saves = SaveRequests(program);
+    if (saves.empty())
+        return std::nullopt;
+    EXPECT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].Files.size(), 1u);
+    return std::move(saves[0].Files[0]);
+}
+
+// A program on a fake clock at the time `Saved`.
+std::unique_ptr<TProgramCore> ProgramSavingAt()
+{
+    auto program = std::make_unique<TProgramCore>(",", [] { return 0.0; });
+    program->SetLocalClock([] { return Saved; });
+    program->Run(&TFormCore::FormCreate);
+    return program;
+}
+
 // A program showing the planet's suggestion with "Auswertung" open on "Abgabe".
 std::unique_ptr<TProgramCore> ProgramOnHandInPage(TPlanetId planet)
 {
-    auto program = std::make_unique<TProgramCore>(",", [] { return 0.0; });
-    program->Run(&TFormCore::FormCreate);
+    auto program = ProgramSavingAt();
     TFitText fit = Suggestion(planet);
     fit.AnalysisOpen = true;
     program->OpenFit(fit);
@@ -460,23 +490,25 @@ TEST(HandInPage, SavesOnceTheValleysAreDoneAndKeepsTheNameOutOfTheCode)
 
     ClickSaveWithName(*program, "  ");
     EXPECT_EQ(program->Analysis().HandInStatus(), "Bitte zuerst den Namen eintragen.");
-    EXPECT_FALSE(program->HandInToSave(Saved));
+    EXPECT_FALSE(HandInToSave(*program));
 
     ClickSaveWithName(*program, "Jonas Müller");
     EXPECT_EQ(program->Analysis().HandInStatus(), HandInWaitText);
-    EXPECT_FALSE(program->HandInToSave(Saved)) << "the valleys are not computed yet";
+    EXPECT_FALSE(HandInToSave(*program)) << "the valleys are not computed yet";
     StepUntilIdle(*program);
-    const auto file = program->HandInToSave(Saved);
-    ASSERT_TRUE(file);
+    const std::vector<TSaveFilesRequest> saves = SaveRequests(*program);
+    ASSERT_EQ(saves.size(), 1u) << "the Step that finished the valleys asked once";
+    ASSERT_EQ(saves[0].Files.size(), 1u);
+    const TSavedFile* file = &saves[0].Files[0];
     EXPECT_EQ(file->Name, "rvfit-Abgabe_Jonas-Mueller_HD80606b_2026-12-17T1530.png");
     const auto read = ReadHandIn(file->Name, file->Bytes);
     ASSERT_TRUE(std::holds_alternative<THandIn>(read)) << std::get<std::string>(read);
     EXPECT_EQ(std::get<THandIn>(read).PupilName, "Jonas Müller");
-    EXPECT_FALSE(program->HandInToSave(Saved)) << "once per request";
+    EXPECT_FALSE(HandInToSave(*program)) << "once per request";
 
-    program->HandInSaved(file->Name);
+    program->FilesSaved(saves[0].Id, file->Name);
     EXPECT_THAT(program->Analysis().HandInStatus(), HasSubstr(file->Name));
-    program->HandInSaved("");
+    program->FilesSaved(saves[0].Id, "");
     EXPECT_EQ(program->Analysis().HandInStatus(), "Nicht gespeichert.");
 
     // The code keeps a page a link can show, and nothing of the name.
@@ -497,14 +529,14 @@ TEST(HandInPage, WarnsOfANameThePageCannotPrintAndKeepsNamesShort)
 
     ClickSaveWithName(*program, "李雷");
     EXPECT_THAT(program->Analysis().HandInStatus(), HasSubstr("kann das Blatt nicht drucken"));
-    EXPECT_FALSE(program->HandInToSave(Saved)) << "told first";
+    EXPECT_FALSE(HandInToSave(*program)) << "told first";
     ClickSaveWithName(*program, "李雷");
-    const auto file = program->HandInToSave(Saved);
+    const auto file = HandInToSave(*program);
     ASSERT_TRUE(file) << "saved when asked again";
     EXPECT_EQ(std::get<THandIn>(ReadHandIn(file->Name, file->Bytes)).PupilName, "李雷");
 
     ClickSaveWithName(*program, "Иван Щукин Νίκος");
-    EXPECT_TRUE(program->HandInToSave(Saved)) << "Cyrillic and Greek print at once";
+    EXPECT_TRUE(HandInToSave(*program)) << "Cyrillic and Greek print at once";
 
     program->AnalysisFieldText("PupilNameField", std::string(1'000'000, 'x'));
     EXPECT_EQ(program->Analysis().PupilName(), std::string(PupilNameCharacters, 'x'));
@@ -549,6 +581,81 @@ TEST(HandInPage, OneFileReopensTheFitAndABadOneChangesNothing)
     EXPECT_EQ(program->Analysis().PupilName(), "Anna Groß");
     EXPECT_EQ(program->Analysis().HandInStatus(),
               "Geöffnet: die Abgabe von „Anna Groß“ vom 17.12.2026, 15:30 Uhr, mit der Anpassung, wie sie abgegeben wurde.");
+}
+
+template <class TRequest> std::size_t KindOf() { return TViewRequest(TRequest{}).index(); }
+
+// Each button that needs the view asks it by exactly one request of its kind, with the dialog's
+// words, the patterns and the limit from the core; the view's answers set the statuses.
+TEST(HandInPage, EachButtonThatNeedsTheViewAsksItOnceWithTheCoresWords)
+{
+    auto program = ProgramSavingAt();
+    const std::vector<TSavedFile> files = {SmallHandIn("a.png", Suggestion(pidKepler5b), "Anna"),
+                                           SmallHandIn("b.png", Suggestion(pidHD80606b), "Bea")};
+    program->OpenHandIns(files); // "Auswertung" with a class table
+    StepUntilIdle(*program);
+    ASSERT_TRUE(program->TakeViewRequests().empty()) << "opening asks nothing of the view";
+    program->AnalysisFieldText("PupilNameField", "Anna");
+    program->SetPageAddress("https://schule.example/rvfit/#alt");
+
+    const struct {
+        const char* Part;
+        std::size_t Kind;
+        std::string Title, FileType;
+        std::vector<std::string> Patterns;
+        std::string MimeType;
+        std::size_t Files;
+    } cases[] = {
+        {"SaveButton", KindOf<TSaveFilesRequest>(), AnalysisSaveTitle, AnalysisTableFileType, {"*.csv"}, "text/csv", 2},
+        {"SaveClassTableButton", KindOf<TSaveFilesRequest>(), ClassTableSaveTitle, AnalysisTableFileType, {"*.csv"},
+         "text/csv", 1},
+        {"SaveHandInButton", KindOf<TSaveFilesRequest>(), HandInSaveTitle, HandInFileType, {"*.png"}, "image/png", 1},
+        {"OpenHandInsButton", KindOf<TPickFilesRequest>(), HandInOpenTitle, HandInFileType, {"*.png", "*.PNG"},
+         ".png,image/png", 0},
+        {"CopyFitButton", KindOf<TCopyTextRequest>(), "", "", {}, "", 0},
+    };
+    for (const auto& button : cases) {
+        SCOPED_TRACE(button.Part);
+        program->AnalysisClick(button.Part);
+        const std::vector<TViewRequest> requests = program->TakeViewRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        ASSERT_EQ(requests[0].index(), button.Kind);
+        if (const auto* save = std::get_if<TSaveFilesRequest>(&requests[0])) {
+            EXPECT_EQ(save->Title, button.Title);
+            EXPECT_EQ(save->FileType, button.FileType);
+            EXPECT_EQ(save->Patterns, button.Patterns);
+            EXPECT_EQ(save->MimeType, button.MimeType);
+            EXPECT_EQ(save->Files.size(), button.Files);
+        } else if (const auto* pick = std::get_if<TPickFilesRequest>(&requests[0])) {
+            EXPECT_EQ(pick->Title, button.Title);
+            EXPECT_EQ(pick->FileType, button.FileType);
+            EXPECT_EQ(pick->Patterns, button.Patterns);
+            EXPECT_EQ(pick->Accept, button.MimeType);
+            EXPECT_EQ(pick->SizeLimit, HandInFileLimit);
+        } else {
+            const auto& copy = std::get<TCopyTextRequest>(requests[0]);
+            EXPECT_EQ(copy.Text, "https://schule.example/rvfit/#" + program->FitFragment()) << "the page's address";
+            ASSERT_NE(FindAnalysisPart(copy.SelectPart), nullptr);
+            EXPECT_EQ(FindAnalysisPart(copy.SelectPart)->Kind, TAnalysisPartKind::Field);
+        }
+    }
+
+    // The answers: a refused copy asks for the selected text; only the hand-in's save tells its status.
+    program->AnalysisClick("CopyFitButton");
+    const auto copy = std::get<TCopyTextRequest>(program->TakeViewRequests().at(0));
+    EXPECT_THAT(program->Analysis().FitStatus(), testing::StartsWith("Link kopiert"));
+    program->CopyRefused(copy.Id);
+    EXPECT_EQ(program->Analysis().FitStatus(), "Der Link steht markiert im Feld: mit Strg+C kopieren.");
+    program->AnalysisClick("SaveButton");
+    const std::uint64_t analysisFiles = std::get<TSaveFilesRequest>(program->TakeViewRequests().at(0)).Id;
+    program->AnalysisClick("SaveHandInButton");
+    const auto handIn = std::get<TSaveFilesRequest>(program->TakeViewRequests().at(0));
+    program->FilesSaved(handIn.Id, "anna.png");
+    EXPECT_EQ(program->Analysis().HandInStatus(), "Gespeichert als „anna.png“. Diese Datei abgeben.");
+    program->FilesSaved(analysisFiles, "");
+    EXPECT_EQ(program->Analysis().HandInStatus(), "Gespeichert als „anna.png“. Diese Datei abgeben.");
+    program->FilesSaved(handIn.Id, "");
+    EXPECT_EQ(program->Analysis().HandInStatus(), "Nicht gespeichert.");
 }
 
 // Several files make the class table page: a line each, the skipped ones last, the ranges filled

@@ -626,6 +626,27 @@ TEST(ProgramTables, NoViewNamesAnAnalysisPartKeyOrText)
     }
 }
 
+// Files saved beside the first follow the name the user chose for it; a dialog's filter lists the
+// patterns after the type's name.
+TEST(ViewRequestFiles, FilesBesideTheFirstFollowItsChosenName)
+{
+    const struct {
+        const char *First, *Other, *Chosen, *Beside;
+    } cases[] = {
+        {"rvfit-kepler5b.csv", "rvfit-kepler5b-diagramm.png", "kepler.csv", "kepler-diagramm.png"},
+        {"rvfit-kepler5b.csv", "rvfit-kepler5b.csv", "kepler.txt", "kepler.csv"},
+        {"rvfit-kepler5b.csv", "rvfit-kepler5b.csv", "kepler", "kepler.csv"},
+        {"a.b.csv", "a.b-x.png", "c.csv", "c-x.png"},
+        {"tabelle", "tabelle.png", "klasse.csv", "klasse.png"},
+        {"a.csv", "anders.png", "b.csv", "anders.png"},
+        {"a.csv", "notiz.txt", "b.csv", "notiz.txt"},
+    };
+    for (const auto& names : cases)
+        EXPECT_EQ(NameBeside(names.First, names.Other, names.Chosen), names.Beside) << names.First << " " << names.Other;
+    EXPECT_EQ(FileFilter("Abgabe (PNG-Bild)", {"*.png", "*.PNG"}), "Abgabe (PNG-Bild) (*.png *.PNG)");
+    EXPECT_EQ(FileFilter("Tabelle", {"*.csv"}), "Tabelle (*.csv)");
+}
+
 // The tab order: the tabs first, then each page's parts in reading order.
 TEST(ProgramTables, TheAnalysisTabsComeFirstAndEachPageIsOneRunOfTheTabOrder)
 {

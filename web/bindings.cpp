@@ -164,15 +164,78 @@ std::string LayoutJson()
         .Member("diagramHeight", DiagramHeight)
         .Member("screenWidth", ScreenCaptureWidth)
         .Member("screenHeight", ScreenCaptureHeight)
-        .Member("handInFileLimit", static_cast<std::int64_t>(HandInFileLimit));
+        .Member("openedFileLimit", static_cast<std::int64_t>(HandInFileLimit));
     WriteAnalysisLayout(json);
     json.EndObject();
     return json.Text();
 }
 
+// The page's local time, read from the browser's clock.
+THandInTime PageLocalTime()
+{
+    const val now = val::global("Date").new_();
+    return {now.call<int>("getFullYear"), now.call<int>("getMonth") + 1, now.call<int>("getDate"),
+            now.call<int>("getHours"), now.call<int>("getMinutes")};
+}
+
+val Strings(const std::vector<std::string>& texts)
+{
+    val list = val::array();
+    for (const std::string& text : texts)
+        list.call<void>("push", Text(text));
+    return list;
+}
+
+// A request as a plain object: { kind, ... } with the kinds "saveFiles", "copyText", "pickFiles".
+val RequestObject(const TSaveFilesRequest& request)
+{
+    val files = val::array();
+    for (const TSavedFile& file : request.Files) {
+        val entry = val::object();
+        entry.set("name", Text(file.Name));
+        entry.set("bytes", CopiedBytes(file.Bytes));
+        files.call<void>("push", entry);
+    }
+    val object = val::object();
+    object.set("kind", "saveFiles");
+    object.set("id", static_cast<double>(request.Id));
+    object.set("files", files);
+    object.set("title", Text(request.Title));
+    object.set("fileType", Text(request.FileType));
+    object.set("patterns", Strings(request.Patterns));
+    object.set("mimeType", Text(request.MimeType));
+    return object;
+}
+
+val RequestObject(const TCopyTextRequest& request)
+{
+    val object = val::object();
+    object.set("kind", "copyText");
+    object.set("id", static_cast<double>(request.Id));
+    object.set("text", Text(request.Text));
+    object.set("selectPart", Text(request.SelectPart));
+    return object;
+}
+
+val RequestObject(const TPickFilesRequest& request)
+{
+    val object = val::object();
+    object.set("kind", "pickFiles");
+    object.set("title", Text(request.Title));
+    object.set("fileType", Text(request.FileType));
+    object.set("patterns", Strings(request.Patterns));
+    object.set("accept", Text(request.Accept));
+    object.set("sizeLimit", static_cast<double>(request.SizeLimit));
+    return object;
+}
+
 class TWebCore {
 public:
-    TWebCore() { Program.Run(&TFormCore::FormCreate); }
+    TWebCore()
+    {
+        Program.SetLocalClock(PageLocalTime);
+        Program.Run(&TFormCore::FormCreate);
+    }
 
     // Scroll bar `bar` (1..5, the order of ScrollBarControls) now stands at `position`.
     void ScrollBarChange(int bar, int position)
@@ -293,26 +356,29 @@ public:
     // The inputs of the analysis parts, by part name: what each does, the layout says.
     bool AnalysisKey(const std::string& part, const std::string& key) { return Program.AnalysisKey(part, key); }
     void AnalysisPointer(const std::string& part, int x, bool dragged) { Program.AnalysisPointer(part, x, dragged); }
-    // What the click asks of the page: "SaveFiles" (AnalysisFiles), "CopyFitText" (CopyFitText),
-    // "SaveHandIn" (handInToSave), "OpenHandIns" (pick files for addOpenedFile), "SaveClassTable"
-    // (classTableFile), else "".
-    std::string AnalysisClick(const std::string& part)
-    {
-        switch (Program.AnalysisClick(part)) {
-        case TAnalysisAction::SaveFiles: return "SaveFiles";
-        case TAnalysisAction::CopyFitText: return "CopyFitText";
-        case TAnalysisAction::SaveHandIn: return "SaveHandIn";
-        case TAnalysisAction::OpenHandIns: return "OpenHandIns";
-        case TAnalysisAction::SaveClassTable: return "SaveClassTable";
-        default: return "";
-        }
-    }
+    void AnalysisClick(const std::string& part) { Program.AnalysisClick(part); }
     void AnalysisFieldText(const std::string& part, const std::string& text) { Program.AnalysisFieldText(part, text); }
 
-    // The fit as text: "Link kopieren" with the page's address, the clipboard refused, a link's
-    // fragment opened ({ ok, message }), and the fragment the address should now carry ("" for none).
-    std::string CopyFitText(const std::string& pageAddress) { return Program.CopyFitText(pageAddress); }
-    void FitCopyRefused() { Program.FitCopyRefused(); }
+    // What the core asks of the page, as plain objects (RequestObject), each once; the page takes
+    // them after every event and step. It answers a save with the name it downloaded ("": none)
+    // and a copy the clipboard refused.
+    val TakeViewRequests()
+    {
+        val requests = val::array();
+        for (const TViewRequest& request : Program.TakeViewRequests())
+            requests.call<void>("push", std::visit([](const auto& asked) { return RequestObject(asked); }, request));
+        return requests;
+    }
+    void FilesSaved(double request, const std::string& savedName)
+    {
+        Program.FilesSaved(static_cast<std::uint64_t>(request), savedName);
+    }
+    void CopyRefused(double request) { Program.CopyRefused(static_cast<std::uint64_t>(request)); }
+
+    // The page's address, at start and whenever a link is pasted into it: "Link kopieren" gives
+    // a link where it is a web address. A link's fragment opened ({ ok, message }), and the
+    // fragment the address should now carry ("" for none).
+    void SetPageAddress(const std::string& address) { Program.SetPageAddress(address); }
     val OpenFitText(const std::string& text) { return OpenResult(Program.OpenFitText(text)); }
     // The page's address at start or after a link was pasted into it: opened as openFitText opens
     // it, and from then on only a change of the fit is published over it.
@@ -320,29 +386,11 @@ public:
     void PublishFitFragments() { Program.PublishFitFragments(); }
     std::string FitFragmentToPublish() { return Program.FitFragmentToPublish(); }
 
-    // "Speichern": [{ name, bytes }] for the page to download, named after the planet.
-    val AnalysisFiles() const
-    {
-        val files = val::array();
-        for (const TSavedFile& file : Program.AnalysisFiles(Analysis().FileStem())) {
-            val entry = val::object();
-            entry.set("name", file.Name);
-            entry.set("bytes", CopiedBytes(file.Bytes));
-            files.call<void>("push", entry);
-        }
-        return files;
-    }
-
-    // --- "Abgabe": `time` is the page's local time { year, month (1..12), day, hour, minute }.
-    // The hand-in to download now as { name, bytes }, or null (none asked for, or the valleys
-    // still running); the page asks after every click, key and step.
-    val HandInToSave(val time) { return FileOrNull(Program.HandInToSave(LocalTime(time))); }
-    // The name it was downloaded under ("": not saved).
-    void HandInSaved(const std::string& savedName) { Program.HandInSaved(savedName); }
     // Files picked or dropped, one at a time, so that a class's many files are never in memory at
-    // once: { name, size, bytes, folder }, the name as shown, never a path; `bytes` (at most
-    // handInFileLimit + 1 of them) null where the file is over the limit or the browser could not
-    // read it; `folder` true for a dropped folder without hand-ins in it. Each is parsed at once; openAddedFiles opens those added so far and starts anew.
+    // once: { name, size, bytes, folder }, the name as shown, never a path; `bytes` (at most the
+    // limit + 1 of them) null where the file is over the limit or the browser could not read it;
+    // `folder` true for a dropped folder without hand-ins in it. Each is parsed at once;
+    // openAddedFiles opens those added so far and starts anew.
     void AddOpenedFile(val file)
     {
         const std::string name = file["name"].as<std::string>();
@@ -359,11 +407,9 @@ public:
     }
     void OpenAddedFiles()
     {
-        Program.OpenHandIns(std::span<const TReadHandIn>(Added));
+        Program.FilesPicked(std::span<const TReadHandIn>(Added));
         Added.clear();
     }
-    // The class table's CSV as { name, bytes }, or null while there is none.
-    val ClassTableFile(val time) const { return FileOrNull(Program.ClassTableFile(LocalTime(time))); }
 
     // Where the view goes in a window of `width` x `height` CSS pixels.
     val AnalysisPlacement(int width, int height) const
@@ -414,12 +460,6 @@ private:
         return raster;
     }
 
-    static THandInTime LocalTime(const val& time)
-    {
-        return {time["year"].as<int>(), time["month"].as<int>(), time["day"].as<int>(), time["hour"].as<int>(),
-                time["minute"].as<int>()};
-    }
-
     static val OpenResult(const TOpenResult& opened)
     {
         val result = val::object();
@@ -428,23 +468,11 @@ private:
         return result;
     }
 
-    static val FileOrNull(const std::optional<TSavedFile>& file)
-    {
-        if (!file)
-            return val::null();
-        val entry = val::object();
-        entry.set("name", file->Name);
-        entry.set("bytes", CopiedBytes(file->Bytes));
-        return entry;
-    }
-
     static val RgbaView(const TRaster& raster, std::vector<std::uint8_t>& bytes)
     {
         ToRgba(raster, bytes);
         return val(emscripten::typed_memory_view(bytes.size(), bytes.data()));
     }
-
-    const TAnalysisCore& Analysis() const { return Program.Analysis(); }
 
     TProgramCore Program{","};
     std::vector<std::uint8_t> AnalysisBytes; // one buffer: the page copies each picture at once
@@ -485,18 +513,16 @@ EMSCRIPTEN_BINDINGS(rvfit_core)
         .function("analysisPointer", &TWebCore::AnalysisPointer)
         .function("analysisClick", &TWebCore::AnalysisClick)
         .function("analysisFieldText", &TWebCore::AnalysisFieldText)
-        .function("copyFitText", &TWebCore::CopyFitText)
-        .function("fitCopyRefused", &TWebCore::FitCopyRefused)
+        .function("takeViewRequests", &TWebCore::TakeViewRequests)
+        .function("filesSaved", &TWebCore::FilesSaved)
+        .function("copyRefused", &TWebCore::CopyRefused)
+        .function("setPageAddress", &TWebCore::SetPageAddress)
         .function("openFitText", &TWebCore::OpenFitText)
         .function("openAddress", &TWebCore::OpenAddress)
         .function("publishFitFragments", &TWebCore::PublishFitFragments)
         .function("fitFragmentToPublish", &TWebCore::FitFragmentToPublish)
-        .function("analysisFiles", &TWebCore::AnalysisFiles)
-        .function("handInToSave", &TWebCore::HandInToSave)
-        .function("handInSaved", &TWebCore::HandInSaved)
         .function("addOpenedFile", &TWebCore::AddOpenedFile)
         .function("openAddedFiles", &TWebCore::OpenAddedFiles)
-        .function("classTableFile", &TWebCore::ClassTableFile)
         .function("analysisTexts", &TWebCore::AnalysisTexts)
         .function("analysisPlacement", &TWebCore::AnalysisPlacement)
         .function("analysisRgba", &TWebCore::AnalysisRgba);

@@ -5,7 +5,6 @@
 // page's one timer calls its step).
 import { RasterCanvas } from './controls.js';
 import { droppedFiles } from './dropped_files.js';
-import { download } from './exports.js';
 
 // One row per kind of part: its element and what it takes on beside the common attributes; a
 // kind missing here stops the page at its start, so every kind the core lays out is made.
@@ -95,15 +94,7 @@ function makePart(part) {
   return element;
 }
 
-// The page's local time as the core takes it for a file's name and date.
-function localTime(date = new Date()) {
-  return {
-    year: date.getFullYear(), month: date.getMonth() + 1, day: date.getDate(),
-    hour: date.getHours(), minute: date.getMinutes(),
-  };
-}
-
-// A picked or dropped file's bytes, at most a byte more than any hand-in, so that a file grown
+// A picked or dropped file's bytes, at most a byte more than the limit, so that a file grown
 // since it was picked is still named as too large; null where the browser could not read it.
 async function fileBytes(file, limit) {
   try {
@@ -134,15 +125,17 @@ export class AnalysisView {
     this.acceptFiles();
   }
 
-  // "Abgaben öffnen" picks PNG files; files dropped anywhere on the page open the same way (and
-  // the browser never leaves the page to show them).
+  // Files picked where the core asks (pickFiles); files dropped anywhere on the page open the
+  // same way, with the core's limit of a file's size (and the browser never leaves the page to
+  // show them).
   acceptFiles() {
     this.chooser = document.createElement('input');
-    Object.assign(this.chooser, { type: 'file', multiple: true, accept: '.png,image/png', hidden: true });
+    Object.assign(this.chooser, { type: 'file', multiple: true, hidden: true });
+    this.pickLimit = this.core.layout.openedFileLimit;
     this.chooser.addEventListener('change', () => {
       const files = [...this.chooser.files];
       this.chooser.value = ''; // the same file picked again opens again
-      this.openFiles(files);
+      this.openFiles(files, this.pickLimit);
     });
     document.body.append(this.chooser);
     window.addEventListener('dragover', (event) => {
@@ -154,23 +147,30 @@ export class AnalysisView {
       if (!hasFiles(event)) return;
       event.preventDefault();
       const dropped = droppedFiles(event.dataTransfer);
-      this.opening = this.opening.catch(() => {}).then(async () => this.readFiles(await dropped));
+      const limit = this.core.layout.openedFileLimit;
+      this.opening = this.opening.catch(() => {}).then(async () => this.readFiles(await dropped, limit));
     });
+  }
+
+  // The browser's file chooser for files of the type `accept`, each read up to `limit` bytes.
+  pickFiles(accept, limit) {
+    this.chooser.accept = accept;
+    this.pickLimit = limit;
+    this.chooser.click();
   }
 
   // One file at a time, each handed to the core as soon as it is read, so that only one file's
   // bytes are ever in memory; a file over the limit (a film picked by mistake) is named by its
   // size and never read. Files picked while others are read wait for them.
-  openFiles(files) {
+  openFiles(files, limit) {
     if (files.length === 0) return;
-    this.opening = this.opening.catch(() => {}).then(() => this.readFiles(files));
+    this.opening = this.opening.catch(() => {}).then(() => this.readFiles(files, limit));
   }
 
   // `files`: File objects, or { name, folder: true } for a dropped folder without hand-ins and
   // { name, unreadable: true } for a file the browser would not hand over.
-  async readFiles(files) {
+  async readFiles(files, limit) {
     if (files.length === 0) return;
-    const limit = this.core.layout.handInFileLimit;
     for (const file of files) {
       const readable = !file.folder && !file.unreadable && file.size <= limit;
       const bytes = readable ? await fileBytes(file, limit) : null;
@@ -228,58 +228,13 @@ export class AnalysisView {
     if (part.kind === 'Field') {
       element.addEventListener('input', () => this.core.analysisFieldText(part.name, element.value));
     }
-    if (part.clicks) {
-      element.addEventListener('click', () => {
-        let asked = '';
-        run(() => { asked = this.core.analysisClick(part.name); });
-        if (asked === 'SaveFiles') this.save();
-        else if (asked === 'CopyFitText') this.copyFitText(part);
-        else if (asked === 'OpenHandIns') this.chooser.click();
-        else if (asked === 'SaveClassTable') this.saveClassTable();
-      });
-    }
-  }
-
-  // "Link kopieren": the core gives the link for a page with a web address, else the code. Where
-  // the clipboard is refused or missing (file://, plain http), the text stands selected in the
-  // field of the button's page, to be copied by hand.
-  async copyFitText(button) {
-    let text = '';
-    this.page.run(() => { text = this.core.copyFitText(window.location.href); });
-    try {
-      await navigator.clipboard.writeText(text);
-    } catch {
-      this.page.run(() => this.core.fitCopyRefused());
-      const field = this.layout.parts.find((part) => part.kind === 'Field' && part.page === button.page);
-      const element = this.parts.get(field.name);
-      element.focus();
-      element.select();
-    }
+    if (part.clicks) element.addEventListener('click', () => run(() => this.core.analysisClick(part.name)));
   }
 
   // The raster column under the pointer, whatever the canvas' scale.
   column(event, canvas) {
     const box = canvas.getBoundingClientRect();
     return Math.floor(((event.clientX - box.left) / box.width) * canvas.rasterSource.width);
-  }
-
-  // The core's files, downloaded as they are.
-  save() {
-    for (const file of this.core.analysisFiles()) download(new Blob([file.bytes]), file.name);
-  }
-
-  // "Ergebnis speichern" (or Enter in the name field) asks the core for the hand-in; it comes once
-  // the valleys are done, so the page asks after every step (main.js) and downloads it then.
-  saveHandIn() {
-    const file = this.core.handInToSave(localTime());
-    if (file === null) return;
-    download(new Blob([file.bytes], { type: 'image/png' }), file.name);
-    this.core.handInSaved(file.name);
-  }
-
-  saveClassTable() {
-    const file = this.core.classTableFile(localTime());
-    if (file !== null) download(new Blob([file.bytes], { type: 'text/csv' }), file.name);
   }
 
   // --- Showing the analysis -------------------------------------------------------------------

@@ -4,6 +4,7 @@
 import { loadCore } from './core.js';
 import { buildControls, cssColour, RasterCanvas } from './controls.js';
 import { AnalysisView } from './analysis.js';
+import { serveRequests } from './requests.js';
 import { copyPng } from './exports.js';
 import { paintArea } from './area_picture.js';
 import { coreOptions } from './loading.js';
@@ -60,6 +61,7 @@ class Page {
     this.connect();
     this.resize();
     core.publishFitFragments();
+    core.setPageAddress(window.location.href);
     this.openAddress(window.location.hash);
     this.stepAndRender();
   }
@@ -105,8 +107,10 @@ class Page {
     }
     window.addEventListener('resize', () => this.resize());
     // A link pasted into the address bar of the open page (the page's own replaceState fires none).
-    window.addEventListener('hashchange', (event) =>
-      this.run(() => this.openAddress(new URL(event.newURL).hash)));
+    window.addEventListener('hashchange', (event) => this.run(() => {
+      this.core.setPageAddress(event.newURL);
+      this.openAddress(new URL(event.newURL).hash);
+    }));
     document.getElementById('restart').addEventListener('click', () => window.location.reload());
   }
 
@@ -218,10 +222,10 @@ class Page {
   }
 
   // The core's time runs first: what it moved (the playing cursor, a slice of the valleys) is
-  // shown at once, and the one timer waits for its next wish.
+  // shown at once, what it asks of the page is served, and the one timer waits for its next wish.
   stepAndRender() {
     const wish = this.core.step(performance.now());
-    this.analysis.saveHandIn();
+    serveRequests(this.core.takeViewRequests(), this.analysis);
     this.publishFragment();
     this.focus.before();
     const state = this.core.state();

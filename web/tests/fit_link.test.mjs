@@ -102,12 +102,16 @@ test('rvfit.html on disk: the link opens the fit, a reload keeps it, and it copi
 // "Auswertung" open, and Kepler-5 b's suggestion with it closed. Each as { fragment, code }.
 async function handOut(page) {
   const reference = await loadReferenceCore(page);
+  // "Link kopieren" on the reference core, with the page address `address`: the text it copies.
+  const copied = async (address) => {
+    await reference.call('setPageAddress', address);
+    await reference.call('analysisClick', 'CopyFitButton');
+    const [request] = await reference.call('takeViewRequests');
+    return request.text;
+  };
   const make = async (clicks) => {
     for (const control of clicks) await reference.call('click', control);
-    return {
-      fragment: new URL(await reference.call('copyFitText', 'http://127.0.0.1/')).hash,
-      code: await reference.call('copyFitText', ''),
-    };
+    return { fragment: new URL(await copied('http://127.0.0.1/')).hash, code: await copied('') };
   };
   const corot = await make(['Button12', 'RadioButton4', 'Button14', 'Button7', 'Button15']);
   const kepler = await make(['Button15', 'RadioButton1', 'Button7']);

@@ -198,7 +198,7 @@ test('the teacher opens one hand-in, then several with a bad file, and saves the
 function drop(page, files, { tooLarge = 0 } = {}) {
   return page.evaluate(async ({ encoded, tooLarge }) => {
     const transfer = new DataTransfer();
-    const limit = (await window.rvfit.layout()).handInFileLimit;
+    const limit = (await window.rvfit.layout()).openedFileLimit;
     const film = new Blob([new Uint8Array(limit + 1)]);
     for (let n = 1; n <= tooLarge; ++n) transfer.items.add(new File([film], `film-${n}.png`, { type: 'image/png' }));
     for (const { name, base64 } of encoded) {
@@ -238,7 +238,7 @@ test('files dropped anywhere on the page open, and the browser stays on the page
 // as one deleted after it was picked does.
 function countFileReads(page, gone) {
   return page.evaluate(async (goneName) => {
-    const limit = (await window.rvfit.layout()).handInFileLimit;
+    const limit = (await window.rvfit.layout()).openedFileLimit;
     const reads = { bytes: 0, largeSlices: 0, running: 0, mostAtOnce: 0 };
     window.fileReads = reads;
     const { slice } = Blob.prototype;
