@@ -613,13 +613,18 @@ std::variant<THandIn, std::string> OpenHandIn(TProgramCore& program, std::string
 
 // --- The class table --------------------------------------------------------------------------------
 
-TClassTable ReadClassTable(std::span<const THandInFile> files, std::string_view decimalSeparator)
+std::vector<TReadHandIn> ReadHandInFiles(std::span<const TSavedFile> files)
 {
     std::vector<TReadHandIn> read;
     read.reserve(files.size());
-    for (const THandInFile& file : files)
+    for (const TSavedFile& file : files)
         read.push_back(ReadHandInFile(file.Name, TFileProblem::None, file.Bytes));
-    return ReadClassTable(read, decimalSeparator);
+    return read;
+}
+
+TClassTable ReadClassTable(std::span<const THandInFile> files, std::string_view decimalSeparator)
+{
+    return ReadClassTable(ReadHandInFiles(files), decimalSeparator);
 }
 
 TClassTable ReadClassTable(std::span<const TReadHandIn> files, std::string_view decimalSeparator)

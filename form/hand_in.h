@@ -95,6 +95,8 @@ struct TReadHandIn {
 };
 // `problem` is what kept the reader from the file's bytes (then `bytes` is not looked at).
 TReadHandIn ReadHandInFile(std::string_view fileName, TFileProblem problem, std::span<const std::uint8_t> bytes);
+// Files whose bytes are all at hand (tests, tools), read as above.
+std::vector<TReadHandIn> ReadHandInFiles(std::span<const TSavedFile> files);
 // How the hand-ins read from paths are named: by the path as given (a tool's output, which a
 // teacher may have typed), or by the file's name alone (a window, where the folders are long).
 enum class THandInNaming { Path, FileName };

@@ -453,8 +453,8 @@ void TProgramCore::NudgeScrollBar(const TScrollBarControl& bar)
 
 // --- "Abgabe" ---------------------------------------------------------------------------------------
 
-// A hand-in names its pupil; without a name the teacher could not tell whose it is.
-// A name the page cannot print is saved only when asked once more, after the pupil was told.
+// A hand-in names its pupil; without a name the teacher could not tell whose it is. A name the
+// page cannot print is saved only when asked once more, after the pupil was told.
 void TProgramCore::AskForHandIn()
 {
     const std::string name = CleanPupilName(Analysis().PupilName());
@@ -521,14 +521,7 @@ void TProgramCore::OpenOneHandIn(const TReadHandIn& file)
                                    ", mit der Anpassung, wie sie abgegeben wurde.");
 }
 
-void TProgramCore::OpenHandIns(std::span<const TSavedFile> files)
-{
-    std::vector<TReadHandIn> read;
-    read.reserve(files.size());
-    for (const TSavedFile& file : files)
-        read.push_back(ReadHandInFile(file.Name, TFileProblem::None, file.Bytes));
-    FilesPicked(read);
-}
+void TProgramCore::OpenHandIns(std::span<const TSavedFile> files) { FilesPicked(ReadHandInFiles(files)); }
 
 void TProgramCore::FilesPicked(std::span<const TReadHandIn> files)
 {
