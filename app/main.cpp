@@ -1,10 +1,8 @@
-// rvfit: the radial-velocity curve fitting program. Reads no settings; its command line may hold a
-// fit as a code or a link ("rvfit 1E2-ACW-2KZ-HE7-PB7-KD6"), which it opens at once, or pupils'
-// hand-ins ("rvfit anna.png ben.png", or a folder of them): one reopens its fit, several make the
-// class table; "--help" and "--version" answer on the terminal.
+// rvfit: the radial-velocity curve fitting program. Reads no settings; what its command line asks
+// for (files and a text to open, or an answer on the terminal) is decided by the core.
 
 #include "analysis_window.h"
-#include "fit_code.h"
+#include "command_line.h"
 #include "look.h"
 #include "unit1.h"
 #include "window_frame.h"
@@ -17,14 +15,15 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,14 +37,11 @@ QString& StartMessages()
     return messages;
 }
 
-// "DISPLAY=:0", or the name and `unset` when the variable is not set.
-std::string Setting(const char* name, const char* unset)
+// The variable's value, empty where it is not set.
+std::string_view Environment(const char* name)
 {
     const char* value = std::getenv(name);
-    std::string text(name);
-    if (value == nullptr || *value == '\0')
-        return text.append(unset);
-    return text.append("=").append(value);
+    return value == nullptr ? std::string_view() : std::string_view(value);
 }
 
 // The platform plugins for X11 and Wayland say so when they find no display to connect to.
@@ -55,30 +51,9 @@ bool NoDisplay(const QString& messages)
            messages.contains(QLatin1String("wl_display"), Qt::CaseInsensitive);
 }
 
-void ReportNoDisplay()
+void Report(const std::string& text)
 {
-    const std::string german = Setting("DISPLAY", " nicht gesetzt") + ", " + Setting("WAYLAND_DISPLAY", " nicht gesetzt");
-    const std::string english = Setting("DISPLAY", " not set") + ", " + Setting("WAYLAND_DISPLAY", " not set");
-    std::fprintf(stderr,
-                 "rvfit: Das Programmfenster kann nicht geöffnet werden: keine Verbindung zu einer "
-                 "grafischen Oberfläche (%s). Bitte in einer grafischen Sitzung starten.\n"
-                 "rvfit: Cannot open the program window: no connection to a graphical display "
-                 "(%s). Please start it in a graphical session.\n",
-                 german.c_str(), english.c_str());
-}
-
-// Any other fatal start: a platform plugin that is missing or will not load, a damaged Qt.
-void ReportQtFault(const QString& messages)
-{
-    const std::string platform = Setting("QT_QPA_PLATFORM", " nicht gesetzt");
-    const std::string platformEnglish = Setting("QT_QPA_PLATFORM", " not set");
-    std::fprintf(stderr,
-                 "rvfit: Das Programmfenster kann nicht geöffnet werden: Qt konnte nicht starten, "
-                 "meist fehlt ein Plattform-Plugin oder die Qt-Installation ist beschädigt (%s).\n"
-                 "rvfit: Cannot open the program window: Qt failed to start, usually because a "
-                 "platform plugin is missing or the Qt installation is damaged (%s).\n"
-                 "rvfit: Meldung von Qt / Qt's message: %s\n",
-                 platform.c_str(), platformEnglish.c_str(), qPrintable(messages.trimmed()));
+    std::fputs(text.c_str(), stderr);
 }
 
 // Qt ends the program with a fatal message and an abort when it cannot start its platform, most
@@ -89,9 +64,9 @@ void OnStartMessage(QtMsgType type, const QMessageLogContext& context, const QSt
     StartMessages().append(message).append(QLatin1Char('\n'));
     if (type == QtFatalMsg) {
         if (NoDisplay(StartMessages()))
-            ReportNoDisplay();
+            Report(rvfit::NoDisplayReport(Environment("DISPLAY"), Environment("WAYLAND_DISPLAY")));
         else
-            ReportQtFault(StartMessages());
+            Report(rvfit::QtFaultReport(Environment("QT_QPA_PLATFORM"), StartMessages().trimmed().toStdString()));
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -101,88 +76,34 @@ void OnStartMessage(QtMsgType type, const QMessageLogContext& context, const QSt
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
-constexpr const char* Usage =
-    "rvfit – die Radialgeschwindigkeitsmethode im Unterricht: eine Kurve an echte Messdaten von\n"
-    "Exoplaneten anpassen, das Ergebnis als Abgabe speichern, Abgaben als Klassentabelle öffnen.\n"
-    "\n"
-    "Aufruf:\n"
-    "  rvfit [CODE|LINK]      startet das Programm, auf Wunsch mit der Anpassung eines Codes oder\n"
-    "                         Links, etwa: rvfit 1E2-ACW-2KZ-HE7-PB7-KD6\n"
-    "  rvfit DATEI.png …      öffnet Abgaben: eine zeigt ihre Anpassung, mehrere die Klassentabelle\n"
-    "  rvfit ORDNER           öffnet die Abgaben (PNG-Dateien) in einem Ordner als Klassentabelle\n"
-    "  rvfit --help           zeigt diesen Text\n"
-    "  rvfit --version        zeigt die Version\n";
-
-bool IsHelp(std::string_view argument) { return argument == "--help" || argument == "-h"; }
-bool IsVersion(std::string_view argument) { return argument == "--version"; }
-
-// A code never starts with a hyphen, but a pasted one might carry a stray one; what reads as a
-// fit stays a fit, every other argument starting with "-" is an option.
-bool IsOption(const QString& argument)
+// The arguments Qt left, without the program's name.
+std::vector<std::string> Arguments(const QStringList& arguments)
 {
-    return argument.startsWith(QLatin1Char('-')) &&
-           std::holds_alternative<rvfit::TFitTextError>(rvfit::ParseFitText(argument.toStdString()));
-}
-
-// "--help" and "--version" answer before Qt starts, so that they need no display. Returns the
-// exit code where one of them was asked for.
-std::optional<int> AnswerInformation(int argc, char* argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        if (IsHelp(argv[i])) {
-            std::fputs(Usage, stdout);
-            return 0;
-        }
-        if (IsVersion(argv[i])) {
-            std::printf("rvfit %s\n", RVFIT_VERSION);
-            return 0;
-        }
-    }
-    return std::nullopt;
-}
-
-// An option neither Qt nor the program knows: named, with the usage, on the terminal.
-std::optional<int> RefuseUnknownOption(const QStringList& arguments)
-{
+    std::vector<std::string> texts;
     for (const QString& argument : arguments.mid(1))
-        if (IsOption(argument)) {
-            std::fprintf(stderr, "rvfit: Unbekannte Option „%s“.\n\n%s", qPrintable(argument), Usage);
-            return 2;
-        }
-    return std::nullopt;
+        texts.push_back(argument.toStdString());
+    return texts;
 }
 
-// An argument is a hand-in where it names something that exists (a file or a folder of them) or
-// ends in ".png" (a file that is missing is then named as missing); the others are a fit's code
-// or link.
-bool IsHandInArgument(const QString& argument)
+QStringList Paths(const std::vector<std::string>& paths)
 {
-    return QFileInfo::exists(argument) || argument.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+    QStringList list;
+    for (const std::string& path : paths)
+        list.push_back(QString::fromStdString(path));
+    return list;
 }
 
-QStringList HandInArguments(const QStringList& arguments)
+// Ends the program with what the core answered on the terminal.
+int Answer(const rvfit::TTerminalAnswer& answer)
 {
-    QStringList handIns;
-    for (const QString& argument : arguments.mid(1))
-        if (IsHandInArgument(argument))
-            handIns.push_back(argument);
-    return handIns;
+    std::fputs(answer.Output.c_str(), stdout);
+    std::fputs(answer.Errors.c_str(), stderr);
+    return answer.ExitCode;
 }
 
-// The fit on the command line after Qt has taken its own options; a code may come in groups,
-// as separate arguments.
-std::string FitArgument(const QStringList& arguments)
-{
-    QStringList words;
-    for (const QString& argument : arguments.mid(1))
-        if (!IsHandInArgument(argument))
-            words.push_back(argument);
-    return words.join(QLatin1Char(' ')).toStdString();
-}
-
-// Opens the fit once the window is on view, so that "Auswertung" finds its place on the screen.
-// Bad input leaves the program as it starts and says why, on the terminal and in the window.
-void OpenFitFromCommandLine(rvfit::TWindowFrame& window, const std::string& text)
+// Opens the text once the window is on view, so that a window it opens finds its place on the
+// screen. Bad input leaves the program as it starts and says why, on the terminal and in the window.
+void OpenText(rvfit::TWindowFrame& window, const std::string& text)
 {
     const rvfit::TOpenResult result = window.Form()->OpenFitText(text);
     if (result.Ok)
@@ -243,26 +164,30 @@ int main(int argc, char* argv[])
     // QT_SCALE_FACTOR_ROUNDING_POLICY still choose otherwise.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
 
-    if (const std::optional<int> answered = AnswerInformation(argc, argv))
-        return *answered;
+    // Answered before Qt starts, so that they need no display.
+    if (const auto answer = rvfit::AnswerInformation(std::vector<std::string>(argv + std::min(argc, 1), argv + argc)))
+        return Answer(*answer);
     QtHandler = qInstallMessageHandler(OnStartMessage);
     QApplication application(argc, argv);
     qInstallMessageHandler(QtHandler);
-    if (const std::optional<int> refused = RefuseUnknownOption(QApplication::arguments()))
-        return *refused;
+    if (const auto answer = rvfit::RefuseUnknownOption(Arguments(QApplication::arguments())))
+        return Answer(*answer);
     rvfit::ApplyLook(application);
 
     // The window scrolls Form1 on screens smaller than the layout.
     rvfit::TWindowFrame window(new rvfit::TForm1);
     window.showMaximized();
-    const std::string fit = FitArgument(QApplication::arguments());
-    const QStringList handIns = HandInArguments(QApplication::arguments());
-    if (!fit.empty() || !handIns.isEmpty())
-        WhenOnScreen(window, [&window, fit, handIns] {
-            if (!fit.empty())
-                OpenFitFromCommandLine(window, fit);
-            if (!handIns.isEmpty())
-                window.Form()->AnalysisWindow->OpenFiles(handIns);
+    const rvfit::TOpenings openings = rvfit::SplitOpenings(Arguments(QApplication::arguments()), [](const std::string& path) {
+        return QFileInfo::exists(QString::fromStdString(path));
+    });
+    const std::string textToOpen = openings.Text;
+    const QStringList filesToOpen = Paths(openings.Files);
+    if (!textToOpen.empty() || !filesToOpen.isEmpty())
+        WhenOnScreen(window, [&window, textToOpen, filesToOpen] {
+            if (!textToOpen.empty())
+                OpenText(window, textToOpen);
+            if (!filesToOpen.isEmpty())
+                window.Form()->AnalysisWindow->OpenFiles(filesToOpen);
         });
     return QApplication::exec();
 }
