@@ -1,7 +1,5 @@
 #include "analysis_window.h"
 
-#include "csv_export.h"
-#include "hand_in.h"
 #include "look.h"
 
 #include <QClipboard>
@@ -181,12 +179,12 @@ int PointerColumn(QEvent* event) { return static_cast<int>(static_cast<QMouseEve
 
 bool TAnalysisWindow::MakesKind(TAnalysisPartKind kind) { return MakerOf(kind) != nullptr; }
 
-// A reading of hand-ins on a thread of its own. The window abandons it when a newer open starts or
+// A reading of files on a thread of its own. The window abandons it when a newer open starts or
 // when the window goes; an abandoned reading stops before its next file and hands nothing back.
 // The lock keeps the window from going while a hand-back is posted to it.
-class THandInReading {
+class TFileReading {
 public:
-    explicit THandInReading(QObject* window) : Window(window) {}
+    explicit TFileReading(QObject* window) : Window(window) {}
 
     void Abandon()
     {
@@ -268,7 +266,7 @@ void TAnalysisWindow::Connect(const TAnalysisEntry& entry, QWidget* part)
 
 void TAnalysisWindow::CreateControls()
 {
-    const TAnalysisLayout& layout = AnalysisLayout();
+    const TAnalysisLayout& layout = Program.Layout();
     for (const TAnalysisEntry& entry : layout.Entries) {
         QWidget* part = MakePart(entry);
         Parts.emplace_back(&entry, part);
@@ -300,15 +298,17 @@ const TAnalysisEntry* TAnalysisWindow::EntryOf(const QObject* control) const
 
 // --- Showing the analysis ---------------------------------------------------------------------
 
-// The parts of the page the core shows are visible, the others hidden; its tab is pressed.
+// The parts of the page the core shows are visible, the others hidden; its tab (or, on a page
+// without one, its parent's) is pressed.
 void TAnalysisWindow::ShowPage()
 {
     const int page = static_cast<int>(Program.AnalysisPage());
     if (std::exchange(ShownPage, page) == page)
         return;
+    const TAnalysisPage tab = Program.AnalysisTab();
     for (const auto& [entry, part] : Parts) {
         if (entry->Kind == TAnalysisPartKind::Tab)
-            static_cast<QPushButton*>(part)->setChecked(static_cast<int>(entry->Page) == page);
+            static_cast<QPushButton*>(part)->setChecked(entry->Page == tab);
         else
             part->setVisible(static_cast<int>(entry->Page) == page);
     }
@@ -318,12 +318,12 @@ void TAnalysisWindow::ShowPage()
 void TAnalysisWindow::Show()
 {
     ShowPage();
-    const std::uint64_t revision = Program.Analysis().Revision();
+    const std::uint64_t revision = Program.AnalysisRevision();
     if (std::exchange(ShownRevision, revision) == revision)
         return;
     // Only the shown page's pictures are drawn (at the core's asking) and painted.
     for (const auto& [entry, part] : Parts) {
-        if (entry->Text != nullptr)
+        if (!entry->TextKey.empty())
             MakerOf(entry->Kind)->ShowText(part, Text(Program.AnalysisText(*entry)));
         if (entry->Picture == nullptr || !Program.AnalysisPartShown(*entry))
             continue;
@@ -399,7 +399,7 @@ std::string TAnalysisWindow::SaveWhereAsked(const TSaveFilesRequest& request)
     for (const TSavedFile& file : request.Files) {
         const QString target = chosen.dir().filePath(Text(NameBeside(first, file.Name, chosenName)));
         if (!WriteFileAtomically(QFile::encodeName(target).toStdString(), file.Bytes).empty()) {
-            QMessageBox::critical(this, windowTitle(), Text(CsvWriteFailedText(target.toStdString())));
+            QMessageBox::critical(this, windowTitle(), Text(SaveFailedText(target.toStdString())));
             return {};
         }
     }
@@ -412,37 +412,43 @@ void TAnalysisWindow::Serve(const TCopyTextRequest& request)
     QGuiApplication::clipboard()->setText(Text(request.Text));
 }
 
-// The reader (ReadHandInsAt) holds to the same limit of the bytes read as the core.
 void TAnalysisWindow::Serve(const TPickFilesRequest& request)
 {
     const QStringList paths = AskOpenPaths(Text(request.Title), Text(FileFilter(request.FileType, request.Patterns)));
     if (!paths.isEmpty())
-        OpenFiles(paths);
+        OpenFiles(paths, request);
 }
 
 // --- Files --------------------------------------------------------------------------------------
 
 void TAnalysisWindow::OpenFiles(const QStringList& paths)
 {
+    if (const auto drops = Program.Drops())
+        OpenFiles(paths, *drops);
+}
+
+void TAnalysisWindow::OpenFiles(const QStringList& paths, const TPickFilesRequest& request)
+{
     if (Reading)
         Reading->Abandon();
-    Reading = std::make_shared<THandInReading>(this);
+    Reading = std::make_shared<TFileReading>(this);
     std::vector<std::string> files;
     for (const QString& path : paths)
         files.push_back(QFile::encodeName(path).toStdString());
-    std::thread([this, reading = Reading, files = std::move(files)] {
-        auto read = std::make_shared<const std::vector<TReadHandIn>>(
-            ReadHandInsAt(files, THandInNaming::FileName, [&reading] { return reading->Abandoned(); }));
-        reading->HandBack([this, reading, read] { OpenReadFiles(reading, *read); });
+    std::thread([this, reading = Reading, files = std::move(files), request] {
+        auto read = std::make_shared<const std::vector<TOpenedFile>>(
+            ReadPickedFiles(files, request, [&reading] { return reading->Abandoned(); }));
+        reading->HandBack([this, reading, read, id = request.Id] { OpenReadFiles(reading, id, *read); });
     }).detach();
 }
 
-void TAnalysisWindow::OpenReadFiles(const std::shared_ptr<THandInReading>& reading, std::span<const TReadHandIn> files)
+void TAnalysisWindow::OpenReadFiles(const std::shared_ptr<TFileReading>& reading, std::uint64_t request,
+                                    std::span<const TOpenedFile> files)
 {
     if (reading != Reading)
         return; // superseded while its hand-back was on its way
     Reading.reset();
-    Main.Run([files](TProgramCore& program) { program.FilesPicked(files); });
+    Main.Run([request, files](TProgramCore& program) { program.FilesPicked(request, files); });
 }
 
 void TAnalysisWindow::WelcomeFiles(QDragEnterEvent* event)

@@ -6,7 +6,6 @@
 // and where the cursor stands, the core decides.
 
 #include "controls.h"
-#include "hand_in.h"
 #include "program_core.h"
 
 #include <QStringList>
@@ -21,7 +20,7 @@
 
 namespace rvfit {
 
-class THandInReading;
+class TFileReading;
 
 class TAnalysisWindow : public QWidget {
 public:
@@ -60,13 +59,14 @@ public:
     // Serves what the core asks of the view (view_request.h). The main window calls it after
     // every event and Step.
     void ServeRequests();
-    // Opens the files at `paths` (a folder as those in it), each under its name without folders;
-    // one that cannot be read is named with the reason. The files are read off the window's
-    // thread, so that a pipe or a stalled network share never freezes the window; a newer open
-    // supersedes one still reading, whose files then never open.
+    // Opens the files at `paths` (a folder as those in it that match) as dropped files open
+    // (TProgramCore::Drops), each under its name without folders; one that cannot be read is named
+    // with the reason. The files are read off the window's thread, so that a pipe or a stalled
+    // network share never freezes the window; a newer open supersedes one still reading, whose
+    // files then never open.
     void OpenFiles(const QStringList& paths);
     // Files dragged onto the program, here or onto the main window: a drag that carries local
-    // files is welcome, and their drop opens them as hand-ins.
+    // files is welcome, and their drop opens them.
     static void WelcomeFiles(QDragEnterEvent* event);
     void OpenDroppedFiles(QDropEvent* event);
 
@@ -87,7 +87,9 @@ private:
     // Writes the request's files where the user chooses; the first one's name, or "" for cancel or
     // failure (after a German message).
     std::string SaveWhereAsked(const TSaveFilesRequest& request);
-    void OpenReadFiles(const std::shared_ptr<THandInReading>& reading, std::span<const TReadHandIn> files);
+    void OpenFiles(const QStringList& paths, const TPickFilesRequest& request);
+    void OpenReadFiles(const std::shared_ptr<TFileReading>& reading, std::uint64_t request,
+                       std::span<const TOpenedFile> files);
     const TAnalysisEntry* EntryOf(const QObject* control) const;
 
     TProgramCore& Program;
@@ -95,7 +97,7 @@ private:
     std::uint64_t ShownRevision = 0;
     int ShownPage = -1;
     std::vector<std::pair<const TAnalysisEntry*, QWidget*>> Parts; // in the layout's order
-    std::shared_ptr<THandInReading> Reading; // the latest open's, while its files are read
+    std::shared_ptr<TFileReading> Reading; // the latest open's, while its files are read
 };
 
 } // namespace rvfit

@@ -105,7 +105,7 @@ int Answer(const rvfit::TTerminalAnswer& answer)
 // screen. Bad input leaves the program as it starts and says why, on the terminal and in the window.
 void OpenText(rvfit::TWindowFrame& window, const std::string& text)
 {
-    const rvfit::TOpenResult result = window.Form()->OpenFitText(text);
+    const rvfit::TOpenResult result = window.Form()->OpenText(text);
     if (result.Ok)
         return;
     std::fprintf(stderr, "rvfit: %s\n", result.Message.c_str());

@@ -33,7 +33,7 @@ void SetEditText(QLineEdit* edit, const std::string& text)
 }
 
 // The time of saving as the user's clock shows it.
-THandInTime LocalTime()
+TLocalTime LocalTime()
 {
     const QDateTime now = QDateTime::currentDateTime();
     return {now.date().year(), now.date().month(), now.date().day(), now.time().hour(), now.time().minute()};
@@ -84,7 +84,7 @@ void TForm1::CreateAnalysisWindow()
     AnalysisWindow->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-// Hand-ins dropped anywhere on the program open as "Abgaben öffnen" opens them.
+// Files dropped anywhere on the program open as in the analysis view.
 void TForm1::dragEnterEvent(QDragEnterEvent* event) { TAnalysisWindow::WelcomeFiles(event); }
 void TForm1::dropEvent(QDropEvent* event) { AnalysisWindow->OpenDroppedFiles(event); }
 
@@ -94,9 +94,9 @@ void TForm1::Run(void (TFormCore::*handler)())
     StepAndShowState();
 }
 
-TOpenResult TForm1::OpenFitText(std::string_view text)
+TOpenResult TForm1::OpenText(std::string_view text)
 {
-    const TOpenResult result = Program->OpenFitText(text);
+    const TOpenResult result = Program->OpenText(text);
     StepAndShowState();
     return result;
 }

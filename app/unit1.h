@@ -49,8 +49,8 @@ public:
 
     // Runs one of the core's handlers as an event of this window would, then shows the state.
     void Run(void (TFormCore::*handler)());
-    // Opens a fit given as a code or a link (fit_code.h) and shows it; bad input changes nothing.
-    TOpenResult OpenFitText(std::string_view text);
+    // Opens a text given from outside (a command line's argument) and shows it; bad input changes nothing.
+    TOpenResult OpenText(std::string_view text);
 
     const TFormCore& MainWindowCore() const { return Program->MainWindowCore(); }
     const TProgramCore& ProgramCore() const { return *Program; }

@@ -6,6 +6,7 @@
 #include "catalogue.h"
 #include "hand_in.h"
 #include "png_text.h"
+#include "program_core.h"
 #include "raster.h"
 
 #include <benchmark/benchmark.h>
@@ -40,6 +41,11 @@ std::unique_ptr<TProgramCore> ProgramShowing(const TFitText& fit)
     return program;
 }
 
+THandInSheet SheetOf(const TProgramCore& program)
+{
+    return {program.MainWindowCore(), program.Fit(), program.Analysis(), program.AnalysisSettled()};
+}
+
 TFitText PupilFit(int pupil)
 {
     TFitText fit;
@@ -53,7 +59,7 @@ TFitText PupilFit(int pupil)
 // 30 files of a real page's size: one drawn page, each with its pupil's code, name and date.
 std::vector<THandInFile> Class()
 {
-    const std::vector<std::uint8_t> page = EncodePng(DrawHandIn(*ProgramShowing(PupilFit(6)), "Jonas Müller", Saved));
+    const std::vector<std::uint8_t> page = EncodePng(DrawHandIn(SheetOf(*ProgramShowing(PupilFit(6))), "Jonas Müller", Saved));
     std::vector<THandInFile> files;
     for (int pupil = 0; pupil < ClassSize; ++pupil) {
         const std::vector<TPngText> texts = {{HandInCodeKeyword, FitCode(PupilFit(pupil)), false},
@@ -68,7 +74,7 @@ void BM_HandInSave_HD80606b(benchmark::State& state)
 {
     const auto program = ProgramShowing(PupilFit(6));
     for (auto _ : state)
-        benchmark::DoNotOptimize(HandInPng(*program, "Jonas Müller", Saved).data());
+        benchmark::DoNotOptimize(HandInPng(SheetOf(*program), "Jonas Müller", Saved).data());
 }
 BENCHMARK(BM_HandInSave_HD80606b)->Unit(benchmark::kMillisecond);
 

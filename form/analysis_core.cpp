@@ -15,7 +15,6 @@ namespace rvfit {
 
 namespace {
 
-constexpr const char* ResearchWaitText = "Die χ²-Täler werden noch berechnet; die Unsicherheiten folgen.";
 constexpr const char* ValleysWaitText = "Die χ²-Täler werden berechnet, sobald kein Regler mehr bewegt wird.";
 
 TReadouts ShownReadouts(const TFormState& state)
@@ -89,22 +88,6 @@ void TAnalysisCore::ReadCursor()
     CursorAt = OrbitAt(*Curve, Planet, CursorSeconds(Curve->OrbitState, Cursor));
     Stale |= StaleOrbit;
     ++Changes;
-}
-
-void TAnalysisCore::SetText(std::string& shown, std::string text)
-{
-    shown = std::move(text);
-    ++Changes;
-}
-
-void TAnalysisCore::SetFitField(std::string text) { SetText(FitFieldText, std::move(text)); }
-
-void TAnalysisCore::SetFitStatus(std::string text) { SetText(FitStatusText, std::move(text)); }
-
-void TAnalysisCore::SetClassTable(std::string summary, std::string rows)
-{
-    ClassSummaryText = std::move(summary);
-    SetText(ClassRowsText, std::move(rows));
 }
 
 void TAnalysisCore::MarkValleysChanged()
@@ -259,19 +242,11 @@ std::string TAnalysisCore::ValleySentence() const
     return ScanStale ? ValleysWaitText : ValleyReadingSentence(Scan, Readouts.FitSum, Separator);
 }
 
-std::string TAnalysisCore::ResearchText() const
+TPupilFit TAnalysisCore::ValleyFit() const
 {
-    TPupilFit fit{Planet, Positions, {}};
-    if (!ScanStale)
-        fit = PupilFitFromScan(Scan);
-    std::string text;
-    for (const std::string& line : CompareWithResearch(fit, Separator).Lines)
-        text += line + "\n";
-    if (Planet != pidNone && (ScanStale || !Scan.Complete()))
-        text += ResearchWaitText;
-    else if (!text.empty())
-        text.pop_back();
-    return text;
+    if (ScanStale)
+        return {Planet, Positions, {}};
+    return PupilFitFromScan(Scan);
 }
 
 std::string TAnalysisCore::ResidualDescription() const { return DescribeResidualPicture(Table, Separator); }
@@ -314,6 +289,5 @@ std::string TAnalysisCore::FileStem() const
     return "rvfit-" + name;
 }
 
-void TAnalysisCore::TypePupilName(std::string_view text) { PupilNameText = FirstCharacters(text, PupilNameCharacters); }
 
 } // namespace rvfit

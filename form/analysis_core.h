@@ -11,6 +11,7 @@
 #include "orbit_geometry.h"
 #include "parameters.h"
 #include "raster.h"
+#include "research_comparison.h"
 #include "residuals.h"
 #include "valleys.h"
 
@@ -79,26 +80,6 @@ public:
     // The page the compact view shows under its tabs, in every view.
     void ShowPage(TAnalysisPage page) { Page = page; }
     TAnalysisPage ShownPage() const { return Page; }
-    // The fit as text (TProgramCore::CopyFitText, OpenFitField): what the field holds and what the
-    // last copy or opening said. Typed text is the view's already, so it shows no change; a text
-    // the core puts in the field does.
-    void TypeFitField(std::string text) { FitFieldText = std::move(text); }
-    void SetFitField(std::string text);
-    const std::string& FitField() const { return FitFieldText; }
-    void SetFitStatus(std::string text);
-    const std::string& FitStatus() const { return FitStatusText; }
-    // "Abgabe" (TProgramCore: the hand-in, FilesPicked): the pupil's name as typed, which lives
-    // here only, what saving or opening said, and the class table's summary and rows.
-    // A paste of any length keeps no more than a name may have, so that every step stays quick.
-    void TypePupilName(std::string_view text);
-    void SetPupilName(std::string text) { SetText(PupilNameText, std::move(text)); }
-    const std::string& PupilName() const { return PupilNameText; }
-    void SetHandInStatus(std::string text) { SetText(HandInStatusText, std::move(text)); }
-    const std::string& HandInStatus() const { return HandInStatusText; }
-    void SetClassTable(std::string summary, std::string rows);
-    const std::string& ClassSummary() const { return ClassSummaryText; }
-    const std::string& ClassRows() const { return ClassRowsText; }
-
     // A picture is drawn when it is asked for after a change: a view asks only for the pictures
     // it shows, so that a change costs only what is on view.
     const TRaster& ResidualPicture() const;
@@ -111,9 +92,10 @@ public:
     // picture the numbers it shows, for screen readers.
     const std::string& LargestSharesText() const { return LargestText; }
     std::string ValleySentence() const;
-    // "Vergleich mit der Forschung" (research_comparison.h) with the valleys' green ranges as far
-    // as they are found, saying while they are computed that the uncertainties follow.
-    std::string ResearchText() const;
+    // The fit the valleys found (the positions with their ranges as far as found), and whether
+    // that is all of it: the scan of the fit on view is complete.
+    TPupilFit ValleyFit() const;
+    bool ValleysFound() const { return Planet != pidNone && !ScanStale && Scan.Complete(); }
     const std::string& MassText() const { return MassSentenceText; }
     std::string ResidualDescription() const;
     std::string ShareDescription() const;
@@ -137,7 +119,6 @@ private:
     // The reading at the cursor and the valleys' scan have moved on: their pictures are stale.
     void ReadCursor();
     void MarkValleysChanged();
-    void SetText(std::string& shown, std::string text);
     // The pictures that wait to be drawn at their next use.
     enum TStale : unsigned { StaleResiduals = 1, StaleShares = 2, StaleValleys = 4, StaleOrbit = 8, StaleMass = 16 };
     bool Redraw(TStale picture) const;
@@ -162,12 +143,6 @@ private:
     int Cursor = PlotLeft + PlotWidth / 2;
     bool IsPlaying = false;
     TAnalysisPage Page = TAnalysisPage::Residuals;
-    std::string FitFieldText;
-    std::string FitStatusText;
-    std::string PupilNameText;
-    std::string HandInStatusText;
-    std::string ClassSummaryText;
-    std::string ClassRowsText;
     // Where and when the running sweep started, and its last step; a negative start: not yet.
     int SweepFrom = 0;
     double SweepStart = -1;

@@ -1,6 +1,7 @@
 #include "analysis_layout.h"
 
 #include "analysis_core.h"
+#include "layout_parts.h"
 #include "diagram.h"
 #include "layout.h"
 #include "raster.h"
@@ -9,17 +10,8 @@
 
 namespace rvfit {
 
-namespace {
-
-constexpr int Margin = 8;
-constexpr int Gap = 4;
-constexpr int ButtonWidth = 100;
-constexpr int ButtonHeight = 24;
-constexpr int TabTop = 4;
-constexpr int PageTop = TabTop + ButtonHeight + Gap;
-
-TAnalysisEntry Part(std::string name, TAnalysisPartKind kind, TAnalysisPage page, int left, int top, int width,
-                   int height)
+TAnalysisEntry MakePart(std::string name, TAnalysisPartKind kind, TAnalysisPage page, int left, int top, int width,
+                        int height)
 {
     TAnalysisEntry part;
     part.Name = std::move(name);
@@ -33,29 +25,20 @@ TAnalysisEntry Part(std::string name, TAnalysisPartKind kind, TAnalysisPage page
     return part;
 }
 
-TAnalysisEntry Picture(std::string name, TAnalysisPage page, int left, int top, int width, int height,
-                       std::string accessibleName, TAnalysisPictureOf picture, TAnalysisTextOf describe)
+TAnalysisEntry MakeText(std::string name, TAnalysisPage page, int left, int top, int width, int height,
+                        TAnalysisTextOf text, std::string textKey)
 {
-    TAnalysisEntry part = Part(std::move(name), TAnalysisPartKind::Picture, page, left, top, width, height);
-    part.AccessibleName = std::move(accessibleName);
-    part.Picture = picture;
-    part.Describe = describe;
-    return part;
-}
-
-TAnalysisEntry Text(std::string name, TAnalysisPage page, int left, int top, int width, int height,
-                    TAnalysisTextOf text, const char* textKey)
-{
-    TAnalysisEntry part = Part(std::move(name), TAnalysisPartKind::Text, page, left, top, width, height);
+    TAnalysisEntry part = MakePart(std::move(name), TAnalysisPartKind::Text, page, left, top, width, height);
     part.Text = text;
-    part.TextKey = textKey;
+    part.TextKey = std::move(textKey);
     return part;
 }
 
-TAnalysisEntry Button(std::string name, TAnalysisPage page, int left, int top, std::string caption,
-                      std::string description, TAnalysisAction click)
+TAnalysisEntry MakeButton(std::string name, TAnalysisPage page, int left, int top, std::string caption,
+                          std::string description, TAnalysisAction click)
 {
-    TAnalysisEntry part = Part(std::move(name), TAnalysisPartKind::Button, page, left, top, ButtonWidth, ButtonHeight);
+    TAnalysisEntry part =
+        MakePart(std::move(name), TAnalysisPartKind::Button, page, left, top, PartButtonWidth, PartButtonHeight);
     part.FontSize = Font10pt;
     part.Bold = true;
     part.AccessibleName = caption;
@@ -65,38 +48,55 @@ TAnalysisEntry Button(std::string name, TAnalysisPage page, int left, int top, s
     return part;
 }
 
-// "Tab1" ... "Tab4", numbered as they stand in the row.
-TAnalysisEntry Tab(int number, TAnalysisPage page, int left, int width)
+TAnalysisEntry MakeCommandButton(std::string name, TAnalysisPage page, int left, int top, int width,
+                                 std::string caption, std::string description, int command)
 {
-    TAnalysisEntry part = Part("Tab" + std::to_string(number), TAnalysisPartKind::Tab, page, left, TabTop, width,
-                               ButtonHeight);
-    part.FontSize = Font10pt;
-    part.Bold = true;
-    part.Caption = AnalysisPageCaption(page);
-    part.AccessibleName = part.Caption;
-    part.Description = "zeigt diese Seite der Auswertung";
-    part.Click = TAnalysisAction::ShowPage;
+    TAnalysisEntry part = MakeButton(std::move(name), page, left, top, std::move(caption), std::move(description),
+                                     TAnalysisAction::Command);
+    part.Width = width;
+    part.Command = command;
     return part;
 }
 
-// Where a field's text comes from and goes to, and the key the page's texts carry it by.
-struct TFieldText {
-    TAnalysisTextOf Read;
-    TAnalysisTypeInto Write;
-    const char* Key;
-};
-
-// A line to type into; Enter does `enter`.
-TAnalysisEntry Field(std::string name, TAnalysisPage page, int left, int top, int width, std::string accessibleName,
-                     std::string description, TAnalysisAction enter, TFieldText text)
+TAnalysisEntry MakeField(std::string name, TAnalysisPage page, int left, int top, int width,
+                         std::string accessibleName, std::string description, int enter, std::string textKey)
 {
-    TAnalysisEntry part = Part(std::move(name), TAnalysisPartKind::Field, page, left, top, width, ButtonHeight);
+    TAnalysisEntry part = MakePart(std::move(name), TAnalysisPartKind::Field, page, left, top, width, PartButtonHeight);
     part.AccessibleName = std::move(accessibleName);
     part.Description = std::move(description);
-    part.Keys = {{TViewKey::Enter, enter}};
-    part.Text = text.Read;
-    part.TypeInto = text.Write;
-    part.TextKey = text.Key;
+    part.Keys = {{TViewKey::Enter, TAnalysisAction::Command, enter}};
+    part.TextKey = std::move(textKey);
+    return part;
+}
+
+namespace {
+
+constexpr int Margin = PartMargin;
+constexpr int Gap = PartGap;
+constexpr int ButtonWidth = PartButtonWidth;
+constexpr int ButtonHeight = PartButtonHeight;
+
+TAnalysisEntry Picture(std::string name, TAnalysisPage page, int left, int top, int width, int height,
+                       std::string accessibleName, TAnalysisPictureOf picture, TAnalysisTextOf describe)
+{
+    TAnalysisEntry part = MakePart(std::move(name), TAnalysisPartKind::Picture, page, left, top, width, height);
+    part.AccessibleName = std::move(accessibleName);
+    part.Picture = picture;
+    part.Describe = describe;
+    return part;
+}
+
+// The tabs are numbered as they stand in the row: "Tab1", "Tab2", ...
+TAnalysisEntry Tab(int number, TAnalysisPage page, std::string caption, int left, int width)
+{
+    TAnalysisEntry part = MakePart("Tab" + std::to_string(number), TAnalysisPartKind::Tab, page, left, TabRowTop,
+                                   width, ButtonHeight);
+    part.FontSize = Font10pt;
+    part.Bold = true;
+    part.Caption = std::move(caption);
+    part.AccessibleName = part.Caption;
+    part.Description = "zeigt diese Seite der Auswertung";
+    part.Click = TAnalysisAction::ShowPage;
     return part;
 }
 
@@ -118,144 +118,6 @@ std::string LargestSharesOf(const TAnalysisCore& core, const TAnalysisEntry&) { 
 std::string ValleySentenceOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.ValleySentence(); }
 std::string MassSentenceOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.MassText(); }
 std::string PlayCaptionOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.PlayCaption(); }
-std::string ResearchOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.ResearchText(); }
-
-// "Vergleich mit der Forschung": a button at the right of the tabs' row on the valleys' page and,
-// in its place on the comparison's own page, the button back; the comparison fills that page.
-constexpr int ResearchButtonWidth = 240;
-
-TAnalysisEntry ResearchButton(std::string name, TAnalysisPage page, const TAnalysisLayout& layout,
-                              std::string caption, std::string description)
-{
-    TAnalysisEntry button = Button(std::move(name), page, layout.Width - Margin - ResearchButtonWidth, TabTop,
-                                   std::move(caption), std::move(description), TAnalysisAction::ToggleResearch);
-    button.Width = ResearchButtonWidth;
-    return button;
-}
-
-void AddResearchPage(TAnalysisLayout& layout)
-{
-    layout.Entries.push_back(ResearchButton("ResearchBackButton", TAnalysisPage::Research, layout,
-                                            "Vergleich schließen", "zurück zu den χ²-Tälern"));
-    // The page is the comparison's alone: the larger size of the buttons reads more easily.
-    TAnalysisEntry text = Text("ResearchText", TAnalysisPage::Research, Margin, PageTop, layout.Width - 2 * Margin,
-                               layout.Height - PageTop - Gap, ResearchOf, "researchComparison");
-    text.FontSize = Font10pt;
-    layout.Entries.push_back(std::move(text));
-}
-
-std::string FitFieldOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.FitField(); }
-void TypeFitField(TAnalysisCore& core, std::string text) { core.TypeFitField(std::move(text)); }
-std::string FitStatusOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.FitStatus(); }
-
-// The fit as text along the bottom of a page: the field for a code or link, "Code öffnen",
-// "Link kopieren", and what the last of them said.
-void AddFitTextRow(std::vector<TAnalysisEntry>& parts, TAnalysisPage page, int top, int width)
-{
-    constexpr int fieldWidth = 190;
-    parts.push_back(Field("FitField", page, Margin, top, fieldWidth, "Code oder Link",
-                          "Code oder Link einer Aufgabe; die Eingabetaste öffnet sie", TAnalysisAction::OpenFitText,
-                          {FitFieldOf, TypeFitField, "fitField"}));
-    const int openLeft = Margin + fieldWidth + Gap;
-    parts.push_back(Button("OpenFitButton", page, openLeft, top, "Code öffnen",
-                           "öffnet die Aufgabe aus dem Code oder Link im Feld", TAnalysisAction::OpenFitText));
-    const int copyLeft = openLeft + ButtonWidth + Gap;
-    parts.push_back(Button("CopyFitButton", page, copyLeft, top, "Link kopieren",
-                           "kopiert einen Link oder Code, der genau diese Anpassung öffnet",
-                           TAnalysisAction::CopyFitText));
-    const int statusLeft = copyLeft + ButtonWidth + Gap;
-    TAnalysisEntry status = Text("FitStatus", page, statusLeft, top - Gap, width - Margin - statusLeft,
-                                 ButtonHeight + 2 * Gap, FitStatusOf, "fitStatus");
-    status.Status = true;
-    parts.push_back(std::move(status));
-}
-
-std::string HandInIntroOf(const TAnalysisCore&, const TAnalysisEntry&)
-{
-    return "Ergebnis abgeben: Namen eintragen und „Ergebnis speichern“ wählen. rvfit speichert ein PNG-Bild, "
-           "das sich auf A4 drucken lässt: Diagramm, die fünf Werte mit ihren Unsicherheiten, χ², Abweichungen, "
-           "χ²-Täler und den Code dieser Anpassung. Diese Datei abgeben, zum Beispiel über die Lernplattform.\n"
-           "Der Name steht nur in dieser Datei: Er wird weder im Code oder Link noch sonst irgendwo gespeichert "
-           "oder verschickt.\n"
-           "Für Lehrkräfte: „Abgaben öffnen“ zeigt eine Abgabe so, wie sie abgegeben wurde, und mehrere "
-           "als Klassentabelle. Dateien lassen sich auch auf das Programm ziehen.";
-}
-std::string PupilNameOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.PupilName(); }
-void TypePupilName(TAnalysisCore& core, std::string text) { core.TypePupilName(text); }
-std::string HandInStatusOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.HandInStatus(); }
-std::string ClassSummaryOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.ClassSummary(); }
-std::string ClassRowsOf(const TAnalysisCore& core, const TAnalysisEntry&) { return core.ClassRows(); }
-
-constexpr int WideButtonWidth = 170;
-
-TAnalysisEntry WideButton(std::string name, TAnalysisPage page, int left, int top, std::string caption,
-                          std::string description, TAnalysisAction click)
-{
-    TAnalysisEntry button = Button(std::move(name), page, left, top, std::move(caption), std::move(description), click);
-    button.Width = WideButtonWidth;
-    return button;
-}
-
-// "Abgabe": what the page is for, the name with "Ergebnis speichern", what saving said, and for
-// the teacher "Abgaben öffnen".
-void AddHandInPage(TAnalysisLayout& layout)
-{
-    using enum TAnalysisPage;
-    auto& parts = layout.Entries;
-    const int width = layout.Width - 2 * Margin;
-    constexpr int introHeight = 120;
-    TAnalysisEntry intro = Text("HandInText", HandIn, Margin, PageTop, width, introHeight, HandInIntroOf, "handInText");
-    intro.FontSize = Font10pt;
-    parts.push_back(std::move(intro));
-
-    const int rowTop = PageTop + introHeight + 2 * Gap;
-    constexpr int fieldWidth = 260;
-    TAnalysisEntry name = Field("PupilNameField", HandIn, Margin, rowTop, fieldWidth, "Name",
-                                "Name für die Abgabe; er steht nur in der gespeicherten Datei. Die Eingabetaste speichert.",
-                                TAnalysisAction::SaveHandIn, {PupilNameOf, TypePupilName, "pupilName"});
-    name.FontSize = Font10pt;
-    name.MaxCharacters = PupilNameCharacters;
-    parts.push_back(std::move(name));
-    parts.push_back(WideButton("SaveHandInButton", HandIn, Margin + fieldWidth + Gap, rowTop, "Ergebnis speichern",
-                               "speichert diese Anpassung mit Namen als PNG-Datei zum Abgeben und Drucken",
-                               TAnalysisAction::SaveHandIn));
-    const int statusTop = rowTop + ButtonHeight + Gap;
-    constexpr int statusHeight = 3 * ButtonHeight;
-    TAnalysisEntry status = Text("HandInStatus", HandIn, Margin, statusTop, width, statusHeight, HandInStatusOf,
-                                 "handInStatus");
-    status.Status = true;
-    parts.push_back(std::move(status));
-    parts.push_back(WideButton("OpenHandInsButton", HandIn, Margin, statusTop + statusHeight + Gap, "Abgaben öffnen",
-                               "öffnet eine abgegebene Datei mit ihrer Anpassung oder mehrere als Klassentabelle",
-                               TAnalysisAction::OpenHandIns));
-}
-
-// The class table: its own page without a tab, opened by many hand-ins; a line what was read, the
-// rows to scroll, and the buttons to save it and to go back.
-void AddClassTablePage(TAnalysisLayout& layout)
-{
-    using enum TAnalysisPage;
-    auto& parts = layout.Entries;
-    constexpr int summaryHeight = 40;
-    TAnalysisEntry summary = Text("ClassSummary", ClassTable, Margin, PageTop, layout.Width - 2 * Margin,
-                                  summaryHeight, ClassSummaryOf, "classSummary");
-    summary.Status = true;
-    parts.push_back(std::move(summary));
-    const int buttonTop = layout.Height - Gap - ButtonHeight;
-    const int listTop = PageTop + summaryHeight + Gap;
-    TAnalysisEntry rows = Part("ClassList", TAnalysisPartKind::List, ClassTable, Margin, listTop,
-                               layout.Width - 2 * Margin, buttonTop - Gap - listTop);
-    rows.AccessibleName = "Klassentabelle";
-    rows.Description = "eine Zeile je Abgabe, nach Planet und χ² sortiert";
-    rows.Text = ClassRowsOf;
-    rows.TextKey = "classRows";
-    parts.push_back(std::move(rows));
-    parts.push_back(WideButton("SaveClassTableButton", ClassTable, Margin, buttonTop, "Tabelle speichern",
-                               "speichert die Klassentabelle als CSV für die Tabellenkalkulation",
-                               TAnalysisAction::SaveClassTable));
-    parts.push_back(WideButton("CloseClassTableButton", ClassTable, Margin + WideButtonWidth + Gap, buttonTop,
-                               "Tabelle schließen", "zurück zur Seite „Abgabe“", TAnalysisAction::CloseClassTable));
-}
 
 // The diagram's size; the tabs along the top, one page under them. The residuals and shares
 // span the full width, so that their columns stand exactly over the diagram's; the five
@@ -266,10 +128,9 @@ TAnalysisLayout Compact()
     layout.Width = DiagramWidth;
     layout.Height = DiagramHeight;
     auto& parts = layout.Entries;
-    parts.push_back(Tab(1, TAnalysisPage::Residuals, Margin, 120));
-    parts.push_back(Tab(2, TAnalysisPage::Valleys, Margin + 120 + Gap, 120));
-    parts.push_back(Tab(3, TAnalysisPage::OrbitAndMass, Margin + 2 * (120 + Gap), 140));
-    parts.push_back(Tab(4, TAnalysisPage::HandIn, Margin + 2 * (120 + Gap) + 140 + Gap, 90));
+    AddAnalysisPage(layout, TAnalysisPage::Residuals, "Abweichungen", 120);
+    AddAnalysisPage(layout, TAnalysisPage::Valleys, "χ²-Täler", 120);
+    AddAnalysisPage(layout, TAnalysisPage::OrbitAndMass, "Bahn und Masse", 140);
 
     using enum TAnalysisPage;
     const int sharesTop = PageTop + ResidualPictureHeight + Gap;
@@ -285,10 +146,10 @@ TAnalysisLayout Compact()
     parts.push_back(std::move(residuals));
     parts.push_back(Picture("ShareImage", Residuals, 0, sharesTop, SharePictureWidth, SharePictureHeight,
                             "Anteile an der Summe der Abweichungsquadrate", SharesOf, DescribeShares));
-    const int fitRowTop = layout.Height - Gap - ButtonHeight;
-    parts.push_back(Text("LargestText", Residuals, Margin, sharesBottom + Gap, layout.Width - 2 * Margin,
-                         fitRowTop - sharesBottom - 2 * Gap, LargestSharesOf, "largestShares"));
-    AddFitTextRow(parts, Residuals, fitRowTop, layout.Width);
+    // The bottom row is left to a feature's row.
+    const int bottomRowTop = layout.Height - Gap - ButtonHeight;
+    parts.push_back(MakeText("LargestText", Residuals, Margin, sharesBottom + Gap, layout.Width - 2 * Margin,
+                             bottomRowTop - sharesBottom - 2 * Gap, LargestSharesOf, "largestShares"));
 
     // 3 + 2 valleys, the second row centred under the first.
     const int valleyGap = (layout.Width - 3 * ValleyPictureWidth) / 4;
@@ -310,30 +171,25 @@ TAnalysisLayout Compact()
         parts.push_back(std::move(valley));
     }
     const int valleyTextTop = PageTop + 2 * ValleyPictureHeight + valleyRowGap + Gap;
-    parts.push_back(Text("ValleyText", Valleys, Margin, valleyTextTop, layout.Width - 2 * Margin,
-                         layout.Height - valleyTextTop - Gap, ValleySentenceOf, "valleySentence"));
-    parts.push_back(ResearchButton("ResearchButton", Valleys, layout, "Vergleich mit der Forschung",
-                                   "zeigt neben den eigenen Werten die veröffentlichten Werte der Entdecker"));
+    parts.push_back(MakeText("ValleyText", Valleys, Margin, valleyTextTop, layout.Width - 2 * Margin,
+                             layout.Height - valleyTextTop - Gap, ValleySentenceOf, "valleySentence"));
 
     const int right = layout.Width - Margin - MassPictureWidth;
     const int buttonTop = PageTop + OrbitPictureSize + Gap;
     parts.push_back(Picture("OrbitImage", OrbitAndMass, Margin, PageTop, OrbitPictureSize, OrbitPictureSize,
                             "Bahnen von Planet und Stern, von oben gesehen", OrbitOf, DescribeOrbit));
-    TAnalysisEntry play = Button("PlayButton", OrbitAndMass, Margin, buttonTop, "", "", TAnalysisAction::PlayOrStop);
+    TAnalysisEntry play = MakeButton("PlayButton", OrbitAndMass, Margin, buttonTop, "", "", TAnalysisAction::PlayOrStop);
     play.Text = PlayCaptionOf;
     play.TextKey = "playCaption";
     parts.push_back(std::move(play));
-    parts.push_back(Button("SaveButton", OrbitAndMass, Margin + OrbitPictureSize - ButtonWidth, buttonTop,
+    parts.push_back(MakeButton("SaveButton", OrbitAndMass, Margin + OrbitPictureSize - ButtonWidth, buttonTop,
                            "Speichern", "speichert die Messwerttabelle als CSV und das Diagramm als PNG",
                            TAnalysisAction::SaveFiles));
     parts.push_back(Picture("MassImage", OrbitAndMass, right, PageTop, MassPictureWidth, MassPictureHeight,
                             "Wahre Masse und Bahnneigung", MassOf, DescribeMass));
     const int massTextTop = PageTop + MassPictureHeight + Gap;
-    parts.push_back(Text("MassText", OrbitAndMass, right, massTextTop, MassPictureWidth,
-                         layout.Height - massTextTop - Gap, MassSentenceOf, "massSentence"));
-    AddResearchPage(layout);
-    AddHandInPage(layout);
-    AddClassTablePage(layout);
+    parts.push_back(MakeText("MassText", OrbitAndMass, right, massTextTop, MassPictureWidth,
+                             layout.Height - massTextTop - Gap, MassSentenceOf, "massSentence"));
     return layout;
 }
 
@@ -342,19 +198,6 @@ TAnalysisLayout Compact()
 std::string ValleyPartName(TParameter parameter)
 {
     return "ValleyImage" + std::to_string(static_cast<int>(parameter) + 1);
-}
-
-const char* AnalysisPageCaption(TAnalysisPage page)
-{
-    switch (page) {
-    case TAnalysisPage::Residuals: return "Abweichungen";
-    case TAnalysisPage::Valleys: return "χ²-Täler";
-    case TAnalysisPage::OrbitAndMass: return "Bahn und Masse";
-    case TAnalysisPage::Research: return "Vergleich mit der Forschung";
-    case TAnalysisPage::HandIn: return "Abgabe";
-    case TAnalysisPage::ClassTable: return "Klassentabelle";
-    }
-    return "";
 }
 
 const char* AnalysisPartKindName(TAnalysisPartKind kind)
@@ -385,28 +228,83 @@ std::string KeyShortcuts(const TAnalysisEntry& part)
     return keys;
 }
 
-const TAnalysisLayout& AnalysisLayout(TAnalysisArrangement arrangement)
-{
-    switch (arrangement) {
-    case TAnalysisArrangement::Compact: break;
-    }
-    static const TAnalysisLayout compact = Compact();
-    return compact;
-}
+TAnalysisLayout AnalysisBaseLayout() { return Compact(); }
 
-const TAnalysisEntry* FindAnalysisPart(std::string_view name)
+const TAnalysisEntry* TAnalysisLayout::Find(std::string_view name) const
 {
-    for (const TAnalysisEntry& part : AnalysisLayout().Entries)
+    for (const TAnalysisEntry& part : Entries)
         if (part.Name == name)
             return &part;
     return nullptr;
 }
 
+const TAnalysisPageEntry* TAnalysisLayout::PageEntry(TAnalysisPage page) const
+{
+    for (const TAnalysisPageEntry& entry : Pages)
+        if (entry.Page == page)
+            return &entry;
+    return nullptr;
+}
+
+TAnalysisPage TAnalysisLayout::TabOf(TAnalysisPage page) const
+{
+    const TAnalysisPageEntry* entry = PageEntry(page);
+    return entry != nullptr && entry->Parent ? *entry->Parent : page;
+}
+
+namespace {
+
+// The tabs stand first in the layout, so that they come first in the order of the focus.
+void AddTab(TAnalysisLayout& layout, TAnalysisPage page, const std::string& caption, int width)
+{
+    auto& parts = layout.Entries;
+    const auto afterTabs = std::find_if(parts.begin(), parts.end(),
+                                        [](const TAnalysisEntry& part) { return part.Kind != TAnalysisPartKind::Tab; });
+    int left = Margin;
+    int number = 1;
+    for (auto part = parts.begin(); part != afterTabs; ++part, ++number)
+        left = part->Left + part->Width + Gap;
+    parts.insert(afterTabs, Tab(number, page, caption, left, width));
+}
+
+constexpr int PageOpenerLeft = DiagramWidth - PartMargin - PageOpenerWidth;
+
+} // namespace
+
+void AddAnalysisPage(TAnalysisLayout& layout, TAnalysisPage page, std::string caption, int tabWidth,
+                     std::optional<TAnalysisPage> parent)
+{
+    if (!parent) {
+        AddTab(layout, page, caption, tabWidth);
+        layout.Pages.push_back({page, std::move(caption), std::nullopt});
+        return;
+    }
+    const TAnalysisPageEntry* home = layout.PageEntry(*parent);
+    const std::string homeCaption = home != nullptr ? home->Caption : std::string();
+    TAnalysisEntry back = MakeButton("BackButton" + std::to_string(static_cast<int>(page)), page, PageOpenerLeft,
+                                     TabRowTop, "Zurück zu „" + homeCaption + "“",
+                                     "schließt „" + caption + "“ und zeigt wieder „" + homeCaption + "“",
+                                     TAnalysisAction::Back);
+    back.Width = PageOpenerWidth;
+    layout.Entries.push_back(std::move(back));
+    layout.Pages.push_back({page, std::move(caption), parent});
+}
+
+TAnalysisEntry PageOpener(std::string name, TAnalysisPage on, TAnalysisPage target,
+                          std::string caption, std::string description)
+{
+    TAnalysisEntry opener =
+        MakeButton(std::move(name), on, PageOpenerLeft, TabRowTop, std::move(caption), std::move(description),
+                   TAnalysisAction::OpenPage);
+    opener.Width = PageOpenerWidth;
+    opener.Opens = target;
+    return opener;
+}
+
 TAnalysisPlacement ChooseAnalysisPlacement(int roomWidth, int roomHeight)
 {
-    const TAnalysisLayout& view = AnalysisLayout(TAnalysisArrangement::Compact);
-    const int besideWidth = LayoutWidth + AnalysisGap + view.Width;
-    const int besideHeight = std::max(LayoutHeight, view.Height);
+    const int besideWidth = LayoutWidth + AnalysisGap + DiagramWidth;
+    const int besideHeight = std::max(LayoutHeight, DiagramHeight);
     if (roomWidth >= besideWidth && roomHeight >= besideHeight)
         return {TAnalysisPlace::Beside, TAnalysisArrangement::Compact, LayoutWidth + AnalysisGap, 0, besideWidth,
                 besideHeight};

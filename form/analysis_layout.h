@@ -14,17 +14,12 @@
 namespace rvfit {
 
 inline constexpr const char* AnalysisTitle = "Auswertung";
-// The dialogs the core asks a view for (view_request.h): "Speichern" with the name of the table's
-// file type, and those of "Abgabe": saving the pupil's result, opening hand-ins, saving the class table.
+// "Speichern": the dialog's title.
 inline constexpr const char* AnalysisSaveTitle = "Auswertung speichern";
-inline constexpr const char* AnalysisTableFileType = "Tabelle für Tabellenkalkulation";
-inline constexpr const char* HandInSaveTitle = "Ergebnis speichern";
-inline constexpr const char* HandInFileType = "Abgabe (PNG-Bild)";
-inline constexpr const char* HandInOpenTitle = "Abgaben öffnen";
-inline constexpr const char* ClassTableSaveTitle = "Klassentabelle speichern";
 
 class TAnalysisCore;
 class TRaster;
+struct TPageKind;
 
 // Each kind is one row of each view's table of part makers: a kind a view lacks fails its test,
 // so that a new kind never needs a switch of its own in a view.
@@ -43,19 +38,17 @@ inline constexpr std::array<TAnalysisPartKind, 6> AnalysisPartKinds = {
 // The kind's name in the page's layout: "Picture", "Text", ...
 const char* AnalysisPartKindName(TAnalysisPartKind kind);
 
-// The pages of the compact view, one shown at a time under the tabs. Research, "Vergleich mit der
-// Forschung", has no tab: a button on the valleys' page opens it and its own button returns, so
-// that the published values are never on view before the pupil asks. HandIn, "Abgabe", saves the
-// pupil's result and opens hand-ins; many of them open the class table, a page without a tab.
+// The pages of the compact view, one shown at a time under the tabs: the analysis's own three, then
+// those the feature pages bring (a page kind may use a number of its own beyond these). Research
+// and ClassTable have no tab: each is opened from its parent's page and left by its back button.
 // AnalysisPageCount counts the first pages, which alone a fit's text keeps.
-enum class TAnalysisPage { Residuals, Valleys, OrbitAndMass, Research, HandIn, ClassTable };
+enum class TAnalysisPage : int { Residuals, Valleys, OrbitAndMass, Research, HandIn, ClassTable };
 inline constexpr int AnalysisPageCount = 3;
 // The tabs' captions, by page.
 const char* AnalysisPageCaption(TAnalysisPage page);
 
 // What an input on a part does. The program core runs each one (TProgramCore::AnalysisKey,
-// AnalysisPointer, AnalysisClick); what only a view can do (ask where to save and write there,
-// pick files, reach the clipboard) the core asks of it by a request (view_request.h).
+// AnalysisPointer, AnalysisClick); what only a view can do it asks of the view by a request.
 enum class TAnalysisAction {
     None,
     CursorStepLeft,  // the time cursor one column left
@@ -66,13 +59,9 @@ enum class TAnalysisAction {
     ShowPage,        // a tab: its page is shown
     PlayOrStop,      // "Abspielen" / "Anhalten"
     SaveFiles,       // "Speichern": the table and the diagram (TProgramCore::AnalysisFiles) to save
-    ToggleResearch,  // "Vergleich mit der Forschung" from the valleys' page, and back there
-    CopyFitText,     // the link or code to the clipboard (TProgramCore::CopyFitText)
-    OpenFitText,     // the code or link in the field is opened (TProgramCore::OpenFitField)
-    SaveHandIn,      // "Ergebnis speichern": the hand-in to save once the valleys are computed
-    OpenHandIns,     // "Abgaben öffnen": files to pick (TProgramCore::FilesPicked)
-    SaveClassTable,  // the class table to save (TProgramCore::ClassTableFile)
-    CloseClassTable, // back from the class table to "Abgabe"
+    OpenPage,        // a page without a tab (the part's Opens) is shown
+    Back,            // from a page without a tab back to its parent
+    Command,         // the command (the part's or key's Command) of the page that owns the part
 };
 
 // The keys a part may take. The page gets their names from the browser (KeyboardEvent.key); the
@@ -85,14 +74,13 @@ const char* ViewKeyName(TViewKey key); // "ArrowLeft", ...
 struct TAnalysisKey {
     TViewKey Key;
     TAnalysisAction Action;
+    int Command = 0; // for Command: which of its owner's
 };
 
 struct TAnalysisEntry;
 // What a part shows, read from the analysis core whenever a view shows the part.
 using TAnalysisPictureOf = const TRaster& (*)(const TAnalysisCore& core, const TAnalysisEntry& part);
 using TAnalysisTextOf = std::string (*)(const TAnalysisCore& core, const TAnalysisEntry& part);
-// Where a field keeps what the pupil types.
-using TAnalysisTypeInto = void (*)(TAnalysisCore& core, std::string text);
 
 struct TAnalysisEntry {
     std::string Name; // "ResidualImage", "ValleyImage1", "PlayButton", ...
@@ -110,22 +98,22 @@ struct TAnalysisEntry {
     TAnalysisAction Pointer = TAnalysisAction::None; // what a press of the pointer does
     bool Drags = false; // and a drag with the pointer held down, too
     TAnalysisAction Click = TAnalysisAction::None;   // what a click of a button or tab does
+    int Command = 0;                                 // for Command: which of its owner's
+    TAnalysisPage Opens = TAnalysisPage::Residuals;  // for OpenPage: the page it opens
     TAnalysisPictureOf Picture = nullptr;  // a picture's raster
     // The text the part shows: a paragraph, a field's or a list's content, a button's caption where
-    // the core sets it; and the key the page's texts carry it by ("largestShares").
+    // the core sets it; and the key the page's texts carry it by ("largestShares"). A part of a
+    // feature page (Owner set) has its text from that page instead, wherever it has a key.
     TAnalysisTextOf Text = nullptr;
-    const char* TextKey = "";
+    std::string TextKey;
     TAnalysisTextOf Describe = nullptr; // what a picture shows, for screen readers
-    TAnalysisTypeInto TypeInto = nullptr; // a field's: where the typed text goes
+    const TPageKind* Owner = nullptr;   // the feature page the part belongs to; none: the analysis's
     std::size_t MaxCharacters = 0;        // a field's longest text (0: no limit of its own)
     bool Status = false; // a status line: screen readers announce each change of its text
 };
 
 // The part's keys as one text, for a screen reader's list of shortcuts: "ArrowLeft ArrowRight".
 std::string KeyShortcuts(const TAnalysisEntry& part);
-
-// A pupil's name has at most this many characters: the field takes no more, the core keeps no more.
-inline constexpr std::size_t PupilNameCharacters = 200;
 
 // The button of the main window that opens and closes the view; it shows whether it is open.
 inline constexpr const char* AnalysisButton = "Button15";
@@ -134,17 +122,45 @@ inline constexpr const char* AnalysisButton = "Button15";
 // and one page under them, so that it fits beside the program or over its diagram.
 enum class TAnalysisArrangement { Compact };
 
+// A page of the view: its caption and, for a page without a tab, the page its back button
+// returns to (and whose tab stays pressed while it is shown).
+struct TAnalysisPageEntry {
+    TAnalysisPage Page;
+    std::string Caption;
+    std::optional<TAnalysisPage> Parent;
+};
+
 struct TAnalysisLayout {
     std::vector<TAnalysisEntry> Entries; // in tab order
-    int Width, Height;                   // the view's client area
+    std::vector<TAnalysisPageEntry> Pages;
+    int Width = 0, Height = 0;           // the view's client area
+
+    // The part named `name`, or nullptr.
+    const TAnalysisEntry* Find(std::string_view name) const;
+    const TAnalysisPageEntry* PageEntry(TAnalysisPage page) const;
+    // The page whose tab is pressed while `page` is shown: its own, or its parent's.
+    TAnalysisPage TabOf(TAnalysisPage page) const;
 };
+
+// The rule for pages: a page with a tab gets it at the end of the row of tabs, `tabWidth` wide; a
+// page without one (`parent` set) is opened by a button on its parent's page and gets its back
+// button at the right end of the tab row, where every such page has it.
+void AddAnalysisPage(TAnalysisLayout& layout, TAnalysisPage page, std::string caption, int tabWidth,
+                     std::optional<TAnalysisPage> parent = std::nullopt);
+// A button on a page that opens the page `target` (one without a tab), placed where the back button
+// of `target` will stand, so that the same place goes there and back.
+TAnalysisEntry PageOpener(std::string name, TAnalysisPage on, TAnalysisPage target,
+                          std::string caption, std::string description);
 
 // The part that shows the valley of `parameter`: "ValleyImage1" for the period, ...
 std::string ValleyPartName(TParameter parameter);
 
-// Built once; every view and the bindings loop over the same table.
+// The analysis's own pages and parts, before any feature page is added.
+TAnalysisLayout AnalysisBaseLayout();
+// The layout of the program's standard pages, built once (the program core composes its own from
+// the page kinds it is given; this is that of the standard ones).
 const TAnalysisLayout& AnalysisLayout(TAnalysisArrangement arrangement = TAnalysisArrangement::Compact);
-// The part named `name`, or nullptr.
+// The part named `name` in the standard layout, or nullptr.
 const TAnalysisEntry* FindAnalysisPart(std::string_view name);
 
 // Where the view stands: beside the program's area where both fit at full size, else over the

@@ -1,5 +1,7 @@
 #include "hand_in.h"
 
+#include "fit_replay.h"
+
 #include "analysis_pictures.h"
 #include "catalogue.h"
 #include "chi_square_chance.h"
@@ -242,13 +244,13 @@ std::string ValueLine(TParameter parameter, const std::string& value, TPlanetId 
 
 } // namespace
 
-THandInValues ReadHandInValues(const TProgramCore& program)
+THandInValues ReadHandInValues(const TFormCore& form, const TFitText& fit)
 {
     THandInValues values;
-    values.Fit = program.Fit();
-    values.Code = program.FitCode();
+    values.Fit = fit;
+    values.Code = FitCode(fit);
     const TPlanetId planet = values.Fit.Planet;
-    const TOrbitModel& model = program.MainWindowCore().Model();
+    const TOrbitModel& model = form.Model();
     const std::string_view separator = model.DecimalSeparator();
     for (const TParameter parameter : AllParameters) {
         const auto at = static_cast<std::size_t>(parameter);
@@ -256,7 +258,7 @@ THandInValues ReadHandInValues(const TProgramCore& program)
                                       ParameterDigits(parameter), separator);
         values.Lines[at] = ValueLine(parameter, values.Values[at], planet);
     }
-    const TFormState& state = program.State();
+    const TFormState& state = form.State();
     values.WindowChiSquare = Trimmed(state.Edit7);
     values.WindowChiSquareSum = planet == pidNone ? 0.0 : model.FitSum;
     values.SemiMajorAxis = Trimmed(state.Edit6);
@@ -264,7 +266,7 @@ THandInValues ReadHandInValues(const TProgramCore& program)
     values.Mass = ReadMass(model.OrbitState, planet);
     if (planet != pidNone) {
         const auto scan = std::make_unique<TValleyScan>();
-        scan->Start(values.Fit.Positions, planet, program.MainWindowCore().Catalogue().ValidMeasurements());
+        scan->Start(values.Fit.Positions, planet, form.Catalogue().ValidMeasurements());
         scan->Step(1); // the first unit is chi-squared here
         values.ExactChiSquare = scan->ChiSquareHere();
         values.MeasurementCount = scan->MeasurementCount();
@@ -448,22 +450,22 @@ void DrawCode(TRaster& page, int y, const std::string& code)
 
 } // namespace
 
-TRaster DrawHandIn(const TProgramCore& program, std::string_view pupilName, const THandInTime& time)
+TRaster DrawHandIn(const THandInSheet& sheet, std::string_view pupilName, const THandInTime& time)
 {
     TRaster page(HandInWidth, HandInHeight, clWhite);
-    const THandInValues values = ReadHandInValues(program);
-    const std::string_view separator = program.MainWindowCore().Model().DecimalSeparator();
+    const THandInValues values = ReadHandInValues(sheet.Form, sheet.Fit);
+    const std::string_view separator = sheet.Form.Model().DecimalSeparator();
     DrawHeader(page, CleanPupilName(pupilName), time, values.Fit.Planet);
-    page.Draw(Margin, DiagramTop, program.MainWindowCore().DiagramOnView());
+    page.Draw(Margin, DiagramTop, sheet.Form.DiagramOnView());
     const int resultsBottom = DrawResults(page, values, separator);
     const TValleyScan* scan =
-        values.Fit.Planet != pidNone && program.HandInReady() ? &program.Analysis().ValleyScan() : nullptr;
-    const int diagramBottom = DiagramTop + program.MainWindowCore().DiagramOnView().Height();
+        values.Fit.Planet != pidNone && sheet.ValleysDone ? &sheet.Analysis.ValleyScan() : nullptr;
+    const int diagramBottom = DiagramTop + sheet.Form.DiagramOnView().Height();
     int y = DrawValues(page, std::max(diagramBottom, resultsBottom) + 20, values, scan,
                        separator);
-    y = DrawPicture(page, y + 16, "Abweichungen (Messwert − Modell)", program.Analysis().ResidualPicture());
+    y = DrawPicture(page, y + 16, "Abweichungen (Messwert − Modell)", sheet.Analysis.ResidualPicture());
     if (values.Fit.Planet != pidNone)
-        y = DrawValleys(page, y + 16, program.Analysis());
+        y = DrawValleys(page, y + 16, sheet.Analysis);
     DrawCode(page, y + 24, values.Code);
     return page;
 }
@@ -482,17 +484,17 @@ std::string UnprintableNameText(std::string_view name)
            "Buchstaben eintragen oder noch einmal „Ergebnis speichern“ wählen.";
 }
 
-std::vector<std::uint8_t> HandInPng(const TProgramCore& program, std::string_view pupilName, const THandInTime& time)
+std::vector<std::uint8_t> HandInPng(const THandInSheet& sheet, std::string_view pupilName, const THandInTime& time)
 {
-    if (!program.HandInReady())
+    if (!sheet.ValleysDone)
         return {};
     const std::string name = CleanPupilName(pupilName);
     const std::array<TPngText, 3> texts = {{
-        {HandInCodeKeyword, program.FitCode(), false},
+        {HandInCodeKeyword, FitCode(sheet.Fit), false},
         {HandInNameKeyword, name, true},
         {HandInDateKeyword, IsoDateTime(time), false},
     }};
-    return AddPngTexts(EncodePng(DrawHandIn(program, name, time)), texts);
+    return AddPngTexts(EncodePng(DrawHandIn(sheet, name, time)), texts);
 }
 
 // --- Reading ----------------------------------------------------------------------------------------
@@ -583,32 +585,13 @@ std::vector<TReadHandIn> ReadHandInsAt(std::span<const std::string> paths, THand
                                        const std::function<bool()>& stopped)
 {
     std::vector<TReadHandIn> read;
-    for (const std::string& path : ExpandHandInPaths(paths)) {
+    for (const std::string& path : ExpandFolders(paths, HandInPatterns)) {
         if (stopped && stopped())
             break;
         const TOutsideFile file = ReadOutsideFile(path, HandInFileLimit);
         read.push_back(ReadHandInFile(ShownFileName(path, naming), file.Problem, file.Bytes));
     }
     return read;
-}
-
-void OpenHandIn(TProgramCore& program, const TReadHandIn& read)
-{
-    if (const auto* handIn = std::get_if<THandIn>(&read.HandIn)) {
-        TFitText fit = handIn->Fit;
-        fit.AnalysisOpen = true;
-        program.OpenFit(fit);
-    }
-}
-
-std::variant<THandIn, std::string> OpenHandIn(TProgramCore& program, std::string_view fileName,
-                                              std::span<const std::uint8_t> bytes)
-{
-    TReadHandIn read = ReadHandInFile(fileName, TFileProblem::None, bytes);
-    OpenHandIn(program, read);
-    if (auto* handIn = std::get_if<THandIn>(&read.HandIn))
-        handIn->Fit.AnalysisOpen = true;
-    return std::move(read.HandIn);
 }
 
 // --- The class table --------------------------------------------------------------------------------
@@ -627,12 +610,17 @@ TClassTable ReadClassTable(std::span<const THandInFile> files, std::string_view 
     return ReadClassTable(ReadHandInFiles(files), decimalSeparator);
 }
 
-TClassTable ReadClassTable(std::span<const TReadHandIn> files, std::string_view decimalSeparator)
+TClassTable ReadClassTable(std::span<const TReadHandIn> files, std::string_view decimalSeparator,
+                           const TFormShowing& showing)
 {
     TClassTable table;
     table.DecimalSeparator = decimalSeparator;
-    const auto program = std::make_unique<TProgramCore>(std::string(decimalSeparator));
-    program->Run(&TFormCore::FormCreate);
+    std::unique_ptr<TFitReplayer> own;
+    TFormShowing show = showing;
+    if (!show) {
+        own = std::make_unique<TFitReplayer>(std::string(decimalSeparator));
+        show = [&own](const TFitText& fit) -> const TFormCore& { return own->Show(fit); };
+    }
     for (const TReadHandIn& file : files) {
         if (const auto* message = std::get_if<std::string>(&file.HandIn)) {
             table.Skipped.push_back({file.File, *message});
@@ -643,10 +631,7 @@ TClassTable ReadClassTable(std::span<const TReadHandIn> files, std::string_view 
         row.HandIn = std::get<THandIn>(file.HandIn);
         TFitText fit = row.HandIn.Fit;
         fit.AnalysisOpen = false; // the values need only the main window
-        program->OpenFit(fit);
-        row.Values = ReadHandInValues(*program);
-        row.Values.Fit = row.HandIn.Fit;
-        row.Values.Code = FitCode(row.HandIn.Fit);
+        row.Values = ReadHandInValues(show(fit), row.HandIn.Fit);
         table.Rows.push_back(std::move(row));
     }
     std::stable_sort(table.Rows.begin(), table.Rows.end(), [](const TClassRow& a, const TClassRow& b) {

@@ -6,10 +6,14 @@
 // file (an iTXt chunk and the print), never in the code. Reading trusts nothing of a file but its
 // name and date: every value of the class table is recomputed from the code. Pure C++.
 
+#include "analysis_core.h"
+#include "fit_code.h"
+#include "form_core.h"
 #include "mass_reading.h"
 #include "outside_file.h"
-#include "program_core.h"
+#include "page.h"
 #include "valleys.h"
+#include "view_request.h"
 
 #include <array>
 #include <cstdint>
@@ -23,6 +27,10 @@
 #include <vector>
 
 namespace rvfit {
+
+using THandInTime = TLocalTime;
+// A pupil's name has at most this many characters: the field takes no more, the core keeps no more.
+inline constexpr std::size_t PupilNameCharacters = 200;
 
 // A4 at 150 dots per inch.
 inline constexpr int HandInWidth = 1240;
@@ -58,7 +66,7 @@ std::string UnprintableNameText(std::string_view name);
 // é→e, others dropped), every other character a hyphen, so that no name makes a path.
 std::string HandInFileName(std::string_view pupilName, TPlanetId planet, const THandInTime& time);
 
-// What a hand-in and a row of the class table show of a fit, read from a program that shows it.
+// What a hand-in and a row of the class table show of a fit, read from a main window that shows it.
 struct THandInValues {
     TFitText Fit;
     std::string Code;
@@ -72,12 +80,20 @@ struct THandInValues {
     std::string Amplitude;     // m/s, Edit5
     TMassReading Mass;
 };
-THandInValues ReadHandInValues(const TProgramCore& program);
+THandInValues ReadHandInValues(const TFormCore& form, const TFitText& fit);
 
-// The printed page of the fit on view; its valleys only once computed (TProgramCore::HandInReady).
-TRaster DrawHandIn(const TProgramCore& program, std::string_view pupilName, const THandInTime& time);
-// The hand-in's PNG bytes with its text chunks; empty while the program is not HandInReady.
-std::vector<std::uint8_t> HandInPng(const TProgramCore& program, std::string_view pupilName, const THandInTime& time);
+// What a hand-in prints: the fit, the main window that shows it and its analysis, whose valleys
+// are printed with their results once `ValleysDone`.
+struct THandInSheet {
+    const TFormCore& Form;
+    TFitText Fit;
+    const TAnalysisCore& Analysis;
+    bool ValleysDone = false;
+};
+TRaster DrawHandIn(const THandInSheet& sheet, std::string_view pupilName, const THandInTime& time);
+// The hand-in's PNG bytes with its text chunks; empty until the valleys are done, so that the page
+// never prints half of them.
+std::vector<std::uint8_t> HandInPng(const THandInSheet& sheet, std::string_view pupilName, const THandInTime& time);
 
 // --- Reading hand-ins.
 struct THandIn {
@@ -100,18 +116,13 @@ std::vector<TReadHandIn> ReadHandInFiles(std::span<const TSavedFile> files);
 // How the hand-ins read from paths are named: by the path as given (a tool's output, which a
 // teacher may have typed), or by the file's name alone (a window, where the folders are long).
 enum class THandInNaming { Path, FileName };
-// The hand-ins behind the paths a teacher gave (folders as the PNG files in them,
-// ExpandHandInPaths), read and parsed one file at a time through ReadOutsideFile. Reading ends
+// The patterns of a hand-in's file name, for dialogs and for the files of a folder.
+inline const std::vector<std::string> HandInPatterns = {"*.png", "*.PNG"};
+// The hand-ins behind the paths a teacher gave (folders as the PNG files in them, ExpandFolders),
+// read and parsed one file at a time through ReadOutsideFile. Reading ends
 // early, with what was read so far, once `stopped` says so (asked before each file).
 std::vector<TReadHandIn> ReadHandInsAt(std::span<const std::string> paths, THandInNaming naming,
                                        const std::function<bool()>& stopped = {});
-
-// One hand-in opened on `program`: the fit replayed as it was handed in (OpenFit), with
-// "Auswertung" open as it always is when a hand-in is saved, and the name and date for the view to
-// show; for a bad file nothing changes and the message says why.
-std::variant<THandIn, std::string> OpenHandIn(TProgramCore& program, std::string_view fileName,
-                                              std::span<const std::uint8_t> bytes);
-void OpenHandIn(TProgramCore& program, const TReadHandIn& read);
 
 using THandInFile = TSavedFile;
 struct TClassRow {
@@ -131,11 +142,14 @@ struct TClassTable {
     std::vector<TSkippedHandIn> Skipped;
     std::string DecimalSeparator = ",";
 };
-// The table of the readable files, every value recomputed from its code (ranges not yet).
-TClassTable ReadClassTable(std::span<const TReadHandIn> files, std::string_view decimalSeparator);
+// The table of the readable files, every value recomputed from its code (ranges not yet) on the main
+// window that `showing` gives for each fit (by default one of the table's own).
+using TFormShowing = std::function<const TFormCore&(const TFitText& fit)>;
+TClassTable ReadClassTable(std::span<const TReadHandIn> files, std::string_view decimalSeparator,
+                           const TFormShowing& showing = {});
 TClassTable ReadClassTable(std::span<const THandInFile> files, std::string_view decimalSeparator);
 // The ranges of the rows, worked out a unit of a valley scan at a time, so that a view stays
-// responsive while a class's ranges are found (TProgramCore::Step runs it in slices).
+// responsive while a class's ranges are found (the page's Step runs it in slices).
 // One work serves one table.
 class TClassRangeWork {
 public:

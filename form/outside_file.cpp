@@ -82,26 +82,15 @@ TOutsideFile ReadUpTo(int descriptor, std::size_t limit, std::size_t expected)
     return file;
 }
 
-bool EndsInPng(std::string_view name)
-{
-    constexpr std::string_view png = ".png";
-    if (name.size() <= png.size())
-        return false;
-    const std::string_view tail = name.substr(name.size() - png.size());
-    return std::equal(tail.begin(), tail.end(), png.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
-}
-
-// The PNG files directly in `folder`, sorted by name; an entry that is not a regular file (after
-// its link, if it is one) is left out, so that nothing else is ever opened.
-std::vector<std::string> PngFilesIn(const std::filesystem::path& folder)
+// The files directly in `folder` that match, sorted by name; an entry that is not a regular file
+// (after its link, if it is one) is left out, so that nothing else is ever opened.
+std::vector<std::string> MatchingFilesIn(const std::filesystem::path& folder, std::span<const std::string> patterns)
 {
     std::vector<std::filesystem::path> found;
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
         std::error_code kindError;
-        if (EndsInPng(entry->path().filename().string()) && entry->is_regular_file(kindError))
+        if (MatchesFilePattern(entry->path().filename().string(), patterns) && entry->is_regular_file(kindError))
             found.push_back(entry->path());
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
@@ -127,14 +116,29 @@ TOutsideFile ReadOutsideFile(const std::string& path, std::size_t limit)
     return ReadUpTo(file.Get(), limit, static_cast<std::size_t>(status.st_size));
 }
 
-std::vector<std::string> ExpandHandInPaths(std::span<const std::string> paths)
+bool MatchesFilePattern(std::string_view name, std::span<const std::string> patterns)
+{
+    return std::any_of(patterns.begin(), patterns.end(), [name](std::string_view pattern) {
+        if (!pattern.starts_with('*'))
+            return false;
+        const std::string_view ending = pattern.substr(1);
+        if (name.size() <= ending.size())
+            return false;
+        const std::string_view tail = name.substr(name.size() - ending.size());
+        return std::equal(tail.begin(), tail.end(), ending.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+    });
+}
+
+std::vector<std::string> ExpandFolders(std::span<const std::string> paths, std::span<const std::string> patterns)
 {
     std::vector<std::string> files;
     for (const std::string& path : paths) {
         std::error_code error;
         std::vector<std::string> inFolder;
         if (std::filesystem::is_directory(path, error))
-            inFolder = PngFilesIn(path);
+            inFolder = MatchingFilesIn(path, patterns);
         if (inFolder.empty())
             files.push_back(path);
         else

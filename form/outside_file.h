@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rvfit {
@@ -32,9 +33,12 @@ struct TOutsideFile {
 // checked is what is read; a file larger than `limit` is refused before a byte is read.
 TOutsideFile ReadOutsideFile(const std::string& path, std::size_t limit);
 
-// The files behind the paths a teacher gave, in order: a file as it is, a folder as the PNG files
-// directly in it (regular files ending in ".png" in any case, sorted by name; subfolders and
-// anything else in it left alone). A folder without any stays itself, so that reading names it.
-std::vector<std::string> ExpandHandInPaths(std::span<const std::string> paths);
+// Whether the file's name matches one of the patterns ("*.png"), in any case, and is more than the
+// pattern's ending.
+bool MatchesFilePattern(std::string_view name, std::span<const std::string> patterns);
+// The files behind the paths a user gave, in order: a file as it is, a folder as the files directly
+// in it that match the patterns (regular files, sorted by name; subfolders and anything else in it
+// left alone). A folder without any stays itself, so that reading names it.
+std::vector<std::string> ExpandFolders(std::span<const std::string> paths, std::span<const std::string> patterns);
 
 } // namespace rvfit

@@ -1,13 +1,10 @@
 #include "program_core.h"
 
-#include "hand_in.h"
 #include "layout.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <ctime>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,27 +17,7 @@ double SteadyMilliseconds()
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The earlier of the wish so far and one to run at `at`.
-void Want(TStepWish& wish, double at, bool atFrame)
-{
-    if (at < wish.At)
-        wish = {at, atFrame};
-}
-
-// The types of the files the core saves and opens, as dialogs and browsers name them.
-constexpr const char* PngPattern = "*.png";
-constexpr const char* PngMimeType = "image/png";
-
-TSaveFilesRequest SaveTableRequest(std::vector<TSavedFile> files, std::string title)
-{
-    return {.Files = std::move(files),
-            .Title = std::move(title),
-            .FileType = AnalysisTableFileType,
-            .Patterns = {"*.csv"},
-            .MimeType = "text/csv"};
-}
-
-THandInTime SystemLocalTime()
+TLocalTime SystemLocalTime()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -48,20 +25,40 @@ THandInTime SystemLocalTime()
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
 }
 
-} // namespace
-
-TProgramCore::TProgramCore(std::string decimalSeparator, std::function<double()> sliceClock)
-    : FormCore(std::move(decimalSeparator)), SliceClock(sliceClock ? std::move(sliceClock) : SteadyMilliseconds),
-      LocalClock(SystemLocalTime)
+bool SamePages(std::span<const TPageKind* const> a, std::span<const TPageKind* const> b)
 {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
-void TProgramCore::SetLocalClock(std::function<THandInTime()> localClock)
+} // namespace
+
+void Want(TStepWish& wish, double at, bool atFrame)
 {
-    LocalClock = localClock ? std::move(localClock) : SystemLocalTime;
+    if (at < wish.At)
+        wish = {at, atFrame};
+}
+
+TProgramCore::TProgramCore(std::string decimalSeparator, std::function<double()> sliceClock,
+                           std::span<const TPageKind* const> pages)
+    : FormCore(std::move(decimalSeparator)), Slices(sliceClock ? std::move(sliceClock) : SteadyMilliseconds),
+      LocalClock(SystemLocalTime)
+{
+    if (SamePages(pages, StandardPageKinds())) {
+        LayoutInUse = &AnalysisLayout();
+    } else {
+        OwnLayout = ComposeAnalysisLayout(pages);
+        LayoutInUse = &*OwnLayout;
+    }
+    for (const TPageKind* kind : pages)
+        Pages.emplace_back(kind, kind->Make(*this));
 }
 
 TProgramCore::~TProgramCore() = default;
+
+void TProgramCore::SetLocalClock(std::function<TLocalTime()> localClock)
+{
+    LocalClock = localClock ? std::move(localClock) : SystemLocalTime;
+}
 
 TAnalysisCore& TProgramCore::AnalysisCore() const
 {
@@ -72,21 +69,48 @@ TAnalysisCore& TProgramCore::AnalysisCore() const
 
 const TAnalysisCore& TProgramCore::Analysis() const { return AnalysisCore(); }
 
+bool TProgramCore::AnalysisSettled() const { return AnalysisOpen() && !Analysis().ValleysPending(); }
+
+TPage* TProgramCore::PageOf(const TAnalysisEntry& part) const
+{
+    for (const auto& [kind, page] : Pages)
+        if (kind == part.Owner)
+            return page.get();
+    return nullptr;
+}
+
+// --- What the view shows ------------------------------------------------------------------------
+
 const TRaster* TProgramCore::AnalysisPicture(std::string_view part) const
 {
-    const TAnalysisEntry* entry = FindAnalysisPart(part);
+    const TAnalysisEntry* entry = Part(part);
     return entry == nullptr || entry->Picture == nullptr ? nullptr : &entry->Picture(Analysis(), *entry);
 }
 
 std::string TProgramCore::AnalysisText(const TAnalysisEntry& part) const
 {
+    if (const TPage* page = PageOf(part))
+        return page->Text(part);
     return part.Text == nullptr ? std::string() : part.Text(Analysis(), part);
+}
+
+std::string TProgramCore::PartText(std::string_view part) const
+{
+    const TAnalysisEntry* entry = Part(part);
+    return entry == nullptr ? std::string() : AnalysisText(*entry);
 }
 
 std::string TProgramCore::AnalysisDescription(std::string_view part) const
 {
-    const TAnalysisEntry* entry = FindAnalysisPart(part);
+    const TAnalysisEntry* entry = Part(part);
     return entry == nullptr || entry->Describe == nullptr ? std::string() : entry->Describe(Analysis(), *entry);
+}
+
+std::uint64_t TProgramCore::AnalysisRevision() const
+{
+    std::uint64_t revision = Analysis().Revision();
+    ForEachPage([&revision](const TPage& page) { revision += page.Revision(); });
+    return revision;
 }
 
 std::vector<TSavedFile> TProgramCore::AnalysisFiles(std::string_view stem) const
@@ -169,19 +193,13 @@ void TProgramCore::ShowAnalysisPage(TAnalysisPage page) { AnalysisCore().ShowPag
 
 TAnalysisPage TProgramCore::AnalysisPage() const { return Analysis().ShownPage(); }
 
-// What an input on a part does, as its entry in the analysis layout says; `x` is the pointer's
-// column where the action needs one.
-void TProgramCore::RunAnalysisAction(const TAnalysisEntry& part, TAnalysisAction action, int x)
+// What an input on a part does, as its entry in the layout says; `command` is the owning page's
+// where the action is one, `x` the pointer's column where the action needs one.
+void TProgramCore::RunAnalysisAction(const TAnalysisEntry& part, TAnalysisAction action, int command, int x)
 {
     switch (action) {
     case TAnalysisAction::None: break;
     case TAnalysisAction::SaveFiles: RequestAnalysisFiles(); break;
-    case TAnalysisAction::CopyFitText: RequestFitCopy(); break;
-    case TAnalysisAction::OpenHandIns: RequestHandInFiles(); break;
-    case TAnalysisAction::SaveClassTable: RequestClassTable(); break;
-    case TAnalysisAction::SaveHandIn: AskForHandIn(); break;
-    case TAnalysisAction::CloseClassTable: ShowAnalysisPage(TAnalysisPage::HandIn); break;
-    case TAnalysisAction::OpenFitText: OpenFitField(); break;
     case TAnalysisAction::CursorStepLeft: MoveCursor(Analysis().CursorColumn() - 1); break;
     case TAnalysisAction::CursorStepRight: MoveCursor(Analysis().CursorColumn() + 1); break;
     case TAnalysisAction::CursorToPointer: MoveCursor(x); break;
@@ -189,20 +207,23 @@ void TProgramCore::RunAnalysisAction(const TAnalysisEntry& part, TAnalysisAction
     case TAnalysisAction::ValleyToFloor: ValleyEnter(*part.Valley); break;
     case TAnalysisAction::ShowPage: ShowAnalysisPage(part.Page); break;
     case TAnalysisAction::PlayOrStop: PlayButtonClick(); break;
-    case TAnalysisAction::ToggleResearch:
-        ShowAnalysisPage(AnalysisPage() == TAnalysisPage::Research ? TAnalysisPage::Valleys : TAnalysisPage::Research);
+    case TAnalysisAction::OpenPage: ShowAnalysisPage(part.Opens); break;
+    case TAnalysisAction::Back: ShowAnalysisPage(AnalysisTab()); break;
+    case TAnalysisAction::Command:
+        if (TPage* page = PageOf(part))
+            page->Act(part, command);
         break;
     }
 }
 
 bool TProgramCore::AnalysisKey(std::string_view part, std::string_view key)
 {
-    const TAnalysisEntry* entry = FindAnalysisPart(part);
+    const TAnalysisEntry* entry = Part(part);
     if (entry == nullptr)
         return false;
     for (const TAnalysisKey& taken : entry->Keys) {
         if (key == ViewKeyName(taken.Key)) {
-            RunAnalysisAction(*entry, taken.Action, 0);
+            RunAnalysisAction(*entry, taken.Action, taken.Command, 0);
             return true;
         }
     }
@@ -212,19 +233,28 @@ bool TProgramCore::AnalysisKey(std::string_view part, std::string_view key)
 // A valley moves its scroll bar at the press alone; the cursor follows the drag too.
 void TProgramCore::AnalysisPointer(std::string_view part, int x, bool dragged)
 {
-    const TAnalysisEntry* entry = FindAnalysisPart(part);
+    const TAnalysisEntry* entry = Part(part);
     if (entry == nullptr || (dragged && !entry->Drags))
         return;
-    RunAnalysisAction(*entry, entry->Pointer, x);
+    RunAnalysisAction(*entry, entry->Pointer, 0, x);
 }
 
 TAnalysisAction TProgramCore::AnalysisClick(std::string_view part)
 {
-    const TAnalysisEntry* entry = FindAnalysisPart(part);
+    const TAnalysisEntry* entry = Part(part);
     if (entry == nullptr)
         return TAnalysisAction::None;
-    RunAnalysisAction(*entry, entry->Click, 0);
+    RunAnalysisAction(*entry, entry->Click, entry->Command, 0);
     return entry->Click;
+}
+
+void TProgramCore::AnalysisFieldText(std::string_view part, std::string text)
+{
+    const TAnalysisEntry* entry = Part(part);
+    if (entry == nullptr || entry->Kind != TAnalysisPartKind::Field)
+        return;
+    if (TPage* page = PageOf(*entry))
+        page->Type(*entry, std::move(text));
 }
 
 void TProgramCore::FinishValleys()
@@ -232,165 +262,125 @@ void TProgramCore::FinishValleys()
     while (AnalysisCore().StepValleys(16)) {
     }
     ValleyPhase = TValleyPhase::Idle;
-    RequestHandInWhenReady();
+    ForEachPage([](TPage& page) { page.AfterEvent(); });
 }
 
-// --- Requests to the view ---------------------------------------------------------------------------
+// --- Requests to the view, and their answers ----------------------------------------------------------
 
 std::uint64_t TProgramCore::Request(TViewRequest request)
 {
     const std::uint64_t id = ++LastRequest;
-    std::visit([id](auto& asked) {
-        if constexpr (requires { asked.Id; })
-            asked.Id = id;
-    }, request);
+    std::visit([id](auto& asked) { asked.Id = id; }, request);
     Requests.push_back(std::move(request));
     return id;
 }
 
+// Each page knows the requests it made.
 void TProgramCore::FilesSaved(std::uint64_t request, std::string_view savedName)
 {
-    if (request == HandInSaveRequest)
-        HandInSaved(savedName);
+    ForEachPage([request, savedName](TPage& page) { page.FilesSaved(request, savedName); });
 }
 
 void TProgramCore::CopyRefused(std::uint64_t request)
 {
-    if (request == FitCopyRequest)
-        FitCopyRefused();
+    ForEachPage([request](TPage& page) { page.CopyRefused(request); });
+}
+
+// Picked files go to the page that opens such files, as dropped ones do.
+void TProgramCore::FilesPicked(std::uint64_t request, std::span<const TOpenedFile> files)
+{
+    (void)request;
+    for (const auto& [kind, page] : Pages) {
+        if (page->Drops()) {
+            page->FilesPicked(files);
+            return;
+        }
+    }
+}
+
+std::optional<TPickFilesRequest> TProgramCore::Drops() const
+{
+    for (const auto& [kind, page] : Pages)
+        if (auto drops = page->Drops())
+            return drops;
+    return std::nullopt;
+}
+
+void TProgramCore::OpenFiles(std::span<const TSavedFile> files)
+{
+    const auto drops = Drops();
+    if (!drops)
+        return;
+    std::vector<TOpenedFile> opened;
+    opened.reserve(files.size());
+    for (const TSavedFile& file : files)
+        opened.push_back(drops->Read(file.Name, TFileProblem::None, file.Bytes));
+    FilesPicked(0, opened);
 }
 
 void TProgramCore::RequestAnalysisFiles()
 {
-    Request(SaveTableRequest(AnalysisFiles(Analysis().FileStem()), AnalysisSaveTitle));
+    Request(SpreadsheetSaveRequest(AnalysisFiles(Analysis().FileStem()), AnalysisSaveTitle));
 }
 
-void TProgramCore::RequestClassTable()
-{
-    if (auto file = ClassTableFile(LocalClock()))
-        Request(SaveTableRequest({std::move(*file)}, ClassTableSaveTitle));
-}
-
-// The field shows what is copied, so that the pupil can copy it by hand where the clipboard refuses.
-void TProgramCore::RequestFitCopy()
-{
-    FitCopyRequest = Request(TCopyTextRequest{.Text = CopyFitText(PageAddress), .SelectPart = "FitField"});
-}
-
-void TProgramCore::RequestHandInFiles()
-{
-    Request(TPickFilesRequest{.Title = HandInOpenTitle,
-                              .FileType = HandInFileType,
-                              .Patterns = {PngPattern, "*.PNG"},
-                              .Accept = std::string(".png,") + PngMimeType,
-                              .SizeLimit = HandInFileLimit});
-}
-
-// --- The fit as text -------------------------------------------------------------------------------
+// --- The fit ----------------------------------------------------------------------------------------
 
 TFitText TProgramCore::Fit() const
 {
-    TFitText fit;
-    fit.Planet = State().Checked;
-    fit.Positions = State().Positions;
-    fit.SuggestionUnlocked = State().Button7Enabled && !IsEarthLike(fit.Planet);
+    TFitText fit = FitOnView(State());
     fit.AnalysisOpen = AnalysisOpen();
-    // A fit's text keeps only the first pages: the comparison opens from the valleys' page, and
-    // "Abgabe" and the class table are the pupil's and the teacher's own, so a link shows the fit.
+    // A fit's text keeps only the first pages: a page without a tab stands for its parent, and
+    // the pages beyond the first (the pupil's and the teacher's own) for the first.
     if (fit.AnalysisOpen) {
-        switch (AnalysisPage()) {
-        case TAnalysisPage::Research: fit.Page = TAnalysisPage::Valleys; break;
-        case TAnalysisPage::HandIn:
-        case TAnalysisPage::ClassTable: fit.Page = TAnalysisPage::Residuals; break;
-        default: fit.Page = AnalysisPage();
-        }
+        const TAnalysisPage page = AnalysisTab();
+        fit.Page = static_cast<int>(page) < AnalysisPageCount ? page : TAnalysisPage::Residuals;
     }
     return fit;
 }
 
-TOpenResult TProgramCore::OpenFitText(std::string_view text)
-{
-    const auto parsed = ParseFitText(text);
-    if (const auto* error = std::get_if<TFitTextError>(&parsed))
-        return {false, error->Message};
-    OpenFit(std::get<TFitText>(parsed));
-    return {};
-}
-
-namespace {
-
-// The information card lies over the lower radio buttons of the planet box (both its children).
-bool CardCoversRadioButton(TPlanetId planet)
-{
-    const TLayoutEntry& card = *FindControl("Panel2");
-    const TLayoutEntry& radio = *FindControl(PlanetRadioButtons()[static_cast<std::size_t>(planet)]);
-    return radio.Left < card.Left + card.Width && card.Left < radio.Left + radio.Width &&
-           radio.Top < card.Top + card.Height && card.Top < radio.Top + radio.Height;
-}
-
-} // namespace
-
 void TProgramCore::OpenFit(const TFitText& fit)
 {
-    if (State().Panel3Visible)
-        Click("Button12");
-    if (State().Panel1Visible)
-        Click("Button8");
-    if (State().Panel2Visible && CardCoversRadioButton(fit.Planet))
-        Click("Button13");
-    Click(PlanetRadioButtons()[static_cast<std::size_t>(fit.Planet)]);
-    if (fit.SuggestionUnlocked)
-        Click("Button14");
-    for (const TParameter parameter : AllParameters)
-        ScrollBarChange(ScrollBarOf(parameter), PositionOf(fit.Positions, parameter));
-    if (!State().CurveOnView)
-        NudgeScrollBar(ScrollBarOf(AllParameters.front()));
+    ReplayFit(FormCore, fit, [this] { AfterHandler(); });
     if (AnalysisOpen() != fit.AnalysisOpen)
-        Click("Button15");
+        Click(AnalysisButton);
     if (fit.AnalysisOpen)
         ShowAnalysisPage(fit.Page);
 }
 
-bool TProgramCore::HandInReady() const { return AnalysisOpen() && !Analysis().ValleysPending(); }
-void TProgramCore::AnalysisFieldText(std::string_view part, std::string text)
+const TFormCore& TProgramCore::FormShowing(const TFitText& fit)
 {
-    const TAnalysisEntry* entry = FindAnalysisPart(part);
-    if (entry != nullptr && entry->TypeInto != nullptr)
-        entry->TypeInto(AnalysisCore(), std::move(text));
+    if (!Replayer)
+        Replayer = std::make_unique<TFitReplayer>(std::string(FormCore.Model().DecimalSeparator()));
+    return Replayer->Show(fit);
 }
 
-namespace {
-
-bool IsWebAddress(std::string_view address)
+TOpenResult TProgramCore::OpenText(std::string_view text)
 {
-    return address.starts_with("https://") || address.starts_with("http://");
+    for (const auto& [kind, page] : Pages)
+        if (auto opened = page->OpenText(text))
+            return *opened;
+    return {false, "Diesen Text kann rvfit nicht öffnen."};
 }
 
-} // namespace
-
-std::string TProgramCore::CopyFitText(std::string_view pageAddress)
+TOpenResult TProgramCore::OpenAddress(std::string_view fragment)
 {
-    CopiedLink = IsWebAddress(pageAddress);
-    std::string text = FitCode();
-    if (CopiedLink)
-        text = std::string(pageAddress.substr(0, pageAddress.find('#'))) + "#" + FitFragment();
-    AnalysisCore().SetFitField(text);
-    AnalysisCore().SetFitStatus(CopiedLink ? "Link kopiert: Er öffnet genau diese Anpassung."
-                                           : "Code kopiert: Er öffnet genau diese Anpassung.");
-    return text;
+    for (const auto& [kind, page] : Pages)
+        if (auto opened = page->OpenAddress(fragment))
+            return *opened;
+    return {};
 }
 
-void TProgramCore::FitCopyRefused()
+std::string TProgramCore::AddressToPublish()
 {
-    AnalysisCore().SetFitStatus(CopiedLink ? "Der Link steht markiert im Feld: mit Strg+C kopieren."
-                                           : "Der Code steht markiert im Feld: mit Strg+C kopieren.");
+    for (const auto& [kind, page] : Pages)
+        if (std::string fragment = page->AddressToPublish(); !fragment.empty())
+            return fragment;
+    return {};
 }
 
-void TProgramCore::OpenFitField()
+void TProgramCore::PublishAddress()
 {
-    TOpenResult opened;
-    KeepingFocus([this, &opened] { opened = OpenFitText(Analysis().FitField()); });
-    AnalysisCore().SetFitStatus(opened.Ok ? "Aufgabe geöffnet." : opened.Message);
+    ForEachPage([](TPage& page) { page.PublishAddress(); });
 }
 
 // What was opened from "Auswertung" (a field's code, files) moves no focus of the main window:
@@ -403,99 +393,9 @@ void TProgramCore::KeepingFocus(const std::function<void()>& open)
     FormCore.WithdrawFocusRequests(focusRequests, focusTarget);
 }
 
-// Publishes the fragment once it has stood unchanged for the settling time; nothing while the
-// introduction is on view, so that a reload of a fresh page still shows it.
-void TProgramCore::WatchFitFragment(double nowMilliseconds, TStepWish& wish)
-{
-    if (!PublishesFragments || State().Panel3Visible)
-        return;
-    std::string fragment = FitFragment();
-    if (fragment != SettlingFragment) {
-        SettlingFragment = std::move(fragment);
-        SettledAt = nowMilliseconds + FitSettleMilliseconds;
-    }
-    if (SettlingFragment == PublishedFragment)
-        return;
-    if (nowMilliseconds >= SettledAt) {
-        PublishedFragment = SettlingFragment;
-        FragmentReady = true;
-        return;
-    }
-    Want(wish, SettledAt, false);
-}
-
-TOpenResult TProgramCore::OpenAddress(std::string_view fragment)
-{
-    if (fragment.empty() || fragment == "#")
-        return {};
-    const TOpenResult opened = OpenFitText(fragment);
-    PublishedFragment = SettlingFragment = FitFragment();
-    FragmentReady = false;
-    return opened;
-}
-
-std::string TProgramCore::FitFragmentToPublish()
-{
-    if (!std::exchange(FragmentReady, false))
-        return {};
-    return PublishedFragment;
-}
-
-// A bar moved a step and back, as a pupil does to see the curve where every bar already stands
-// where it should.
-void TProgramCore::NudgeScrollBar(const TScrollBarControl& bar)
-{
-    const std::int32_t position = PositionOf(State().Positions, bar.Parameter);
-    const TScrollBarRange& range = ParameterRange(bar.Parameter);
-    ScrollBarChange(bar, position < range.Max ? position + 1 : position - 1);
-    ScrollBarChange(bar, position);
-}
-
-// --- "Abgabe" ---------------------------------------------------------------------------------------
-
-// A hand-in names its pupil; without a name the teacher could not tell whose it is. A name the
-// page cannot print is saved only when asked once more, after the pupil was told.
-void TProgramCore::AskForHandIn()
-{
-    const std::string name = CleanPupilName(Analysis().PupilName());
-    HandInWanted = !name.empty() && (HandInCanPrintName(name) || NameWarnedOf == name);
-    if (name.empty()) {
-        AnalysisCore().SetHandInStatus("Bitte zuerst den Namen eintragen.");
-    } else if (!HandInWanted) {
-        NameWarnedOf = name;
-        AnalysisCore().SetHandInStatus(UnprintableNameText(name));
-    } else if (!HandInReady()) {
-        AnalysisCore().SetHandInStatus(HandInWaitText);
-    }
-    RequestHandInWhenReady();
-}
-
-// Once per "Ergebnis speichern", as soon as the valleys are computed.
-void TProgramCore::RequestHandInWhenReady()
-{
-    if (!HandInWanted || !HandInReady())
-        return;
-    HandInWanted = false;
-    const std::string& name = Analysis().PupilName();
-    const THandInTime now = LocalClock();
-    TSavedFile file{HandInFileName(CleanPupilName(name), State().Checked, now), HandInPng(*this, name, now)};
-    HandInSaveRequest = Request(TSaveFilesRequest{.Files = {std::move(file)},
-                                                  .Title = HandInSaveTitle,
-                                                  .FileType = HandInFileType,
-                                                  .Patterns = {PngPattern},
-                                                  .MimeType = PngMimeType});
-}
-
-void TProgramCore::HandInSaved(std::string_view savedName)
-{
-    AnalysisCore().SetHandInStatus(savedName.empty()
-                                       ? std::string("Nicht gespeichert.")
-                                       : "Gespeichert als „" + std::string(savedName) + "“. Diese Datei abgeben.");
-}
-
 // "Auswertung" on `page`, opened first where it was closed (from the introduction as "zum
 // Programm" would), so that what opening files came to is on view.
-void TProgramCore::ShowAnalysisOn(TAnalysisPage page)
+void TProgramCore::ShowPage(TAnalysisPage page)
 {
     if (!AnalysisOpen()) {
         if (State().Panel3Visible)
@@ -505,122 +405,40 @@ void TProgramCore::ShowAnalysisOn(TAnalysisPage page)
     ShowAnalysisPage(page);
 }
 
-void TProgramCore::OpenOneHandIn(const TReadHandIn& file)
-{
-    OpenHandIn(*this, file);
-    ShowAnalysisOn(TAnalysisPage::HandIn);
-    if (const auto* message = std::get_if<std::string>(&file.HandIn)) {
-        AnalysisCore().SetHandInStatus(*message);
-        return;
-    }
-    const THandIn& handIn = std::get<THandIn>(file.HandIn);
-    AnalysisCore().SetPupilName(handIn.PupilName);
-    const auto time = ParseIsoDateTime(handIn.DateTime);
-    AnalysisCore().SetHandInStatus("Geöffnet: die Abgabe von „" + ShownPupilName(handIn) + "“" +
-                                   (time ? " vom " + GermanDateTime(*time) : std::string()) +
-                                   ", mit der Anpassung, wie sie abgegeben wurde.");
-}
-
-void TProgramCore::OpenHandIns(std::span<const TSavedFile> files) { FilesPicked(ReadHandInFiles(files)); }
-
-void TProgramCore::FilesPicked(std::span<const TReadHandIn> files)
-{
-    if (files.size() == 1)
-        KeepingFocus([this, &files] { OpenOneHandIn(files.front()); });
-    else if (files.size() > 1)
-        KeepingFocus([this, &files] { OpenClassTable(files); });
-}
-
-// Several files: the class table of those that are hand-ins, or, where none is, why on "Abgabe".
-void TProgramCore::OpenClassTable(std::span<const TReadHandIn> files)
-{
-    auto table = std::make_unique<TClassTable>(ReadClassTable(files, FormCore.Model().DecimalSeparator()));
-    if (!table->Rows.empty()) {
-        Class = std::move(table);
-        ClassRanges = std::make_unique<TClassRangeWork>();
-        ShowAnalysisOn(TAnalysisPage::ClassTable);
-        ShowClassTable();
-        return;
-    }
-    // The status has room for a few reasons; the rest are counted.
-    constexpr std::size_t shownReasons = 2;
-    std::string message = "Keine der Dateien ist eine Abgabe aus rvfit:";
-    for (std::size_t i = 0; i < std::min(shownReasons, table->Skipped.size()); ++i)
-        message += "\n" + table->Skipped[i].Message;
-    if (table->Skipped.size() > shownReasons)
-        message += "\nund " + std::to_string(table->Skipped.size() - shownReasons) + " weitere.";
-    ShowAnalysisOn(TAnalysisPage::HandIn);
-    AnalysisCore().SetHandInStatus(std::move(message));
-}
-
-void TProgramCore::ShowClassTable() { AnalysisCore().SetClassTable(ClassTableSummary(*Class), ClassTableLines(*Class)); }
-
-std::optional<TSavedFile> TProgramCore::ClassTableFile(const THandInTime& now) const
-{
-    if (!Class)
-        return std::nullopt;
-    return TSavedFile{ClassTableFileName(now), ClassTableCsv(*Class, Class->DecimalSeparator)};
-}
-
 // --- Time -----------------------------------------------------------------------------------------
 
 TStepWish TProgramCore::Step(double nowMilliseconds)
 {
     TStepWish wish;
-    WatchFitFragment(nowMilliseconds, wish);
-    if (!AnalysisOpen())
-        return wish;
-    const auto want = [&wish](double at, bool atFrame) { Want(wish, at, atFrame); };
-
-    if (ValleyPhase == TValleyPhase::QuietFromNextStep) {
-        QuietUntil = nowMilliseconds + ValleyQuietMilliseconds;
-        ValleyPhase = TValleyPhase::Quiet;
+    if (AnalysisOpen()) {
+        if (ValleyPhase == TValleyPhase::QuietFromNextStep) {
+            QuietUntil = nowMilliseconds + ValleyQuietMilliseconds;
+            ValleyPhase = TValleyPhase::Quiet;
+        }
+        if (ValleyPhase == TValleyPhase::Quiet && nowMilliseconds >= QuietUntil)
+            ValleyPhase = TValleyPhase::Slicing;
+        if (ValleyPhase == TValleyPhase::Slicing)
+            ComputeSlice();
+        if (ValleyPhase == TValleyPhase::Quiet)
+            Want(wish, QuietUntil);
+        else if (ValleyPhase == TValleyPhase::Slicing)
+            Want(wish, nowMilliseconds); // the next slice once the events waiting now have had their turn
+        if (Analysis().Playing()) {
+            if (AnalysisCore().Sweep(nowMilliseconds))
+                ShowCursor();
+            Want(wish, nowMilliseconds + CursorFrameMilliseconds, true);
+        }
     }
-    if (ValleyPhase == TValleyPhase::Quiet && nowMilliseconds >= QuietUntil)
-        ValleyPhase = TValleyPhase::Slicing;
-    if (ValleyPhase == TValleyPhase::Slicing)
-        ComputeSlice();
-    RequestHandInWhenReady();
-    if (ValleyPhase == TValleyPhase::Quiet)
-        want(QuietUntil, false);
-    else if (ValleyPhase == TValleyPhase::Slicing)
-        want(nowMilliseconds, false); // the next slice once the events waiting now have had their turn
-
-    // The class table's ranges in slices, once the valleys of the fit on view are done.
-    if (ClassRanges && ValleyPhase == TValleyPhase::Idle) {
-        ComputeClassRanges();
-        if (ClassRanges)
-            want(nowMilliseconds, false);
-    }
-
-    if (Analysis().Playing()) {
-        if (AnalysisCore().Sweep(nowMilliseconds))
-            ShowCursor();
-        want(nowMilliseconds + CursorFrameMilliseconds, true);
-    }
+    ForEachPage([nowMilliseconds, &wish](TPage& page) { page.Step(nowMilliseconds, wish); });
     return wish;
-}
-
-// Class-table work until the slice's time is used; the table on view follows each finished row.
-void TProgramCore::ComputeClassRanges()
-{
-    const double start = SliceClock();
-    const std::size_t rowsBefore = ClassTableRowsWithRanges(*Class);
-    bool more = true;
-    while (more && SliceClock() - start < ValleySliceMilliseconds)
-        more = ClassRanges->Step(*Class);
-    if (!more)
-        ClassRanges.reset();
-    if (ClassTableRowsWithRanges(*Class) != rowsBefore)
-        ShowClassTable();
 }
 
 // Valley points until the slice's time is used, so that no event waits longer than a slice.
 void TProgramCore::ComputeSlice()
 {
-    const double start = SliceClock();
+    const double start = Slices();
     bool more = true;
-    while (more && SliceClock() - start < ValleySliceMilliseconds)
+    while (more && Slices() - start < ValleySliceMilliseconds)
         more = AnalysisCore().StepValleys(1);
     if (!more)
         ValleyPhase = TValleyPhase::Idle;

@@ -50,16 +50,17 @@ constexpr std::array<TNumberField, 4> Numbers = {{
     {"focusRequests", [](const TFormState& state) { return static_cast<double>(state.FocusRequests); }},
 }};
 
-constexpr std::array<TAnalysisField, 6> Analysis = {{
+constexpr std::array<TAnalysisField, 7> Analysis = {{
     {"analysisOpen", [](const TProgramCore& program) { return program.AnalysisOpen() ? 1.0 : 0.0; }, true},
     {"analysisPage", [](const TProgramCore& program) { return static_cast<double>(program.AnalysisPage()); }, false},
+    {"analysisTab", [](const TProgramCore& program) { return static_cast<double>(program.AnalysisTab()); }, false},
     {"cursorColumn", [](const TProgramCore& program) { return static_cast<double>(program.Analysis().CursorColumn()); },
      false},
     {"playing", [](const TProgramCore& program) { return program.Analysis().Playing() ? 1.0 : 0.0; }, false},
     {"valleysPending", [](const TProgramCore& program) { return program.Analysis().ValleysPending() ? 1.0 : 0.0; },
      false},
     {"analysisRevision",
-     [](const TProgramCore& program) { return static_cast<double>(program.Analysis().Revision()); }, false},
+     [](const TProgramCore& program) { return static_cast<double>(program.AnalysisRevision()); }, false},
 }};
 
 } // namespace

@@ -1,5 +1,10 @@
 #include "view_request.h"
 
+#include "csv_export.h"
+
+#include <filesystem>
+#include <utility>
+
 namespace rvfit {
 
 namespace {
@@ -7,6 +12,31 @@ namespace {
 std::string_view Stem(std::string_view name) { return name.substr(0, name.rfind('.')); }
 
 } // namespace
+
+TSaveFilesRequest SpreadsheetSaveRequest(std::vector<TSavedFile> files, std::string title)
+{
+    return {.Files = std::move(files),
+            .Title = std::move(title),
+            .FileType = AnalysisTableFileType,
+            .Patterns = {"*.csv"},
+            .MimeType = "text/csv"};
+}
+
+std::vector<TOpenedFile> ReadPickedFiles(std::span<const std::string> paths, const TPickFilesRequest& request,
+                                         const std::function<bool()>& stopped)
+{
+    std::vector<TOpenedFile> opened;
+    for (const std::string& path : ExpandFolders(paths, request.Patterns)) {
+        if (stopped && stopped())
+            break;
+        const TOutsideFile file = ReadOutsideFile(path, request.SizeLimit);
+        std::string name = std::filesystem::path(path).filename().string();
+        opened.push_back(request.Read(name.empty() ? path : name, file.Problem, file.Bytes));
+    }
+    return opened;
+}
+
+std::string SaveFailedText(const std::string& path) { return CsvWriteFailedText(path); }
 
 std::string FileFilter(std::string_view fileType, const std::vector<std::string>& patterns)
 {

@@ -3,8 +3,13 @@
 // needs, so that a view serves every kind with one function and never learns which feature asked.
 // TProgramCore::TakeViewRequests hands them out after events and steps. Pure C++.
 
+#include "outside_file.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -39,18 +44,47 @@ struct TCopyTextRequest {
     std::string SelectPart;
 };
 
+// A file the user opened, as the core read it: its name as shown (never a path) and what the page
+// that opens such files made of its bytes, which only that page looks into.
+struct TOpenedFile {
+    std::string Name;
+    std::shared_ptr<const void> Content;
+};
+// Makes of one file's bytes (or of what kept the view from them) what the core keeps of it. It
+// holds no state, so a view may call it on any thread and read a folder's files off its window's
+// thread, handing back only the small results.
+using TFileReader =
+    std::function<TOpenedFile(std::string_view name, TFileProblem problem, std::span<const std::uint8_t> bytes)>;
+
 // Let the user pick files to open. The view reads each (at most SizeLimit + 1 bytes, so that a
-// larger one is named as too large) and hands them to TProgramCore::FilesPicked; dropped files go
-// the same way without a request.
+// larger one is named as too large; a folder as the files in it that match the patterns), makes
+// of each what Read makes, and hands them to TProgramCore::FilesPicked with the Id. Files dropped
+// on the program go the same way (TProgramCore::Drops, with Id 0).
 struct TPickFilesRequest {
+    std::uint64_t Id = 0;
     std::string Title;
     std::string FileType;
     std::vector<std::string> Patterns; // for a dialog's filter: "*.png", "*.PNG"
     std::string Accept;                // for a browser's chooser: ".png,image/png"
     std::size_t SizeLimit = 0;
+    TFileReader Read;
 };
 
+// What a native view does with the paths the user picked or dropped for `request`: the files behind
+// them (a folder as its matching files, ExpandFolders), each read through ReadOutsideFile up to the
+// request's limit and made by its Read, one at a time, under its name without folders. Reading
+// ends early, with what was read so far, once `stopped` says so (asked before each file).
+std::vector<TOpenedFile> ReadPickedFiles(std::span<const std::string> paths, const TPickFilesRequest& request,
+                                         const std::function<bool()>& stopped = {});
+
 using TViewRequest = std::variant<TSaveFilesRequest, TCopyTextRequest, TPickFilesRequest>;
+
+// Tables for spreadsheets (CSV): the file type's name, and a request to save such tables.
+inline constexpr const char* AnalysisTableFileType = "Tabelle für Tabellenkalkulation";
+TSaveFilesRequest SpreadsheetSaveRequest(std::vector<TSavedFile> files, std::string title);
+
+// What the user is told where a file of a save request could not be written to `path`.
+std::string SaveFailedText(const std::string& path);
 
 // A dialog's filter: "Abgabe (PNG-Bild) (*.png *.PNG)".
 std::string FileFilter(std::string_view fileType, const std::vector<std::string>& patterns);

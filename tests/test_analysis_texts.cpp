@@ -91,10 +91,10 @@ TEST_P(AnalysisTextsTest, EveryTextFitsItsBoxBeforeAndAfterTheValleys)
     ExpectFits(layout, "LargestText", analysis.LargestSharesText());
     ExpectFits(layout, "MassText", analysis.MassText());
     ExpectFits(layout, "ValleyText", analysis.ValleySentence());
-    ExpectFits(layout, "ResearchText", analysis.ResearchText());
+    ExpectFits(layout, "ResearchText", program.PartText("ResearchText"));
     program.FinishValleys();
     ExpectFits(layout, "ValleyText", analysis.ValleySentence());
-    ExpectFits(layout, "ResearchText", analysis.ResearchText());
+    ExpectFits(layout, "ResearchText", program.PartText("ResearchText"));
     if (GetParam() == pidHD85512b) {
         EXPECT_EQ(analysis.ResidualTable().Count, 185);
     }

@@ -5,6 +5,7 @@
 
 #include "fit_code.h"
 #include "hand_in.h"
+#include "hand_in_page.h"
 #include "png_text.h"
 #include "raster.h"
 #include "support/window_test.h"
@@ -128,7 +129,7 @@ TEST_F(AnalysisWindowTest, TheComparisonButtonShowsThePublishedValuesAndReturns)
     EXPECT_TRUE(text->text().contains(QStringLiteral("Unsicherheiten daneben"))) << text->text().toStdString();
     EXPECT_FALSE(text->text().contains(QStringLiteral("werden noch berechnet")));
 
-    Click(analysis.Part<QPushButton>("ResearchBackButton"));
+    Click(analysis.Part<QPushButton>("BackButton3"));
     EXPECT_FALSE(text->isVisible());
     EXPECT_TRUE(analysis.Part("ValleyImage1")->isVisible());
     EXPECT_TRUE(analysis.Part<QPushButton>("Tab2")->isChecked());
@@ -248,7 +249,7 @@ TEST_F(AnalysisWindowTest, CodeOeffnenOpensATypedCodeAndRefusesABadOne)
     EXPECT_EQ(Form->ProgramCore().Fit(), shown) << "a bad code changes nothing";
     TProgramCore reference;
     EXPECT_EQ(analysis.Part<QLabel>("FitStatus")->text().toStdString(),
-              reference.OpenFitText(code.left(7).toStdString()).Message);
+              reference.OpenText(code.left(7).toStdString()).Message);
     EXPECT_EQ(field->text(), code.left(7)) << "the pupil's text stays to be corrected";
 }
 

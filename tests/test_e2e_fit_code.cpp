@@ -41,7 +41,7 @@ TRaster ExpectedDiagram(const std::string& code)
 {
     TProgramCore program;
     program.Run(&TFormCore::FormCreate);
-    EXPECT_TRUE(program.OpenFitText(code).Ok);
+    EXPECT_TRUE(program.OpenText(code).Ok);
     return program.MainWindowCore().DiagramOnView();
 }
 

@@ -41,7 +41,8 @@ void WriteHandIn(const std::filesystem::path& path, TPlanetId planet, const char
     fit.AnalysisOpen = true;
     program.OpenFit(fit);
     program.FinishValleys();
-    const std::vector<std::uint8_t> bytes = HandInPng(program, name, THandInTime{2026, 12, 17, 15, 30});
+    const std::vector<std::uint8_t> bytes = HandInPng({program.MainWindowCore(), program.Fit(), program.Analysis(), program.AnalysisSettled()}, name,
+                                                          THandInTime{2026, 12, 17, 15, 30});
     ASSERT_FALSE(bytes.empty());
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }

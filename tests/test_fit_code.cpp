@@ -152,10 +152,10 @@ TEST_P(FitRoundTrip, TheCodeAndTheLinkOpenWhatThePupilSaw)
     PupilMakes(*pupil, fit);
     ASSERT_EQ(pupil->Fit(), fit) << "the pupil's session holds the fit";
 
-    for (const std::string& text : {pupil->FitCode(), pupil->FitFragment(), "https://schule.example/rvfit/#" + pupil->FitFragment()}) {
+    for (const std::string& text : {FitCode(pupil->Fit()), FitFragment(pupil->Fit()), "https://schule.example/rvfit/#" + FitFragment(pupil->Fit())}) {
         SCOPED_TRACE(text);
         const auto opened = StartedProgram();
-        const TOpenResult result = opened->OpenFitText(text);
+        const TOpenResult result = opened->OpenText(text);
         ASSERT_TRUE(result.Ok) << result.Message;
         EXPECT_FALSE(opened->State().Panel3Visible) << "a link skips the introduction";
         ExpectSameView(*pupil, *opened);
@@ -427,7 +427,7 @@ TEST_P(FitTextRefused, SaysWhatIsWrongAndChangesNothing)
     const std::uint64_t recomputes = program->State().Recomputes;
     const std::uint64_t pictures = program->MainWindowCore().PictureRevision();
 
-    const TOpenResult result = program->OpenFitText(GetParam().Text);
+    const TOpenResult result = program->OpenText(GetParam().Text);
     EXPECT_FALSE(result.Ok);
     EXPECT_EQ(result.Message, GetParam().Message);
     EXPECT_EQ(program->State().Recomputes, recomputes);
@@ -452,8 +452,8 @@ TEST(FitOpenedOverASession, EndsWhereAFreshProgramEnds)
     ASSERT_TRUE(session->State().Panel2Visible) << "Kepler-5 b's card lies over Proxima Cen b's radio button";
 
     const auto fresh = StartedProgram();
-    ASSERT_TRUE(fresh->OpenFitText(FitCode(fit)).Ok);
-    ASSERT_TRUE(session->OpenFitText(FitCode(fit)).Ok);
+    ASSERT_TRUE(fresh->OpenText(FitCode(fit)).Ok);
+    ASSERT_TRUE(session->OpenText(FitCode(fit)).Ok);
     EXPECT_FALSE(session->State().Panel1Visible);
     EXPECT_FALSE(session->State().Panel2Visible);
     ExpectSameView(*fresh, *session);
@@ -472,7 +472,7 @@ TEST(FitOpenedOverASession, TheCurveIsComputedWhereNoBarMoves)
     const TFitText fit = program->Fit();
     const auto pupil = StartedProgram();
     PupilMakes(*pupil, fit);
-    ASSERT_TRUE(program->OpenFitText(FitFragment(fit)).Ok);
+    ASSERT_TRUE(program->OpenText(FitFragment(fit)).Ok);
     EXPECT_TRUE(program->State().CurveOnView);
     EXPECT_EQ(program->State().CurvePlanet, pidHD17156b);
     ExpectSameView(*pupil, *program);

@@ -9,6 +9,8 @@
 #include "hand_in.h"
 #include "hand_in_tool.h"
 #include "png_text.h"
+#include "hand_in_page.h"
+#include "program_core.h"
 #include "raster.h"
 
 #include <gmock/gmock.h>
@@ -53,9 +55,27 @@ std::unique_ptr<TProgramCore> ProgramShowing(TPlanetId planet)
     return program;
 }
 
+// What a hand-in of the program's fit prints.
+THandInSheet SheetOf(const TProgramCore& program)
+{
+    return {program.MainWindowCore(), program.Fit(), program.Analysis(), program.AnalysisSettled()};
+}
+
 std::vector<std::uint8_t> HandInOf(TPlanetId planet, std::string_view name)
 {
-    return HandInPng(*ProgramShowing(planet), name, Saved);
+    return HandInPng(SheetOf(*ProgramShowing(planet)), name, Saved);
+}
+
+// One file opened on the program as a dropped file is, and what it was read as.
+std::variant<THandIn, std::string> OpenHandIn(TProgramCore& program, std::string_view name,
+                                              const std::vector<std::uint8_t>& bytes)
+{
+    const std::vector<TSavedFile> files = {{std::string(name), bytes}};
+    program.OpenFiles(files);
+    auto read = ReadHandIn(name, bytes);
+    if (auto* handIn = std::get_if<THandIn>(&read))
+        handIn->Fit.AnalysisOpen = true; // a hand-in opens with "Auswertung"
+    return read;
 }
 
 std::uint32_t BigEndianAt(const std::vector<std::uint8_t>& bytes, std::size_t at)
@@ -102,8 +122,8 @@ class HandInRoundTrip : public testing::TestWithParam<TPlanetId> {};
 TEST_P(HandInRoundTrip, TheFileReopensTheFitWithNameAndDate)
 {
     const auto program = ProgramShowing(GetParam());
-    ASSERT_TRUE(program->HandInReady());
-    const std::vector<std::uint8_t> png = HandInPng(*program, "  Zoë Groß-Öztürk\n", Saved);
+    ASSERT_TRUE(program->AnalysisSettled());
+    const std::vector<std::uint8_t> png = HandInPng(SheetOf(*program), "  Zoë Groß-Öztürk\n", Saved);
     ASSERT_FALSE(png.empty());
     EXPECT_EQ(BigEndianAt(png, 16), static_cast<std::uint32_t>(HandInWidth));
     EXPECT_EQ(BigEndianAt(png, 20), static_cast<std::uint32_t>(HandInHeight));
@@ -134,13 +154,13 @@ TEST(HandIn, SavingWaitsForTheValleys)
     fit.Planet = pidHD80606b;
     fit.Positions = FitSuggestions(fit.Planet).Positions();
     program->OpenFit(fit);
-    EXPECT_FALSE(program->HandInReady()) << "Auswertung closed";
+    EXPECT_FALSE(program->AnalysisSettled()) << "Auswertung closed";
     program->Click("Button15");
-    EXPECT_FALSE(program->HandInReady()) << "valleys pending";
-    EXPECT_TRUE(HandInPng(*program, "Jonas", Saved).empty());
+    EXPECT_FALSE(program->AnalysisSettled()) << "valleys pending";
+    EXPECT_TRUE(HandInPng(SheetOf(*program), "Jonas", Saved).empty());
     program->FinishValleys();
-    EXPECT_TRUE(program->HandInReady());
-    EXPECT_FALSE(HandInPng(*program, "Jonas", Saved).empty());
+    EXPECT_TRUE(program->AnalysisSettled());
+    EXPECT_FALSE(HandInPng(SheetOf(*program), "Jonas", Saved).empty());
 }
 
 // --- Bad files ------------------------------------------------------------------------------------
@@ -204,7 +224,11 @@ TEST_P(BadHandIn, IsNamedWithItsReasonAndChangesNothing)
     const auto read = OpenHandIn(*program, "Abgabe Jonas.png", GetParam().Make());
     ASSERT_TRUE(std::holds_alternative<std::string>(read));
     EXPECT_THAT(std::get<std::string>(read), testing::StartsWith(GetParam().Message));
-    EXPECT_EQ(program->Fit(), before);
+    EXPECT_EQ(program->PartText("HandInStatus"), std::get<std::string>(read)) << "named on \"Abgabe\"";
+    TFitText after = program->Fit();
+    after.AnalysisOpen = before.AnalysisOpen; // opened to show the message
+    after.Page = before.Page;
+    EXPECT_EQ(after, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -396,7 +420,7 @@ TEST(ClassTable, SortsByPlanetThenChiSquareAndNamesSkippedFiles)
 
     // Every value is the code's: the same as a program opened with it shows.
     const auto program = ProgramShowing(pidHD80606b);
-    const THandInValues shown = ReadHandInValues(*program);
+    const THandInValues shown = ReadHandInValues(program->MainWindowCore(), program->Fit());
     EXPECT_EQ(table.Rows[2].Values.Values, shown.Values);
     EXPECT_EQ(table.Rows[2].Values.WindowChiSquare, shown.WindowChiSquare);
     EXPECT_EQ(table.Rows[2].Values.ExactChiSquare, shown.ExactChiSquare);
@@ -477,7 +501,19 @@ std::unique_ptr<TProgramCore> ProgramOnHandInPage(TPlanetId planet)
 void ClickSaveWithName(TProgramCore& program, std::string name)
 {
     program.AnalysisFieldText("PupilNameField", std::move(name));
-    EXPECT_EQ(program.AnalysisClick("SaveHandInButton"), TAnalysisAction::SaveHandIn);
+    EXPECT_EQ(program.AnalysisClick("SaveHandInButton"), TAnalysisAction::Command);
+}
+
+// The class table as "Tabelle speichern" hands it to the view, saved at `Saved`; nothing while
+// there is none.
+std::optional<TSavedFile> ClassTableFile(TProgramCore& program)
+{
+    program.SetLocalClock([] { return Saved; });
+    program.AnalysisClick("SaveClassTableButton");
+    for (TViewRequest& request : program.TakeViewRequests())
+        if (auto* save = std::get_if<TSaveFilesRequest>(&request))
+            return std::move(save->Files.front());
+    return std::nullopt;
 }
 
 } // namespace
@@ -489,11 +525,11 @@ TEST(HandInPage, SavesOnceTheValleysAreDoneAndKeepsTheNameOutOfTheCode)
     const auto program = ProgramOnHandInPage(pidHD80606b);
 
     ClickSaveWithName(*program, "  ");
-    EXPECT_EQ(program->Analysis().HandInStatus(), "Bitte zuerst den Namen eintragen.");
+    EXPECT_EQ(program->PartText("HandInStatus"), "Bitte zuerst den Namen eintragen.");
     EXPECT_FALSE(HandInToSave(*program));
 
     ClickSaveWithName(*program, "Jonas Müller");
-    EXPECT_EQ(program->Analysis().HandInStatus(), HandInWaitText);
+    EXPECT_EQ(program->PartText("HandInStatus"), HandInWaitText);
     EXPECT_FALSE(HandInToSave(*program)) << "the valleys are not computed yet";
     StepUntilIdle(*program);
     const std::vector<TSaveFilesRequest> saves = SaveRequests(*program);
@@ -507,13 +543,13 @@ TEST(HandInPage, SavesOnceTheValleysAreDoneAndKeepsTheNameOutOfTheCode)
     EXPECT_FALSE(HandInToSave(*program)) << "once per request";
 
     program->FilesSaved(saves[0].Id, file->Name);
-    EXPECT_THAT(program->Analysis().HandInStatus(), HasSubstr(file->Name));
+    EXPECT_THAT(program->PartText("HandInStatus"), HasSubstr(file->Name));
     program->FilesSaved(saves[0].Id, "");
-    EXPECT_EQ(program->Analysis().HandInStatus(), "Nicht gespeichert.");
+    EXPECT_EQ(program->PartText("HandInStatus"), "Nicht gespeichert.");
 
     // The code keeps a page a link can show, and nothing of the name.
     EXPECT_EQ(program->Fit().Page, TAnalysisPage::Residuals);
-    for (const std::string& text : {program->FitCode(), program->FitFragment()})
+    for (const std::string& text : {FitCode(program->Fit()), FitFragment(program->Fit())})
         EXPECT_THAT(text, testing::Not(HasSubstr("Jonas"))) << text;
 }
 
@@ -525,10 +561,10 @@ TEST(HandInPage, WarnsOfANameThePageCannotPrintAndKeepsNamesShort)
     StepUntilIdle(*program);
 
     ClickSaveWithName(*program, "\u200B\u00A0\uFEFF");
-    EXPECT_EQ(program->Analysis().HandInStatus(), "Bitte zuerst den Namen eintragen.");
+    EXPECT_EQ(program->PartText("HandInStatus"), "Bitte zuerst den Namen eintragen.");
 
     ClickSaveWithName(*program, "李雷");
-    EXPECT_THAT(program->Analysis().HandInStatus(), HasSubstr("kann das Blatt nicht drucken"));
+    EXPECT_THAT(program->PartText("HandInStatus"), HasSubstr("kann das Blatt nicht drucken"));
     EXPECT_FALSE(HandInToSave(*program)) << "told first";
     ClickSaveWithName(*program, "李雷");
     const auto file = HandInToSave(*program);
@@ -539,7 +575,7 @@ TEST(HandInPage, WarnsOfANameThePageCannotPrintAndKeepsNamesShort)
     EXPECT_TRUE(HandInToSave(*program)) << "Cyrillic and Greek print at once";
 
     program->AnalysisFieldText("PupilNameField", std::string(1'000'000, 'x'));
-    EXPECT_EQ(program->Analysis().PupilName(), std::string(PupilNameCharacters, 'x'));
+    EXPECT_EQ(program->PartText("PupilNameField"), std::string(PupilNameCharacters, 'x'));
 }
 
 // The longest name stays within the page's margins.
@@ -550,7 +586,7 @@ TEST(HandInPage, TheLongestNameFitsItsLine)
     std::string name;
     while (name.size() < PupilNameCharacters)
         name += "WM ";
-    const TRaster page = DrawHandIn(*program, name, Saved);
+    const TRaster page = DrawHandIn(SheetOf(*program), name, Saved);
     // The name's rows: between the title and the date; nothing may touch the right margin's band.
     constexpr int RightMargin = 60;
     for (int y = 100; y < 200; ++y)
@@ -565,21 +601,21 @@ TEST(HandInPage, OneFileReopensTheFitAndABadOneChangesNothing)
     auto program = std::make_unique<TProgramCore>(",", [] { return 0.0; });
     program->Run(&TFormCore::FormCreate);
     const std::vector<TSavedFile> bad = {{"notiz.png", {'h', 'a', 'l', 'l', 'o'}}};
-    program->OpenHandIns(bad);
+    program->OpenFiles(bad);
     EXPECT_TRUE(program->AnalysisOpen());
     EXPECT_EQ(program->AnalysisPage(), TAnalysisPage::HandIn);
-    EXPECT_THAT(program->Analysis().HandInStatus(), testing::StartsWith("Die Datei „notiz.png“ ist kein PNG-Bild"));
+    EXPECT_THAT(program->PartText("HandInStatus"), testing::StartsWith("Die Datei „notiz.png“ ist kein PNG-Bild"));
     const TFitText before = program->Fit();
 
     const std::vector<TSavedFile> good = {SmallHandIn("a.png", Suggestion(pidKepler5b), "Anna Groß")};
-    program->OpenHandIns(bad);
+    program->OpenFiles(bad);
     EXPECT_EQ(program->Fit(), before);
-    program->OpenHandIns(good);
+    program->OpenFiles(good);
     EXPECT_EQ(program->Fit().Planet, pidKepler5b);
     EXPECT_EQ(program->Fit().Positions, Suggestion(pidKepler5b).Positions);
     EXPECT_EQ(program->AnalysisPage(), TAnalysisPage::HandIn);
-    EXPECT_EQ(program->Analysis().PupilName(), "Anna Groß");
-    EXPECT_EQ(program->Analysis().HandInStatus(),
+    EXPECT_EQ(program->PartText("PupilNameField"), "Anna Groß");
+    EXPECT_EQ(program->PartText("HandInStatus"),
               "Geöffnet: die Abgabe von „Anna Groß“ vom 17.12.2026, 15:30 Uhr, mit der Anpassung, wie sie abgegeben wurde.");
 }
 
@@ -592,7 +628,7 @@ TEST(HandInPage, EachButtonThatNeedsTheViewAsksItOnceWithTheCoresWords)
     auto program = ProgramSavingAt();
     const std::vector<TSavedFile> files = {SmallHandIn("a.png", Suggestion(pidKepler5b), "Anna"),
                                            SmallHandIn("b.png", Suggestion(pidHD80606b), "Bea")};
-    program->OpenHandIns(files); // "Auswertung" with a class table
+    program->OpenFiles(files); // "Auswertung" with a class table
     StepUntilIdle(*program);
     ASSERT_TRUE(program->TakeViewRequests().empty()) << "opening asks nothing of the view";
     program->AnalysisFieldText("PupilNameField", "Anna");
@@ -634,7 +670,7 @@ TEST(HandInPage, EachButtonThatNeedsTheViewAsksItOnceWithTheCoresWords)
             EXPECT_EQ(pick->SizeLimit, HandInFileLimit);
         } else {
             const auto& copy = std::get<TCopyTextRequest>(requests[0]);
-            EXPECT_EQ(copy.Text, "https://schule.example/rvfit/#" + program->FitFragment()) << "the page's address";
+            EXPECT_EQ(copy.Text, "https://schule.example/rvfit/#" + FitFragment(program->Fit())) << "the page's address";
             ASSERT_NE(FindAnalysisPart(copy.SelectPart), nullptr);
             EXPECT_EQ(FindAnalysisPart(copy.SelectPart)->Kind, TAnalysisPartKind::Field);
         }
@@ -643,19 +679,19 @@ TEST(HandInPage, EachButtonThatNeedsTheViewAsksItOnceWithTheCoresWords)
     // The answers: a refused copy asks for the selected text; only the hand-in's save tells its status.
     program->AnalysisClick("CopyFitButton");
     const auto copy = std::get<TCopyTextRequest>(program->TakeViewRequests().at(0));
-    EXPECT_THAT(program->Analysis().FitStatus(), testing::StartsWith("Link kopiert"));
+    EXPECT_THAT(program->PartText("FitStatus"), testing::StartsWith("Link kopiert"));
     program->CopyRefused(copy.Id);
-    EXPECT_EQ(program->Analysis().FitStatus(), "Der Link steht markiert im Feld: mit Strg+C kopieren.");
+    EXPECT_EQ(program->PartText("FitStatus"), "Der Link steht markiert im Feld: mit Strg+C kopieren.");
     program->AnalysisClick("SaveButton");
     const std::uint64_t analysisFiles = std::get<TSaveFilesRequest>(program->TakeViewRequests().at(0)).Id;
     program->AnalysisClick("SaveHandInButton");
     const auto handIn = std::get<TSaveFilesRequest>(program->TakeViewRequests().at(0));
     program->FilesSaved(handIn.Id, "anna.png");
-    EXPECT_EQ(program->Analysis().HandInStatus(), "Gespeichert als „anna.png“. Diese Datei abgeben.");
+    EXPECT_EQ(program->PartText("HandInStatus"), "Gespeichert als „anna.png“. Diese Datei abgeben.");
     program->FilesSaved(analysisFiles, "");
-    EXPECT_EQ(program->Analysis().HandInStatus(), "Gespeichert als „anna.png“. Diese Datei abgeben.");
+    EXPECT_EQ(program->PartText("HandInStatus"), "Gespeichert als „anna.png“. Diese Datei abgeben.");
     program->FilesSaved(handIn.Id, "");
-    EXPECT_EQ(program->Analysis().HandInStatus(), "Nicht gespeichert.");
+    EXPECT_EQ(program->PartText("HandInStatus"), "Nicht gespeichert.");
 }
 
 // Several files make the class table page: a line each, the skipped ones last, the ranges filled
@@ -664,22 +700,22 @@ TEST(HandInPage, ManyFilesMakeTheClassTable)
 {
     auto program = std::make_unique<TProgramCore>(",", [] { return 0.0; });
     program->Run(&TFormCore::FormCreate);
-    EXPECT_FALSE(program->ClassTableFile(Saved));
+    EXPECT_FALSE(ClassTableFile(*program));
     const std::vector<TSavedFile> files = {
         SmallHandIn("b.png", Suggestion(pidHD80606b), "Bea"),
         {"leer.png", {}},
         SmallHandIn("a.png", Suggestion(pidKepler5b), "Anna"),
     };
-    program->OpenHandIns(files);
+    program->OpenFiles(files);
     EXPECT_EQ(program->AnalysisPage(), TAnalysisPage::ClassTable);
-    EXPECT_THAT(program->Analysis().ClassSummary(), HasSubstr("2 Abgaben"));
-    EXPECT_THAT(program->Analysis().ClassSummary(), HasSubstr("1 Datei übersprungen"));
-    EXPECT_THAT(program->Analysis().ClassSummary(), HasSubstr("0 von 2 berechnet"));
+    EXPECT_THAT(program->PartText("ClassSummary"), HasSubstr("2 Abgaben"));
+    EXPECT_THAT(program->PartText("ClassSummary"), HasSubstr("1 Datei übersprungen"));
+    EXPECT_THAT(program->PartText("ClassSummary"), HasSubstr("0 von 2 berechnet"));
 
     StepUntilIdle(*program);
-    EXPECT_THAT(program->Analysis().ClassSummary(), HasSubstr("alle berechnet."));
+    EXPECT_THAT(program->PartText("ClassSummary"), HasSubstr("alle berechnet."));
     std::vector<std::string> lines;
-    std::istringstream rows(program->Analysis().ClassRows());
+    std::istringstream rows(program->PartText("ClassList"));
     for (std::string line; std::getline(rows, line);)
         lines.push_back(line);
     ASSERT_EQ(lines.size(), 3u);
@@ -688,17 +724,17 @@ TEST(HandInPage, ManyFilesMakeTheClassTable)
     EXPECT_THAT(lines[1], testing::StartsWith("Bea – HD 80606 b – "));
     EXPECT_EQ(lines[2], "Übersprungen: Die Datei „leer.png“ ist leer.");
 
-    const auto csv = program->ClassTableFile(Saved);
+    const auto csv = ClassTableFile(*program);
     ASSERT_TRUE(csv);
     EXPECT_EQ(csv->Name, "rvfit-Klassentabelle_2026-12-17T1530.csv");
     EXPECT_EQ(CsvLines(csv->Bytes).size(), 1u + 2u + 1u + 2u);
-    EXPECT_EQ(program->AnalysisClick("CloseClassTableButton"), TAnalysisAction::CloseClassTable);
+    EXPECT_EQ(program->AnalysisClick("BackButton5"), TAnalysisAction::Back);
     EXPECT_EQ(program->AnalysisPage(), TAnalysisPage::HandIn);
 
     const std::vector<TSavedFile> noneGood = {{"x.png", {}}, {"y.txt", {'a'}}, {"z.png", {}}, {"w.png", {}}};
-    program->OpenHandIns(noneGood);
+    program->OpenFiles(noneGood);
     EXPECT_EQ(program->AnalysisPage(), TAnalysisPage::HandIn);
-    EXPECT_EQ(program->Analysis().HandInStatus(),
+    EXPECT_EQ(program->PartText("HandInStatus"),
               "Keine der Dateien ist eine Abgabe aus rvfit:\nDie Datei „x.png“ ist leer.\n"
               "Die Datei „y.txt“ ist kein PNG-Bild und damit keine Abgabe aus rvfit.\nund 2 weitere.");
 }
@@ -713,7 +749,7 @@ TEST(HandInPage, TheClassTablesRangesInSlicesAreTheWholeScans)
     off.Positions.Mass += 40;
     const std::vector<TSavedFile> files = {SmallHandIn("a.png", Suggestion(pidHD80606b), "Anna"),
                                            SmallHandIn("b.png", off, "Ben")};
-    program->OpenHandIns(files);
+    program->OpenFiles(files);
     int steps = 0;
     for (; steps < 100'000 && program->Step(clock).At != StepNever; ++steps) {
     }
@@ -722,8 +758,8 @@ TEST(HandInPage, TheClassTablesRangesInSlicesAreTheWholeScans)
     TClassTable table = ReadClassTable(files, ",");
     while (ComputeNextRanges(table)) {
     }
-    EXPECT_EQ(program->Analysis().ClassRows(), ClassTableLines(table));
-    EXPECT_THAT(program->Analysis().ClassSummary(), HasSubstr("alle berechnet."));
+    EXPECT_EQ(program->PartText("ClassList"), ClassTableLines(table));
+    EXPECT_THAT(program->PartText("ClassSummary"), HasSubstr("alle berechnet."));
 }
 
 // --- rvfit-curve --hand-ins -------------------------------------------------------------------------
@@ -884,7 +920,7 @@ TEST(OutsideFile, AFolderStandsForThePngFilesDirectlyInItAndOneWithoutStaysItsel
 {
     const THostileFolder folder;
     const std::vector<std::string> given = {folder / "gut.png", folder / "klasse", folder / "ohne", folder / "fehlt.png"};
-    EXPECT_THAT(ExpandHandInPaths(given),
+    EXPECT_THAT(ExpandFolders(given, HandInPatterns),
                 testing::ElementsAre(folder / "gut.png", folder / "klasse/a.PNG", folder / "klasse/b.png", folder / "ohne",
                                      folder / "fehlt.png"));
 }

@@ -6,6 +6,7 @@
 
 #include "catalogue.h"
 #include "hand_in.h"
+#include "program_core.h"
 #include "png_text.h"
 #include "raster.h"
 
@@ -122,7 +123,7 @@ TEST(HandInFuzz, ADrawnHandInSurvivesMutations)
     fit.AnalysisOpen = true;
     program->OpenFit(fit);
     program->FinishValleys();
-    const std::vector<std::uint8_t> png = HandInPng(*program, "Jonas", {2026, 12, 17, 15, 30});
+    const std::vector<std::uint8_t> png = HandInPng({program->MainWindowCore(), program->Fit(), program->Analysis(), program->AnalysisSettled()}, "Jonas", {2026, 12, 17, 15, 30});
     ASSERT_FALSE(png.empty());
     ExpectMutationsSafe(png, program->Fit(), 300, Seed);
 }

@@ -30,7 +30,7 @@ using namespace rvfit;
 namespace {
 
 const std::filesystem::path FixtureDir = RVFIT_FIXTURE_DIR;
-constexpr THandInTime SavedAt{2026, 12, 17, 15, 30};
+constexpr TLocalTime SavedAt{2026, 12, 17, 15, 30};
 constexpr const char* PageAddress = "https://schule.example/rvfit/index.html";
 
 bool Writing()
@@ -156,7 +156,7 @@ std::vector<std::uint8_t> SavedHandIn(const THandInCase& handIn)
 {
     const auto program = ProgramWithFit(*handIn.Fit);
     program->AnalysisFieldText("PupilNameField", handIn.PupilName);
-    EXPECT_EQ(program->AnalysisClick("SaveHandInButton"), TAnalysisAction::SaveHandIn);
+    EXPECT_EQ(program->AnalysisClick("SaveHandInButton"), TAnalysisAction::Command);
     return OnlySavedBytes(*program);
 }
 
@@ -195,10 +195,10 @@ TEST(ClassTableFixture, IsTheSavedCsv)
         files.push_back({handIn.File, {bytes.begin(), bytes.end()}});
     }
     const auto program = StartedProgram();
-    program->OpenHandIns(files);
+    program->OpenFiles(files);
     StepUntilIdle(*program);
     program->TakeViewRequests();
-    EXPECT_EQ(program->AnalysisClick("SaveClassTableButton"), TAnalysisAction::SaveClassTable);
+    EXPECT_EQ(program->AnalysisClick("SaveClassTableButton"), TAnalysisAction::Command);
     ExpectFixture("class-table.csv", OnlySavedBytes(*program));
 }
 
@@ -210,7 +210,7 @@ TEST_P(FitFixture, ResearchTextCodeAndLink)
     const TFitCase& fit = GetParam();
     const auto program = ProgramWithFit(fit);
     program->AnalysisClick("Tab2");
-    EXPECT_EQ(program->AnalysisClick("ResearchButton"), TAnalysisAction::ToggleResearch);
+    EXPECT_EQ(program->AnalysisClick("ResearchButton"), TAnalysisAction::OpenPage);
     program->FinishValleys();
     const std::string stem = fit.Name;
     ExpectFixture("research-" + stem + ".txt", program->AnalysisText(*FindAnalysisPart("ResearchText")));

@@ -6,6 +6,8 @@
 #include "analysis_layout.h"
 #include "handlers.h"
 #include "layout.h"
+#include "fit_text_page.h"
+#include "hand_in_page.h"
 #include "program_core.h"
 #include "state_fields.h"
 
@@ -101,7 +103,7 @@ TEST_F(ProgramCoreTest, TheComparisonShowsOnlyAfterItsButtonAndFollowsTheValleys
         EXPECT_FALSE(published()) << tab;
     }
     Program->AnalysisClick("Tab2");
-    EXPECT_EQ(Program->AnalysisClick("ResearchButton"), TAnalysisAction::ToggleResearch);
+    EXPECT_EQ(Program->AnalysisClick("ResearchButton"), TAnalysisAction::OpenPage);
     EXPECT_EQ(Program->AnalysisPage(), TAnalysisPage::Research);
     EXPECT_TRUE(Program->AnalysisPartShown(text));
     EXPECT_TRUE(published());
@@ -116,16 +118,16 @@ TEST_F(ProgramCoreTest, TheComparisonShowsOnlyAfterItsButtonAndFollowsTheValleys
     EXPECT_NE(found.find("Unsicherheiten daneben"), std::string::npos) << found;
     EXPECT_NE(found.find("durch die Faltung der Daten festgelegt"), std::string::npos) << "the period is held";
     EXPECT_EQ(found.find("nicht bestimmbar"), std::string::npos) << found;
-    const std::string code = Program->FitCode();
+    const std::string code = FitCode(Program->Fit());
     Program->AnalysisClick("Tab2");
-    EXPECT_EQ(code, Program->FitCode()) << "a fit's text keeps the valleys' page";
+    EXPECT_EQ(code, FitCode(Program->Fit())) << "a fit's text keeps the valleys' page";
     Program->AnalysisClick("ResearchButton");
 
     Program->ScrollBarChange(MassBar(), 2500);
     EXPECT_NE(Program->AnalysisText(text).find("werden noch berechnet"), std::string::npos) << "a change: wait again";
     EXPECT_NE(Program->AnalysisText(text).find("2,500"), std::string::npos) << "with the pupil's new mass";
 
-    EXPECT_EQ(Program->AnalysisClick("ResearchBackButton"), TAnalysisAction::ToggleResearch);
+    EXPECT_EQ(Program->AnalysisClick("BackButton3"), TAnalysisAction::Back);
     EXPECT_EQ(Program->AnalysisPage(), TAnalysisPage::Valleys);
     EXPECT_FALSE(published());
 }
@@ -312,36 +314,41 @@ TEST_F(ProgramCoreTest, TheFitRowCopiesTheLinkOrTheCodeAndOpensWhatTheFieldHolds
     EXPECT_TRUE(FindAnalysisPart("FitStatus")->Status) << "screen readers announce what it says";
     OpenOnKepler();
     const TFitText handedOut = Program->Fit();
-    const std::string code = Program->FitCode();
+    const std::string code = FitCode(Program->Fit());
     const struct {
         const char* Address;
         std::string Copied;
         const char* Says;
     } copies[] = {
-        {"https://schule.example/rvfit/#rvfit=1&planet=keine", "https://schule.example/rvfit/#" + Program->FitFragment(),
+        {"https://schule.example/rvfit/#rvfit=1&planet=keine", "https://schule.example/rvfit/#" + FitFragment(Program->Fit()),
          "Link kopiert"},
-        {"http://localhost:8000/index.html", "http://localhost:8000/index.html#" + Program->FitFragment(),
+        {"http://localhost:8000/index.html", "http://localhost:8000/index.html#" + FitFragment(Program->Fit()),
          "Link kopiert"},
         {"file:///home/lehrer/rvfit.html", code, "Code kopiert"},
         {"", code, "Code kopiert"},
     };
     for (const auto& copy : copies) {
         SCOPED_TRACE(copy.Address);
-        EXPECT_EQ(Program->CopyFitText(copy.Address), copy.Copied);
-        EXPECT_EQ(Program->Analysis().FitField(), copy.Copied);
-        EXPECT_TRUE(Program->Analysis().FitStatus().starts_with(copy.Says)) << Program->Analysis().FitStatus();
-        Program->FitCopyRefused();
-        EXPECT_NE(Program->Analysis().FitStatus().find(std::string(copy.Says).substr(0, 4) + " steht markiert"),
+        Program->SetPageAddress(copy.Address);
+        Program->AnalysisClick("CopyFitButton");
+        const std::vector<TViewRequest> requests = Program->TakeViewRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        const auto& copied = std::get<TCopyTextRequest>(requests.front());
+        EXPECT_EQ(copied.Text, copy.Copied);
+        EXPECT_EQ(Program->PartText("FitField"), copy.Copied);
+        EXPECT_TRUE(Program->PartText("FitStatus").starts_with(copy.Says)) << Program->PartText("FitStatus");
+        Program->CopyRefused(copied.Id);
+        EXPECT_NE(Program->PartText("FitStatus").find(std::string(copy.Says).substr(0, 4) + " steht markiert"),
                   std::string::npos)
-            << Program->Analysis().FitStatus();
+            << Program->PartText("FitStatus");
 
         Program->ScrollBarChange(MassBar(), ParameterRange(TParameter::Mass).Min);
         ASSERT_NE(Program->Fit(), handedOut);
         const std::uint64_t focusRequests = Program->State().FocusRequests;
-        EXPECT_EQ(Program->AnalysisClick("OpenFitButton"), TAnalysisAction::OpenFitText);
+        EXPECT_EQ(Program->AnalysisClick("OpenFitButton"), TAnalysisAction::Command);
         EXPECT_EQ(Program->Fit(), handedOut);
         EXPECT_EQ(Program->State().FocusRequests, focusRequests) << "the focus stays where the pupil has it";
-        EXPECT_EQ(Program->Analysis().FitStatus(), "Aufgabe geöffnet.");
+        EXPECT_EQ(Program->PartText("FitStatus"), "Aufgabe geöffnet.");
     }
 
     const std::string damaged = code.substr(0, code.size() - 1) + (code.back() == 'A' ? "B" : "A");
@@ -350,14 +357,14 @@ TEST_F(ProgramCoreTest, TheFitRowCopiesTheLinkOrTheCodeAndOpensWhatTheFieldHolds
     for (const std::string& bad : {damaged, code.substr(0, 7), std::string("#rvfit=9&planet=hd80606b")}) {
         SCOPED_TRACE(bad);
         Program->AnalysisFieldText("FitField", bad);
-        const std::uint64_t revision = Program->Analysis().Revision();
+        const std::uint64_t revision = Program->AnalysisRevision();
         EXPECT_TRUE(Program->AnalysisKey("FitField", "Enter")) << "Enter in the field opens it";
         EXPECT_EQ(Program->Fit(), shown) << "bad text changes nothing";
         TProgramCore reference;
-        const TOpenResult expected = reference.OpenFitText(bad);
+        const TOpenResult expected = reference.OpenText(bad);
         ASSERT_FALSE(expected.Ok);
-        EXPECT_EQ(Program->Analysis().FitStatus(), expected.Message);
-        EXPECT_GT(Program->Analysis().Revision(), revision) << "the view shows the message";
+        EXPECT_EQ(Program->PartText("FitStatus"), expected.Message);
+        EXPECT_GT(Program->AnalysisRevision(), revision) << "the view shows the message";
     }
 }
 
@@ -367,14 +374,14 @@ TEST_F(ProgramCoreTest, TheFitRowCopiesTheLinkOrTheCodeAndOpensWhatTheFieldHolds
 TEST_F(ProgramCoreTest, TheFragmentFollowsTheFitOnceItHasSettled)
 {
     TProgramCore fresh;
-    fresh.PublishFitFragments();
+    fresh.PublishAddress();
     fresh.Run(&TFormCore::FormCreate);
     EXPECT_EQ(fresh.Step(0).At, StepNever) << "the introduction is on view";
     EXPECT_EQ(fresh.Step(5000).At, StepNever);
-    EXPECT_EQ(fresh.FitFragmentToPublish(), "");
+    EXPECT_EQ(fresh.AddressToPublish(), "");
 
     EXPECT_EQ(Program->Step(0).At, StepNever) << "a view without an address never waits for it";
-    Program->PublishFitFragments();
+    Program->PublishAddress();
     Program->Click("RadioButton1");
     EXPECT_EQ(Program->Step(100).At, 100 + FitSettleMilliseconds);
     int published = 0;
@@ -382,17 +389,17 @@ TEST_F(ProgramCoreTest, TheFragmentFollowsTheFitOnceItHasSettled)
         Program->ScrollBarChange(MassBar(), ParameterRange(TParameter::Mass).Min + change);
         const double now = 200 + 100.0 * change;
         EXPECT_EQ(Program->Step(now).At, now + FitSettleMilliseconds);
-        published += !Program->FitFragmentToPublish().empty();
+        published += !Program->AddressToPublish().empty();
     }
     EXPECT_EQ(published, 0);
     const double lastChange = 200 + 100.0 * 299;
     EXPECT_EQ(Program->Step(lastChange + FitSettleMilliseconds - 1).At, lastChange + FitSettleMilliseconds);
-    EXPECT_EQ(Program->FitFragmentToPublish(), "");
+    EXPECT_EQ(Program->AddressToPublish(), "");
     EXPECT_EQ(Program->Step(lastChange + FitSettleMilliseconds).At, StepNever);
-    EXPECT_EQ(Program->FitFragmentToPublish(), Program->FitFragment());
-    EXPECT_EQ(Program->FitFragmentToPublish(), "") << "once per settled fit";
+    EXPECT_EQ(Program->AddressToPublish(), FitFragment(Program->Fit()));
+    EXPECT_EQ(Program->AddressToPublish(), "") << "once per settled fit";
     EXPECT_EQ(Program->Step(lastChange + 5000).At, StepNever);
-    EXPECT_EQ(Program->FitFragmentToPublish(), "");
+    EXPECT_EQ(Program->AddressToPublish(), "");
 }
 
 // A link pasted into the open page opens as at start, and the address then stands for what is on
@@ -405,20 +412,20 @@ TEST_F(ProgramCoreTest, AnAddressOpenedStopsAnOlderFitFromReplacingIt)
     other.Run(&TFormCore::Button12Click);
     other.Click("RadioButton4");
     other.Click("Button7");
-    const std::string pasted = std::string("#").append(other.FitFragment());
+    const std::string pasted = std::string("#").append(FitFragment(other.Fit()));
 
     double now = 0;
     const auto publishedUntil = [this, &now](double end) {
         std::vector<std::string> published;
         for (; now <= end; now += 100) {
             Program->Step(now);
-            if (std::string fragment = Program->FitFragmentToPublish(); !fragment.empty())
+            if (std::string fragment = Program->AddressToPublish(); !fragment.empty())
                 published.push_back(fragment);
         }
         return published;
     };
 
-    Program->PublishFitFragments();
+    Program->PublishAddress();
     OpenOnKepler();
     std::int32_t mass = ParameterRange(TParameter::Mass).Min;
     const auto changeAndLetItSettleHalfway = [&] {
@@ -447,7 +454,7 @@ TEST_F(ProgramCoreTest, AnAddressOpenedStopsAnOlderFitFromReplacingIt)
         const TFitText before = Program->Fit();
         EXPECT_TRUE(Program->OpenAddress(address).Ok);
         EXPECT_EQ(Program->Fit(), before);
-        EXPECT_EQ(publishedUntil(now + 3 * FitSettleMilliseconds), std::vector<std::string>{Program->FitFragment()});
+        EXPECT_EQ(publishedUntil(now + 3 * FitSettleMilliseconds), std::vector<std::string>{FitFragment(Program->Fit())});
     }
 }
 
@@ -560,11 +567,16 @@ TEST(ProgramTables, EveryAnalysisPartSaysWhatItShowsAndWhatItsInputsDo)
         const bool picture = part.Kind == TAnalysisPartKind::Picture;
         EXPECT_EQ(part.Picture != nullptr, picture) << part.Name;
         EXPECT_EQ(part.Describe != nullptr, picture) << part.Name;
+        // A text comes from the analysis (its getter) or from the page that owns the part.
+        const bool hasSource = part.Text != nullptr || part.Owner != nullptr;
         if (part.Kind == TAnalysisPartKind::Text) {
-            EXPECT_NE(part.Text, nullptr) << part.Name;
+            EXPECT_TRUE(hasSource) << part.Name;
         }
-        EXPECT_EQ(part.Text != nullptr, *part.TextKey != '\0') << part.Name;
-        if (part.Text != nullptr) {
+        if (part.Text != nullptr || part.Kind == TAnalysisPartKind::Text) {
+            EXPECT_FALSE(part.TextKey.empty()) << part.Name;
+        }
+        if (!part.TextKey.empty()) {
+            EXPECT_TRUE(hasSource) << part.Name;
             EXPECT_TRUE(textKeys.insert(part.TextKey).second) << part.Name;
         }
         const bool clickable = part.Kind == TAnalysisPartKind::Button || part.Kind == TAnalysisPartKind::Tab;

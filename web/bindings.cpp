@@ -379,12 +379,12 @@ public:
     // a link where it is a web address. A link's fragment opened ({ ok, message }), and the
     // fragment the address should now carry ("" for none).
     void SetPageAddress(const std::string& address) { Program.SetPageAddress(address); }
-    val OpenFitText(const std::string& text) { return OpenResult(Program.OpenFitText(text)); }
+    val OpenFitText(const std::string& text) { return OpenResult(Program.OpenText(text)); }
     // The page's address at start or after a link was pasted into it: opened as openFitText opens
     // it, and from then on only a change of the fit is published over it.
     val OpenAddress(const std::string& fragment) { return OpenResult(Program.OpenAddress(fragment)); }
-    void PublishFitFragments() { Program.PublishFitFragments(); }
-    std::string FitFragmentToPublish() { return Program.FitFragmentToPublish(); }
+    void PublishAddress() { Program.PublishAddress(); }
+    std::string AddressToPublish() { return Program.AddressToPublish(); }
 
     // Files picked or dropped, one at a time, so that a class's many files are never in memory at
     // once: { name, size, bytes, folder }, the name as shown, never a path; `bytes` (at most the
