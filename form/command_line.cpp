@@ -33,10 +33,11 @@ bool IsOption(const std::string& argument)
 bool EndsInPng(std::string_view argument)
 {
     constexpr std::string_view png = ".png";
-    return argument.size() >= png.size() &&
-           std::ranges::equal(argument.substr(argument.size() - png.size()), png, [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           });
+    if (argument.size() < png.size())
+        return false;
+    const std::string_view tail = argument.substr(argument.size() - png.size());
+    return std::equal(tail.begin(), tail.end(), png.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 // "DISPLAY=:0", or the name and `unset` when the variable is not set.

@@ -6,6 +6,8 @@
 #include "fit_code.h"
 #include "hand_in.h"
 #include "hand_in_page.h"
+#include "layout_parts.h"
+#include "page.h"
 #include "png_text.h"
 #include "raster.h"
 #include "support/window_test.h"
@@ -436,6 +438,77 @@ TEST(AnalysisWindowKinds, TheWindowMakesEveryKindOfPart)
 {
     for (const TAnalysisPartKind kind : AnalysisPartKinds)
         EXPECT_TRUE(TAnalysisWindow::MakesKind(kind)) << AnalysisPartKindName(kind);
+}
+
+// A page made up here, as a feature would bring one: a tab "Notizen", a text and a button that
+// counts its clicks in the text.
+constexpr TAnalysisPage NotesPage{7};
+constexpr int CountClick = 1;
+
+void AddNoteRows(TAnalysisLayout& layout)
+{
+    AddAnalysisPage(layout, NotesPage, "Notizen", 80);
+    layout.Entries.push_back(MakeText("NoteText", NotesPage, PartMargin, PageTop, 300, 40, nullptr, "noteText"));
+    layout.Entries.push_back(MakeCommandButton("NoteButton", NotesPage, PartMargin, PageTop + 50, PartButtonWidth,
+                                               "Zählen", "zählt die Klicks", CountClick));
+}
+
+class TNotesPage final : public TPageWithTexts {
+public:
+    explicit TNotesPage(TPagePort&) {}
+    std::string Text(const TAnalysisEntry& part) const override
+    {
+        return part.TextKey == "noteText" ? "Geklickt: " + std::to_string(Clicks) : std::string();
+    }
+    void Act(const TAnalysisEntry&, int command) override
+    {
+        if (command == CountClick)
+            SetText(Shown, std::to_string(++Clicks));
+    }
+
+private:
+    int Clicks = 0;
+    std::string Shown;
+};
+
+const TPageKind NotesKind = {AddNoteRows, [](TPagePort& port) -> std::unique_ptr<TPage> {
+                                 return std::make_unique<TNotesPage>(port);
+                             }};
+
+// The window makes the made-up page's tab, text and button from the layout, shows its text and
+// routes its click to it: a new page needs no line in a view.
+TEST(AnalysisWindowPages, AMadeUpPageNeedsNoLineInTheView)
+{
+    std::vector<const TPageKind*> kinds(StandardPageKinds().begin(), StandardPageKinds().end());
+    kinds.push_back(&NotesKind);
+    TProgramCore program(",", [] { return 0.0; }, kinds);
+    program.Run(&TFormCore::FormCreate);
+    program.Click("Button12");
+    program.Click(AnalysisButton);
+    TAnalysisWindow* shown = nullptr;
+    TAnalysisWindow window(program, {[&program, &shown](const std::function<void(TProgramCore&)>& event) {
+                                         event(program);
+                                         shown->Show();
+                                     },
+                                     [] {}});
+    shown = &window;
+    window.Show();
+    window.show();
+    QApplication::processEvents();
+
+    auto* tab = window.Part<QPushButton>("Tab5");
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->text().toStdString(), "Notizen");
+    tab->click();
+    EXPECT_EQ(program.AnalysisPage(), NotesPage);
+    auto* text = window.Part<QLabel>("NoteText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(text->text().toStdString(), "Geklickt: 0");
+    window.Part<QPushButton>("NoteButton")->click();
+    window.Part<QPushButton>("NoteButton")->click();
+    EXPECT_EQ(text->text().toStdString(), "Geklickt: 2");
+    EXPECT_FALSE(window.Part("ResidualImage")->isVisible()) << "the page alone is shown";
 }
 
 } // namespace

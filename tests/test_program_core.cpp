@@ -638,6 +638,58 @@ TEST(ProgramTables, NoViewNamesAnAnalysisPartKeyOrText)
     }
 }
 
+// The code of the files in `folder` (under the source tree) without its comments, line by line.
+std::vector<std::pair<std::string, std::string>> CodeLinesIn(const char* folder)
+{
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(RVFIT_SOURCE_DIR) / folder)) {
+        std::ifstream in(file.path());
+        std::string line;
+        bool inBlock = false;
+        for (int number = 1; std::getline(in, line); ++number) {
+            std::string code;
+            for (std::size_t at = 0; at < line.size(); ++at) {
+                if (inBlock) {
+                    if (line.compare(at, 2, "*/") == 0) {
+                        inBlock = false;
+                        ++at;
+                    }
+                } else if (line.compare(at, 2, "/*") == 0) {
+                    inBlock = true;
+                    ++at;
+                } else if (line.compare(at, 2, "//") == 0 && (at == 0 || line[at - 1] != ':')) {
+                    break;
+                } else {
+                    code += line[at];
+                }
+            }
+            lines.emplace_back(file.path().filename().string() + ":" + std::to_string(number), code);
+        }
+    }
+    return lines;
+}
+
+// The views know no feature: no identifier, include or literal of theirs names one, in German or
+// English, so that a feature is added or changed in the core alone.
+TEST(ProgramTables, NoViewNamesAFeature)
+{
+    const std::vector<std::string> features = {
+        "abgabe", "klassentabelle", "forschung", "vergleich", "schüler", "aufgabe", "handin", "hand_in", "classtable",
+        "class_table", "research", "fitcode", "fit_code", "fittext", "fit_text", "pupil", "csv", "comparison"};
+    for (const char* folder : {"app", "web/src"}) {
+        std::vector<std::string> found;
+        for (const auto& [where, code] : CodeLinesIn(folder)) {
+            std::string lower = code;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            for (const std::string& feature : features)
+                if (lower.find(feature) != std::string::npos)
+                    found.push_back(where + " " + feature);
+        }
+        EXPECT_EQ(found, std::vector<std::string>{}) << folder;
+    }
+}
+
 // Files saved beside the first follow the name the user chose for it; a dialog's filter lists the
 // patterns after the type's name.
 TEST(ViewRequestFiles, FilesBesideTheFirstFollowItsChosenName)

@@ -4,7 +4,6 @@
 // into wasm memory is valid only until the next call (memory may grow), so the page copies it.
 
 #include "analysis_layout.h"
-#include "hand_in.h"
 #include "handlers.h"
 #include "json_writer.h"
 #include "layout.h"
@@ -86,9 +85,8 @@ void WriteNames(TJsonWriter& json, std::string_view key, std::span<const char* c
 
 // The analysis view's parts, with their places, names, descriptions and inputs, its size, and
 // every kind of part, so that the page checks it can make each one.
-void WriteAnalysisLayout(TJsonWriter& json)
+void WriteAnalysisLayout(TJsonWriter& json, const TAnalysisLayout& layout)
 {
-    const TAnalysisLayout& layout = AnalysisLayout();
     json.Key("analysis").BeginObject().Member("title", AnalysisTitle).Member("button", AnalysisButton);
     json.Member("width", layout.Width).Member("height", layout.Height);
     json.Key("kinds").BeginArray();
@@ -121,9 +119,10 @@ void WriteAnalysisLayout(TJsonWriter& json)
 }
 
 // The layout table, the tab order, the radio buttons by planet, the star cards with their
-// pictures, the scroll bars with their ranges, the flags the state sets on controls and the
-// analysis view's parts: everything the page needs to build its controls, as JSON.
-std::string LayoutJson()
+// pictures, the scroll bars with their ranges, the flags the state sets on controls, what a drop of
+// files opens and the analysis view's parts: everything the page needs to build its controls, as
+// JSON.
+std::string LayoutJson(const TProgramCore& program)
 {
     TJsonWriter json;
     json.BeginObject().Key("messages").BeginObject();
@@ -163,15 +162,28 @@ std::string LayoutJson()
         .Member("diagramWidth", DiagramWidth)
         .Member("diagramHeight", DiagramHeight)
         .Member("screenWidth", ScreenCaptureWidth)
-        .Member("screenHeight", ScreenCaptureHeight)
-        .Member("openedFileLimit", static_cast<std::int64_t>(HandInFileLimit));
-    WriteAnalysisLayout(json);
+        .Member("screenHeight", ScreenCaptureHeight);
+    if (const auto drops = program.Drops()) {
+        json.Member("openedFileLimit", static_cast<std::int64_t>(drops->SizeLimit));
+        json.Key("openedFilePatterns").BeginArray();
+        for (const std::string& pattern : drops->Patterns)
+            json.String(pattern);
+        json.EndArray();
+    }
+    WriteAnalysisLayout(json, program.Layout());
     json.EndObject();
     return json.Text();
 }
 
+// The standard layout, for tests that compare the page with it.
+std::string StandardLayoutJson()
+{
+    const TProgramCore program;
+    return LayoutJson(program);
+}
+
 // The page's local time, read from the browser's clock.
-THandInTime PageLocalTime()
+TLocalTime PageLocalTime()
 {
     const val now = val::global("Date").new_();
     return {now.call<int>("getFullYear"), now.call<int>("getMonth") + 1, now.call<int>("getDate"),
@@ -221,6 +233,7 @@ val RequestObject(const TPickFilesRequest& request)
 {
     val object = val::object();
     object.set("kind", "pickFiles");
+    object.set("id", static_cast<double>(request.Id));
     object.set("title", Text(request.Title));
     object.set("fileType", Text(request.FileType));
     object.set("patterns", Strings(request.Patterns));
@@ -244,6 +257,9 @@ public:
         if (bar >= 1 && bar <= static_cast<int>(bars.size()))
             Program.ScrollBarChange(bars[static_cast<std::size_t>(bar - 1)], position);
     }
+
+    // The page's layout, as LayoutJson gives it.
+    std::string LayoutJson() const { return rvfit::LayoutJson(Program); }
 
     // Runs the click handler of the control `name`; false for a name without one.
     bool Click(const std::string& name) { return Program.Click(name); }
@@ -365,8 +381,11 @@ public:
     val TakeViewRequests()
     {
         val requests = val::array();
-        for (const TViewRequest& request : Program.TakeViewRequests())
+        for (const TViewRequest& request : Program.TakeViewRequests()) {
+            if (const auto* pick = std::get_if<TPickFilesRequest>(&request))
+                LastPick = *pick;
             requests.call<void>("push", std::visit([](const auto& asked) { return RequestObject(asked); }, request));
+        }
         return requests;
     }
     void FilesSaved(double request, const std::string& savedName)
@@ -375,39 +394,43 @@ public:
     }
     void CopyRefused(double request) { Program.CopyRefused(static_cast<std::uint64_t>(request)); }
 
-    // The page's address, at start and whenever a link is pasted into it: "Link kopieren" gives
-    // a link where it is a web address. A link's fragment opened ({ ok, message }), and the
-    // fragment the address should now carry ("" for none).
+    // The page's address, at start and whenever a link is pasted into it (its fragment opened:
+    // { ok, message }), and the fragment the address should now carry ("" for none).
     void SetPageAddress(const std::string& address) { Program.SetPageAddress(address); }
-    val OpenFitText(const std::string& text) { return OpenResult(Program.OpenText(text)); }
-    // The page's address at start or after a link was pasted into it: opened as openFitText opens
-    // it, and from then on only a change of the fit is published over it.
+    // The page's address at start or after a link was pasted into it: opened, and from then on
+    // only a change of what it stands for is published over it.
     val OpenAddress(const std::string& fragment) { return OpenResult(Program.OpenAddress(fragment)); }
     void PublishAddress() { Program.PublishAddress(); }
     std::string AddressToPublish() { return Program.AddressToPublish(); }
 
-    // Files picked or dropped, one at a time, so that a class's many files are never in memory at
-    // once: { name, size, bytes, folder }, the name as shown, never a path; `bytes` (at most the
-    // limit + 1 of them) null where the file is over the limit or the browser could not read it;
-    // `folder` true for a dropped folder without hand-ins in it. Each is parsed at once;
-    // openAddedFiles opens those added so far and starts anew.
+    // Files picked or dropped, one at a time, so that only one file's bytes are ever in memory:
+    // { request, name, size, bytes, folder }, `request` the pick request's id (none or 0: dropped),
+    // the name as shown, never a path; `bytes` (at most the limit + 1 of them) null where the file
+    // is over the limit or the browser could not read it; `folder` true for a dropped folder
+    // without matching files in it. Each is read at once as the request says; openAddedFiles opens
+    // those added so far and starts anew.
     void AddOpenedFile(val file)
     {
+        const val id = file["request"];
+        AddedFor = id.isUndefined() || id.isNull() ? 0 : static_cast<std::uint64_t>(id.as<double>());
+        const auto request = AddedFor != 0 && LastPick && LastPick->Id == AddedFor ? LastPick : Program.Drops();
+        if (!request)
+            return;
         const std::string name = file["name"].as<std::string>();
         const val bytes = file["bytes"];
         if (file["folder"].as<bool>())
-            Added.push_back(ReadHandInFile(name, TFileProblem::Folder, {}));
-        else if (file["size"].as<double>() > static_cast<double>(HandInFileLimit))
-            Added.push_back(ReadHandInFile(name, TFileProblem::TooLarge, {}));
+            Added.push_back(request->Read(name, TFileProblem::Folder, {}));
+        else if (file["size"].as<double>() > static_cast<double>(request->SizeLimit))
+            Added.push_back(request->Read(name, TFileProblem::TooLarge, {}));
         else if (bytes.isNull() || bytes.isUndefined())
-            Added.push_back(ReadHandInFile(name, TFileProblem::Unreadable, {}));
+            Added.push_back(request->Read(name, TFileProblem::Unreadable, {}));
         else
-            Added.push_back(
-                ReadHandInFile(name, TFileProblem::None, emscripten::convertJSArrayToNumberVector<std::uint8_t>(bytes)));
+            Added.push_back(request->Read(name, TFileProblem::None,
+                                          emscripten::convertJSArrayToNumberVector<std::uint8_t>(bytes)));
     }
     void OpenAddedFiles()
     {
-        Program.FilesPicked(std::span<const TReadHandIn>(Added));
+        Program.FilesPicked(AddedFor, Added);
         Added.clear();
     }
 
@@ -432,8 +455,8 @@ public:
         for (const TAnalysisField& field : AnalysisFields())
             texts.set(field.Key, field.Read(Program));
         val descriptions = val::object();
-        for (const TAnalysisEntry& entry : AnalysisLayout().Entries) {
-            if (entry.Text != nullptr)
+        for (const TAnalysisEntry& entry : Program.Layout().Entries) {
+            if (!entry.TextKey.empty())
                 texts.set(entry.TextKey, Text(Program.AnalysisText(entry)));
             if (entry.Describe != nullptr && (!shownOnly || Program.AnalysisPartShown(entry)))
                 descriptions.set(entry.Name, Text(Program.AnalysisDescription(entry.Name)));
@@ -482,7 +505,9 @@ private:
     int Width = 1;
     int Height = 1;
     std::vector<std::uint8_t> Png;
-    std::vector<TReadHandIn> Added; // read by addOpenedFile, until openAddedFiles
+    std::vector<TOpenedFile> Added; // read by addOpenedFile, until openAddedFiles
+    std::uint64_t AddedFor = 0;
+    std::optional<TPickFilesRequest> LastPick; // the last pick asked for, whose files it reads
 };
 
 } // namespace
@@ -494,7 +519,7 @@ private:
 EMSCRIPTEN_BINDINGS(rvfit_core)
 {
     using namespace rvfit;
-    emscripten::function("layoutJson", &LayoutJson);
+    emscripten::function("layoutJson", &StandardLayoutJson);
     emscripten::function("pictureTextsJson", &PictureTextsJson);
     emscripten::class_<TWebCore>("ProgramCore")
         .constructor<>()
@@ -517,10 +542,10 @@ EMSCRIPTEN_BINDINGS(rvfit_core)
         .function("filesSaved", &TWebCore::FilesSaved)
         .function("copyRefused", &TWebCore::CopyRefused)
         .function("setPageAddress", &TWebCore::SetPageAddress)
-        .function("openFitText", &TWebCore::OpenFitText)
+        .function("layoutJson", &TWebCore::LayoutJson)
         .function("openAddress", &TWebCore::OpenAddress)
-        .function("publishFitFragments", &TWebCore::PublishFitFragments)
-        .function("fitFragmentToPublish", &TWebCore::FitFragmentToPublish)
+        .function("publishAddress", &TWebCore::PublishAddress)
+        .function("addressToPublish", &TWebCore::AddressToPublish)
         .function("addOpenedFile", &TWebCore::AddOpenedFile)
         .function("openAddedFiles", &TWebCore::OpenAddedFiles)
         .function("analysisTexts", &TWebCore::AnalysisTexts)

@@ -125,17 +125,17 @@ export class AnalysisView {
     this.acceptFiles();
   }
 
-  // Files picked where the core asks (pickFiles); files dropped anywhere on the page open the
-  // same way, with the core's limit of a file's size (and the browser never leaves the page to
-  // show them).
+  // Files picked where the core asks (pickFiles); files dropped anywhere on the page open as the
+  // core's layout says a drop opens, with its limit of a file's size (and the browser never leaves
+  // the page to show them).
   acceptFiles() {
     this.chooser = document.createElement('input');
     Object.assign(this.chooser, { type: 'file', multiple: true, hidden: true });
-    this.pickLimit = this.core.layout.openedFileLimit;
+    this.pick = { id: 0, sizeLimit: this.core.layout.openedFileLimit };
     this.chooser.addEventListener('change', () => {
       const files = [...this.chooser.files];
       this.chooser.value = ''; // the same file picked again opens again
-      this.openFiles(files, this.pickLimit);
+      this.openFiles(files, this.pick);
     });
     document.body.append(this.chooser);
     window.addEventListener('dragover', (event) => {
@@ -146,35 +146,39 @@ export class AnalysisView {
     window.addEventListener('drop', (event) => {
       if (!hasFiles(event)) return;
       event.preventDefault();
-      const dropped = droppedFiles(event.dataTransfer);
-      const limit = this.core.layout.openedFileLimit;
-      this.opening = this.opening.catch(() => {}).then(async () => this.readFiles(await dropped, limit));
+      const layout = this.core.layout;
+      const dropped = droppedFiles(event.dataTransfer, layout.openedFilePatterns ?? []);
+      const drop = { id: 0, sizeLimit: layout.openedFileLimit };
+      this.opening = this.opening.catch(() => {}).then(async () => this.readFiles(await dropped, drop));
     });
   }
 
-  // The browser's file chooser for files of the type `accept`, each read up to `limit` bytes.
-  pickFiles(accept, limit) {
-    this.chooser.accept = accept;
-    this.pickLimit = limit;
+  // The browser's file chooser for the pick request `request` (its accepted types, its limit).
+  pickFiles(request) {
+    this.chooser.accept = request.accept;
+    this.pick = request;
     this.chooser.click();
   }
 
   // One file at a time, each handed to the core as soon as it is read, so that only one file's
-  // bytes are ever in memory; a file over the limit (a film picked by mistake) is named by its
-  // size and never read. Files picked while others are read wait for them.
-  openFiles(files, limit) {
+  // bytes are ever in memory; a file over the request's limit (a film picked by mistake) is named
+  // by its size and never read. Files picked while others are read wait for them.
+  openFiles(files, request) {
     if (files.length === 0) return;
-    this.opening = this.opening.catch(() => {}).then(() => this.readFiles(files, limit));
+    this.opening = this.opening.catch(() => {}).then(() => this.readFiles(files, request));
   }
 
-  // `files`: File objects, or { name, folder: true } for a dropped folder without hand-ins and
-  // { name, unreadable: true } for a file the browser would not hand over.
-  async readFiles(files, limit) {
+  // `files`: File objects, or { name, folder: true } for a dropped folder without matching files
+  // and { name, unreadable: true } for a file the browser would not hand over.
+  async readFiles(files, request) {
     if (files.length === 0) return;
+    const limit = request.sizeLimit;
     for (const file of files) {
       const readable = !file.folder && !file.unreadable && file.size <= limit;
       const bytes = readable ? await fileBytes(file, limit) : null;
-      this.core.addOpenedFile({ name: file.name, size: file.size ?? 0, bytes, folder: file.folder === true });
+      this.core.addOpenedFile({
+        request: request.id, name: file.name, size: file.size ?? 0, bytes, folder: file.folder === true,
+      });
     }
     this.page.run(() => this.core.openAddedFiles());
   }
@@ -248,14 +252,15 @@ export class AnalysisView {
     this.page.resize();
   }
 
-  // The parts of the shown page are visible, the others hidden; the tabs say which is chosen.
-  showPage(page) {
+  // The parts of the shown page are visible, the others hidden; the tabs say which is chosen (on a
+  // page without a tab, its parent's).
+  showPage(page, tab) {
     if (page === this.shownPage) return false;
     this.shownPage = page;
     const focused = this.section.contains(document.activeElement) ? document.activeElement : null;
     for (const part of this.layout.parts) {
       const element = this.parts.get(part.name);
-      if (part.kind === 'Tab') element.setAttribute('aria-selected', String(part.page === page));
+      if (part.kind === 'Tab') element.setAttribute('aria-selected', String(part.page === tab));
       else element.hidden = part.page !== page;
     }
     if (focused?.hidden) this.focusPage(page);
@@ -265,8 +270,8 @@ export class AnalysisView {
     return true;
   }
 
-  // A page change hid the part with the focus (the class table opened from its button, or
-  // closed): the focus goes to the new page's first part that takes it, never to the body.
+  // A page change hid the part with the focus (a page opened from a button, or left by its back
+  // button): the focus goes to the new page's first part that takes it, never to the body.
   focusPage(page) {
     const onPage = this.layout.parts.filter((part) => part.page === page && part.kind !== 'Tab')
       .map((part) => this.parts.get(part.name));
@@ -279,7 +284,7 @@ export class AnalysisView {
   show(state) {
     this.setOpen(Boolean(state.analysisOpen));
     if (!this.open) return;
-    const pageChanged = this.showPage(state.analysisPage);
+    const pageChanged = this.showPage(state.analysisPage, state.analysisTab);
     if (state.analysisRevision === this.shownRevision && !pageChanged) return;
     this.shownRevision = state.analysisRevision;
     // Only the shown page's pictures are drawn and copied: the others wait until their tab.

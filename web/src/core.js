@@ -25,7 +25,7 @@ function boundMethods(core, prototype) {
 export async function loadCore(options = {}) {
   const module = await createRvfitCore(options);
   const core = new module.ProgramCore();
-  const layout = JSON.parse(module.layoutJson());
+  const layout = JSON.parse(core.layoutJson());
   // The words of the introduction and the star cards, beside their pictures.
   layout.pictureTexts = JSON.parse(module.pictureTextsJson());
 

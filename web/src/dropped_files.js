@@ -1,9 +1,17 @@
-// What a drop brings, as the files to open: a dropped folder stands for the PNG files directly in
-// it (sorted by name, not those in its subfolders), as on the desktop; a folder without any is
-// handed on by its name alone ({ name, folder: true }), for the core to say so. The entries must
-// be taken while the drop event runs: the browser empties its DataTransfer afterwards.
+// What a drop brings, as the files to open: a dropped folder stands for the files directly in it
+// that match the core's patterns ("*.png", sorted by name, not those in its subfolders), as on the
+// desktop; a folder without any is handed on by its name alone ({ name, folder: true }), for the
+// core to say so. The entries must be taken while the drop event runs: the browser empties its
+// DataTransfer afterwards.
 
-const isPng = (name) => name.toLowerCase().endsWith('.png') && name.length > 4;
+// Whether `name` ends as one of the patterns ("*.png") does, in any case, and is more than that.
+function matches(name, patterns) {
+  const lower = name.toLowerCase();
+  return patterns.some((pattern) => {
+    const ending = pattern.replace(/^\*/, '').toLowerCase();
+    return lower.length > ending.length && lower.endsWith(ending);
+  });
+}
 
 // A folder's entries, read in the batches the browser gives until it gives none.
 async function entriesOf(folder) {
@@ -18,18 +26,18 @@ async function entriesOf(folder) {
 
 const fileOf = (entry) => new Promise((resolve, reject) => entry.file(resolve, reject));
 
-async function filesInFolder(folder) {
+async function filesInFolder(folder, patterns) {
   let entries = [];
   try {
     entries = await entriesOf(folder);
   } catch {
-    // an unreadable folder counts as one without hand-ins
+    // an unreadable folder counts as one without matching files
   }
-  const pngs = entries.filter((entry) => entry.isFile && isPng(entry.name))
+  const matching = entries.filter((entry) => entry.isFile && matches(entry.name, patterns))
     .sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
-  if (pngs.length === 0) return [{ name: folder.name, folder: true }];
+  if (matching.length === 0) return [{ name: folder.name, folder: true }];
   const files = [];
-  for (const entry of pngs) {
+  for (const entry of matching) {
     try {
       files.push(await fileOf(entry));
     } catch {
@@ -40,7 +48,7 @@ async function filesInFolder(folder) {
 }
 
 // Call it inside the drop handler; the promise gives the files and folders in the order dropped.
-export function droppedFiles(dataTransfer) {
+export function droppedFiles(dataTransfer, patterns) {
   const files = [...dataTransfer.files];
   const items = [...(dataTransfer.items ?? [])].filter((item) => item.kind === 'file');
   const entries = items.map((item) => (typeof item.webkitGetAsEntry === 'function' ? item.webkitGetAsEntry() : null));
@@ -48,7 +56,7 @@ export function droppedFiles(dataTransfer) {
   return (async () => {
     const opened = [];
     for (const [index, entry] of entries.entries()) {
-      if (entry.isDirectory) opened.push(...await filesInFolder(entry));
+      if (entry.isDirectory) opened.push(...await filesInFolder(entry, patterns));
       else opened.push(files[index]);
     }
     return opened;

@@ -60,7 +60,7 @@ class Page {
     this.focus = new FocusKeeper(form, this.controls, this.layout.tabOrder);
     this.connect();
     this.resize();
-    core.publishFitFragments();
+    core.publishAddress();
     core.setPageAddress(window.location.href);
     this.openAddress(window.location.hash);
     this.stepAndRender();
@@ -76,7 +76,7 @@ class Page {
   // The address follows the fit once the core says it has settled: replaced, never pushed, so
   // that Back still leaves the page.
   publishFragment() {
-    const fragment = this.core.fitFragmentToPublish();
+    const fragment = this.core.addressToPublish();
     if (fragment === '') return;
     try {
       window.history.replaceState(window.history.state, '', `#${fragment}`);

@@ -25,7 +25,7 @@ async function copyText(request, view) {
 }
 
 function pickFiles(request, view) {
-  view.pickFiles(request.accept, request.sizeLimit);
+  view.pickFiles(request);
 }
 
 const SERVE = { saveFiles, copyText, pickFiles };
