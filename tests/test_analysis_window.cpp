@@ -109,7 +109,7 @@ TEST_F(AnalysisWindowTest, TheTabsShowOnePageAtATime)
 }
 
 // "Vergleich mit der Forschung" on the valleys' page: its page shows the published values, and
-// "Vergleich schließen" in the button's place returns to the valleys.
+// "Zurück zu „χ²-Täler“" in the button's place returns to the valleys.
 TEST_F(AnalysisWindowTest, TheComparisonButtonShowsThePublishedValuesAndReturns)
 {
     TAnalysisWindow& analysis = OpenOnKepler();
@@ -126,6 +126,10 @@ TEST_F(AnalysisWindowTest, TheComparisonButtonShowsThePublishedValuesAndReturns)
     auto* text = analysis.Part<QLabel>("ResearchText");
     EXPECT_TRUE(text->isVisible());
     EXPECT_FALSE(analysis.Part("ValleyImage1")->isVisible()) << "the comparison replaces the valleys";
+    EXPECT_TRUE(analysis.Part<QPushButton>("Tab2")->isChecked()) << "a page without a tab keeps its parent's pressed";
+    auto* back = analysis.Part<QPushButton>("BackButton3");
+    EXPECT_EQ(back->geometry(), button->geometry()) << "the way back where the way there was";
+    EXPECT_EQ(back->text().toStdString(), "Zurück zu „χ²-Täler“");
     EXPECT_TRUE(text->text().contains(QStringLiteral("veröffentlicht"))) << text->text().toStdString();
     analysis.FinishValleys();
     EXPECT_TRUE(text->text().contains(QStringLiteral("Unsicherheiten daneben"))) << text->text().toStdString();

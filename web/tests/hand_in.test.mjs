@@ -185,7 +185,7 @@ test('the teacher opens one hand-in, then several with a bad file, and saves the
   assert.match(skipped ?? '', /kaputt\.png/);
   if (shots) await page.screenshot({ path: path.join(shots, 'web-class-table-1280x800.png') });
 
-  await page.click('#CloseClassTableButton');
+  await page.click('#BackButton5');
   assert.ok(await page.locator('#PupilNameField').isVisible(), 'back on "Abgabe"');
   assert.equal(await focused(), 'PupilNameField');
   await assertNameKeptNowhere(page, [pupil, second]);

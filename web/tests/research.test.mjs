@@ -59,7 +59,7 @@ for (const screen of screens) {
     assert.equal(cut, false, 'the comparison fits its box');
     if (shots) await page.screenshot({ path: path.join(shots, `web-${name}-research.png`) });
 
-    await press('#ResearchBackButton');
+    await press('#BackButton3');
     await settle(page);
     assert.ok(await page.locator('#ValleyImage1').isVisible(), 'back on the valleys\' page');
     assert.equal(await page.getAttribute('#Tab2', 'aria-selected'), 'true');
