@@ -321,11 +321,14 @@ void TAnalysisWindow::Show()
     const std::uint64_t revision = Program.AnalysisRevision();
     if (std::exchange(ShownRevision, revision) == revision)
         return;
-    // Only the shown page's pictures are drawn (at the core's asking) and painted.
+    // Only the shown page's texts are asked for and its pictures drawn (at the core's asking) and
+    // painted: a page not on screen costs nothing.
     for (const auto& [entry, part] : Parts) {
+        if (!Program.AnalysisPartShown(*entry))
+            continue;
         if (!entry->TextKey.empty())
             MakerOf(entry->Kind)->ShowText(part, Text(Program.AnalysisText(*entry)));
-        if (entry->Picture == nullptr || !Program.AnalysisPartShown(*entry))
+        if (entry->Picture == nullptr)
             continue;
         static_cast<TImage*>(part)->ShowRaster(*Program.AnalysisPicture(entry->Name));
         part->update();

@@ -63,21 +63,36 @@ void BM_ScrollBar3ChangeAndPaint_HD85512b_Max(benchmark::State& state)
 }
 BENCHMARK(BM_ScrollBar3ChangeAndPaint_HD85512b_Max)->Unit(benchmark::kMillisecond);
 
+// Shows the page `page` of the open view as a pupil reaches it: by its tab, or by its parent's tab
+// and the button that opens it.
+void ShowPage(TAnalysisWindow& window, TAnalysisPage page)
+{
+    const TAnalysisLayout& layout = AnalysisLayout();
+    for (const TAnalysisEntry& part : layout.Entries) {
+        if (part.Kind == TAnalysisPartKind::Tab && part.Page == page)
+            window.Part<QPushButton>(part.Name)->click();
+        if (part.Click == TAnalysisAction::OpenPage && part.Opens == page) {
+            ShowPage(window, part.Page);
+            window.Part<QPushButton>(part.Name)->click();
+        }
+    }
+}
+
 // The same with "Auswertung" open on the page given by the argument (0 residuals, 1 valleys,
-// 2 orbit and mass), its pictures painted too: beside the closed figure above, the cost of the
-// open view (goal: at most 1.5 times the closed one).
+// 2 orbit and mass, 3 the comparison, 4 "Abgabe"), its pictures painted too: beside the closed
+// figure above, the cost of the open view (goal: at most 1.3 times the closed one).
 void BM_ScrollBar3ChangeAndPaint_HD85512b_Max_AuswertungOpen(benchmark::State& state)
 {
     const auto form = FittingWindow();
     form->Button15->click();
-    form->AnalysisWindow->Part<QPushButton>("Tab" + std::to_string(state.range(0) + 1))->click();
+    ShowPage(*form->AnalysisWindow, TAnalysisPage{static_cast<int>(state.range(0))});
     QApplication::processEvents();
     AlternateScrollBar3(state, *form, [&form] {
         form->PaintBox1->repaint();
         form->AnalysisWindow->repaint();
     });
 }
-BENCHMARK(BM_ScrollBar3ChangeAndPaint_HD85512b_Max_AuswertungOpen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollBar3ChangeAndPaint_HD85512b_Max_AuswertungOpen)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // "Abspielen" on the orbit page, the event loop running for two seconds as in the program once the
 // valleys are done: how

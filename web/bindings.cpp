@@ -448,7 +448,8 @@ public:
     }
 
     // The view's state, every text it shows by its part's text key, and what its pictures say to
-    // screen readers (with `shownOnly`, those of the shown page's pictures alone).
+    // screen readers (with `shownOnly`, those of the shown page's parts alone: a page not on screen
+    // costs nothing).
     val AnalysisTexts(bool shownOnly) const
     {
         val texts = val::object();
@@ -456,9 +457,11 @@ public:
             texts.set(field.Key, field.Read(Program));
         val descriptions = val::object();
         for (const TAnalysisEntry& entry : Program.Layout().Entries) {
+            if (shownOnly && !Program.AnalysisPartShown(entry))
+                continue;
             if (!entry.TextKey.empty())
                 texts.set(entry.TextKey, Text(Program.AnalysisText(entry)));
-            if (entry.Describe != nullptr && (!shownOnly || Program.AnalysisPartShown(entry)))
+            if (entry.Describe != nullptr)
                 descriptions.set(entry.Name, Text(Program.AnalysisDescription(entry.Name)));
         }
         texts.set("descriptions", descriptions);

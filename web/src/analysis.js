@@ -292,7 +292,9 @@ export class AnalysisView {
       if (part.page === this.shownPage) raster.show((target) => this.core.copyAnalysisPixels(part.name, target));
     }
     const texts = this.core.analysisTexts(true);
-    for (const part of this.withText) showText(this.parts.get(part.name), part.kind, texts[part.textKey]);
+    for (const part of this.withText) {
+      if (part.textKey in texts) showText(this.parts.get(part.name), part.kind, texts[part.textKey]);
+    }
     for (const [name, description] of Object.entries(texts.descriptions)) {
       this.parts.get(name).setAttribute('aria-description', description);
     }
