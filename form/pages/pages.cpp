@@ -33,13 +33,14 @@ TAnalysisLayout ComposeAnalysisLayout(std::span<const TPageKind* const> kinds)
                 part.Owner = kind;
     }
     // The tabs first, then each page's parts as one run, in the order of the pages, so that the
-    // focus goes through a page's parts before the next page's.
+    // focus goes through a page's parts before the next page's; a back button ends its page's run,
+    // so that the focus goes into what a page shows first.
     const auto rank = [&layout](const TAnalysisEntry& part) {
         if (part.Kind == TAnalysisPartKind::Tab)
             return -1;
         const auto page = std::find_if(layout.Pages.begin(), layout.Pages.end(),
                                        [&part](const TAnalysisPageEntry& entry) { return entry.Page == part.Page; });
-        return static_cast<int>(page - layout.Pages.begin());
+        return 2 * static_cast<int>(page - layout.Pages.begin()) + (part.Click == TAnalysisAction::Back ? 1 : 0);
     };
     std::stable_sort(layout.Entries.begin(), layout.Entries.end(),
                      [&rank](const TAnalysisEntry& a, const TAnalysisEntry& b) { return rank(a) < rank(b); });
