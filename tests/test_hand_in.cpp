@@ -11,6 +11,7 @@
 #include "png_text.h"
 #include "hand_in_page.h"
 #include "program_core.h"
+#include "support/program_steps.h"
 #include "raster.h"
 
 #include <gmock/gmock.h>
@@ -36,6 +37,7 @@
 #endif
 
 using namespace rvfit;
+using rvfit::testsupport::StepUntilIdle;
 using testing::HasSubstr;
 
 namespace {
@@ -443,19 +445,6 @@ TEST(ClassTable, SortsByPlanetThenChiSquareAndNamesSkippedFiles)
 
 namespace {
 
-// Steps a program on a fake clock until it wants nothing more (the valleys' quiet time, their
-// slices, the class table's rows).
-void StepUntilIdle(TProgramCore& program)
-{
-    double now = 0;
-    for (int steps = 0; steps < 100'000; ++steps) {
-        const TStepWish wish = program.Step(now);
-        if (wish.At == StepNever)
-            return;
-        now = std::max(now + 1, wish.At);
-    }
-    FAIL() << "the program never came to rest";
-}
 
 // The save requests the program made since it was last asked.
 std::vector<TSaveFilesRequest> SaveRequests(TProgramCore& program)

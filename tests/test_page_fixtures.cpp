@@ -9,6 +9,7 @@
 
 #include "analysis_layout.h"
 #include "program_core.h"
+#include "support/program_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include <vector>
 
 using namespace rvfit;
+using rvfit::testsupport::StepUntilIdle;
 
 namespace {
 
@@ -75,18 +77,6 @@ std::unique_ptr<TProgramCore> StartedProgram()
     return program;
 }
 
-// Steps the program on a fake clock until it wants nothing more (the class table's ranges).
-void StepUntilIdle(TProgramCore& program)
-{
-    double now = 0;
-    for (int steps = 0; steps < 100'000; ++steps) {
-        const TStepWish wish = program.Step(now);
-        if (wish.At == StepNever)
-            return;
-        now = std::max(now + 1, wish.At);
-    }
-    FAIL() << "the program never came to rest";
-}
 
 // The one request of kind T made since the view last asked.
 template <typename T>
