@@ -10,6 +10,7 @@
 #include "fit_code.h"
 #include "form_core.h"
 #include "handlers.h"
+#include "picture_exports.h"
 #include "view_request.h"
 
 #include <cstdint>
@@ -78,6 +79,12 @@ public:
     void FilesSaved(std::uint64_t request, std::string_view savedName);
     // The clipboard refused the text of the copy request `request`.
     void CopyRefused(std::uint64_t request);
+    // The pixels the capture request `request` asked for (nullptr where none could be read), their
+    // top-left corner at (atX, atY) on the screen: the picture is composed and its copy asked for.
+    void PictureCaptured(std::uint64_t request, const TRaster* picture, int atX = 0, int atY = 0)
+    {
+        Exports.PictureCaptured(request, picture, atX, atY);
+    }
 
     TFormCore& MainWindowCore() { return FormCore; }
     const TFormCore& MainWindowCore() const { return FormCore; }
@@ -96,7 +103,8 @@ public:
 
     // --- Events of the main window: the handler, then what follows every handler.
     void Run(void (TFormCore::*handler)());
-    // The click handler of `control` (ClickHandlers); false for a control without one.
+    // The click handler of `control` (ClickHandlers) or its picture export (picture_exports.h);
+    // false for a control without either.
     bool Click(std::string_view control);
     // The scroll bar `bar` (ScrollBarControls) now stands at `position`.
     void ScrollBarChange(const TScrollBarControl& bar, std::int32_t position);
@@ -218,6 +226,7 @@ private:
     void ComputeClassRanges();
 
     TFormCore FormCore;
+    TPictureExports Exports{FormCore, [this](TViewRequest request) { return Request(std::move(request)); }};
     mutable std::unique_ptr<TAnalysisCore> Analyser;
     std::function<double()> SliceClock;
     std::function<THandInTime()> LocalClock;

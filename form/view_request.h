@@ -3,6 +3,8 @@
 // needs, so that a view serves every kind with one function and never learns which feature asked.
 // TProgramCore::TakeViewRequests hands them out after events and steps. Pure C++.
 
+#include "raster.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -50,7 +52,30 @@ struct TPickFilesRequest {
     std::size_t SizeLimit = 0;
 };
 
-using TViewRequest = std::variant<TSaveFilesRequest, TCopyTextRequest, TPickFilesRequest>;
+// Paint the main window's part Part ("Panel1") as on view and hand its pixels to
+// TProgramCore::PictureCaptured with the Id. With WholeScreen, the screen instead where the
+// platform can read it, else the window that holds the part; the answer then says where the
+// picture's top-left corner lies on the screen. A page, which can read no screen, paints the part.
+struct TCapturePictureRequest {
+    std::uint64_t Id = 0;
+    std::string Part;
+    bool WholeScreen = false;
+};
+
+// Put the picture on the clipboard. A view with a status line says CopiedText where the clipboard
+// took it. Where the clipboard refuses, the desktop says RefusedText; a browser downloads the
+// picture as FileName instead and says DownloadedText.
+struct TCopyPictureRequest {
+    std::uint64_t Id = 0;
+    TRaster Picture;
+    std::string FileName;
+    std::string CopiedText;
+    std::string RefusedText;
+    std::string DownloadedText;
+};
+
+using TViewRequest = std::variant<TSaveFilesRequest, TCopyTextRequest, TPickFilesRequest, TCapturePictureRequest,
+                                  TCopyPictureRequest>;
 
 // A dialog's filter: "Abgabe (PNG-Bild) (*.png *.PNG)".
 std::string FileFilter(std::string_view fileType, const std::vector<std::string>& patterns);
