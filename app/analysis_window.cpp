@@ -375,12 +375,6 @@ void TAnalysisWindow::closeEvent(QCloseEvent* event)
 
 // --- Requests -----------------------------------------------------------------------------------
 
-void TAnalysisWindow::ServeRequests()
-{
-    for (const TViewRequest& request : Program.TakeViewRequests())
-        std::visit([this](const auto& asked) { Serve(asked); }, request);
-}
-
 void TAnalysisWindow::Serve(const TSaveFilesRequest& request)
 {
     const std::string saved = SaveWhereAsked(request);

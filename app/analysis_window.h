@@ -56,9 +56,11 @@ public:
     std::function<QString(const QString& title, const QString& proposed, const QString& filter)> AskSavePath;
     std::function<QStringList(const QString& title, const QString& filter)> AskOpenPaths;
 
-    // Serves what the core asks of the view (view_request.h). The main window calls it after
-    // every event and Step.
-    void ServeRequests();
+    // Serves the files and texts the core asks of the view (view_request.h); the main window takes
+    // the requests after every event and Step and hands these here.
+    void Serve(const TSaveFilesRequest& request);
+    void Serve(const TCopyTextRequest& request);
+    void Serve(const TPickFilesRequest& request);
     // Opens the files at `paths` (a folder as those in it that match) as dropped files open
     // (TProgramCore::Drops), each under its name without folders; one that cannot be read is named
     // with the reason. The files are read off the window's thread, so that a pipe or a stalled
@@ -81,9 +83,6 @@ private:
     void ShowPage();
     QWidget* MakePart(const TAnalysisEntry& entry);
     void Connect(const TAnalysisEntry& entry, QWidget* part);
-    void Serve(const TSaveFilesRequest& request);
-    void Serve(const TCopyTextRequest& request);
-    void Serve(const TPickFilesRequest& request);
     // Writes the request's files where the user chooses; the first one's name, or "" for cancel or
     // failure (after a German message).
     std::string SaveWhereAsked(const TSaveFilesRequest& request);

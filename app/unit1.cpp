@@ -58,7 +58,6 @@ TForm1::TForm1() : Program(std::make_unique<TProgramCore>(SystemDecimalSeparator
     connect(&StepTimer, &QTimer::timeout, this, [this] { StepAndShowState(); });
     DiagramPicture = RasterImage(MainWindowCore().DiagramOnView());
     CardPicture = RasterImage(MainWindowCore().InformationCard());
-    ScreenPicture = RasterImage(MainWindowCore().ScreenBitmap()).copy();
     CreateControls();
     CreateAnalysisWindow();
     ConnectHandlers();
@@ -108,20 +107,22 @@ void TForm1::ConnectHandlers()
             Program->ScrollBarChange(*control, position);
             StepAndShowState();
         });
-    for (const TClickHandler& handler : ClickHandlers()) {
-        const QLatin1String name(handler.Control);
-        // A radio button's handler runs only when the button becomes checked.
-        if (auto* radio = findChild<QRadioButton*>(name))
-            connect(radio, &QRadioButton::toggled, this, [this, &handler](bool checked) {
-                if (checked)
-                    Run(handler.Run);
-            });
-        else
-            connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, [this, &handler] { Run(handler.Run); });
+    // Every button's click goes to the core, which knows what it does; a radio button's only when
+    // the button becomes checked.
+    for (const TLayoutEntry& entry : FormLayout()) {
+        const auto click = [this, name = entry.Name] {
+            Program->Click(name);
+            StepAndShowState();
+        };
+        if (entry.Kind == TControlKind::RadioButton)
+            connect(findChild<QRadioButton*>(QLatin1String(entry.Name)), &QRadioButton::toggled, this,
+                    [click](bool checked) {
+                        if (checked)
+                            click();
+                    });
+        else if (entry.Kind == TControlKind::Button || entry.Kind == TControlKind::WrapButton)
+            connect(findChild<QPushButton*>(QLatin1String(entry.Name)), &QPushButton::clicked, this, click);
     }
-    // The exports need what only the window has: the screen, the data panel's pixels, the clipboard.
-    connect(Button3, &QPushButton::clicked, this, [this] { ExportDiagram(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { ExportScreen(); });
 }
 
 // --- Showing the state --------------------------------------------------------------------------
@@ -146,7 +147,7 @@ void TForm1::StepAndShowState()
     if (state.Ended)
         close();
     else
-        AnalysisWindow->ServeRequests();
+        ServeRequests();
 }
 
 // "Auswertung" opens where the program core's placement puts it for this screen: beside the

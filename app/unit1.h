@@ -59,16 +59,12 @@ public:
     const TCatalogue& Catalogue() const { return MainWindowCore().Catalogue(); }
     bool CurveShown() const { return MainWindowCore().State().CurveOnView; }
 
-    // Fills `bitmap` (1040 x 740) with the top-left part of the screen; where the screen is
-    // smaller, the pixels beyond it keep what the screen capture held.
-    void CaptureScreen(QImage& bitmap);
-
     // Where the exports go; replaceable so that a refusing clipboard can be tried out.
     std::function<bool(const QImage&)> PlaceOnClipboard = PlaceOnSystemClipboard;
 
-    // The exports' pictures as last composed.
+    // The exports' pictures as last composed; the screen's is 1040 x 740, its top-left part.
     QImage ExportBitmap() const;
-    const QImage& ScreenBitmap() const { return ScreenPicture; }
+    QImage ScreenBitmap() const;
 
     // The controls, named as in the layout.
     TImage* Image1 = nullptr;
@@ -190,10 +186,13 @@ private:
     void PlaceAnalysis();
     void CreateAnalysisWindow();
 
-    // The exports (unit1_export.cpp).
-    void ExportDiagram();
-    void ExportScreen();
-    bool PutOnClipboard(const QImage& picture);
+    // Serving what the core asks of the view (unit1_export.cpp), after every event and Step.
+    void ServeRequests();
+    void Serve(const TCapturePictureRequest& request);
+    void Serve(const TCopyPictureRequest& request);
+    template <typename TRequest> void Serve(const TRequest& request);
+    // The screen, or where it cannot be read `own` window, whose place on the screen goes to `at`.
+    static QPixmap GrabScreen(QWidget* own, QPoint& at);
 
     std::array<QRadioButton*, PlanetIdCount> PlanetButtons{};
     std::array<TImage*, 15> StarCards{}; // by picture number
@@ -209,7 +208,6 @@ private:
     // The core's rasters as QImages over the same pixels; the rasters never move.
     QImage DiagramPicture;
     QImage CardPicture;
-    QImage ScreenPicture;
     std::uint64_t PicturesShown = 0;
     std::uint64_t TableShown = 0;
     std::uint64_t FocusMovesDone = 0;

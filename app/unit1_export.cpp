@@ -1,5 +1,5 @@
-// The platform side of the two clipboard exports: the clipboard itself, the data panel's pixels
-// and the screen.
+// What the core asks of the view: the clipboard, the pixels only the window can paint and the
+// screen are served here; files and text go to the analysis window, whose requests they are.
 
 #include "unit1.h"
 
@@ -25,59 +25,62 @@ bool PlaceOnSystemClipboard(const QImage& picture)
     return content != nullptr && content->hasImage();
 }
 
-bool TForm1::PutOnClipboard(const QImage& picture)
-{
-    if (PlaceOnClipboard(picture))
-        return true;
-    QMessageBox::critical(this, QGuiApplication::applicationDisplayName(),
-                          QStringLiteral("Zwischenablage kann nicht geöffnet werden"));
-    return false;
-}
-
-// The core composes the export; while the data panel is open, what is on view there is the
-// panel, which only the window can paint.
-void TForm1::ExportDiagram()
-{
-    if (MainWindowCore().State().Panel1Visible) {
-        const TRaster panel = ImageRaster(Panel1->grab().toImage());
-        PutOnClipboard(RasterImage(Program->MainWindowCore().Button3Click(&panel)).copy());
-    } else {
-        PutOnClipboard(RasterImage(Program->MainWindowCore().Button3Click()).copy());
-    }
-}
-
 QImage TForm1::ExportBitmap() const { return RasterImage(MainWindowCore().ExportBitmap()).copy(); }
 
-void TForm1::ExportScreen()
+QImage TForm1::ScreenBitmap() const { return RasterImage(MainWindowCore().ScreenBitmap()).copy(); }
+
+template <typename TRequest> void TForm1::Serve(const TRequest& request) { AnalysisWindow->Serve(request); }
+
+void TForm1::ServeRequests()
 {
-    CaptureScreen(ScreenPicture);
-    PutOnClipboard(ScreenPicture);
+    for (const TViewRequest& request : Program->TakeViewRequests())
+        std::visit([this](const auto& asked) { Serve(asked); }, request);
+}
+
+void TForm1::Serve(const TCapturePictureRequest& request)
+{
+    const QString name = QString::fromStdString(request.Part);
+    QWidget* part = objectName() == name ? this : findChild<QWidget*>(name);
+    QPixmap shot;
+    QPoint at(0, 0);
+    if (part != nullptr)
+        shot = request.WholeScreen ? GrabScreen(part->window(), at) : part->grab();
+    if (shot.isNull()) {
+        Program->PictureCaptured(request.Id, nullptr);
+    } else {
+        const TRaster picture = ImageRaster(shot.toImage());
+        Program->PictureCaptured(request.Id, &picture, at.x(), at.y());
+    }
+    StepAndShowState();
 }
 
 // Where the platform cannot read the screen (Wayland, or no screen at all), the program's own
 // window stands in for it, at its place on the screen and as on view: scrolled, where the
 // screen is smaller than the layout. The platforms without a screen would return the program's
 // windows on undefined pixels, so they are not asked.
-void TForm1::CaptureScreen(QImage& bitmap)
+QPixmap TForm1::GrabScreen(QWidget* own, QPoint& at)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return {};
     const QString platform = QGuiApplication::platformName();
     const bool screenReadable = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+    const QRect area = screen->geometry();
     QPixmap shot;
-    QPoint at(0, 0);
-    if (screen != nullptr) {
-        const QRect area = screen->geometry();
-        if (screenReadable)
-            shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        if (shot.isNull()) {
-            QWidget* own = window();
-            shot = own->grab();
-            at = own->mapToGlobal(QPoint(0, 0)) - area.topLeft();
-        }
+    if (screenReadable)
+        shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    if (shot.isNull()) {
+        shot = own->grab();
+        at = own->mapToGlobal(QPoint(0, 0)) - area.topLeft();
     }
-    if (!shot.isNull())
-        Program->MainWindowCore().Button4Click(ImageRaster(shot.toImage()), at.x(), at.y());
-    bitmap = RasterImage(MainWindowCore().ScreenBitmap()).copy();
+    return shot;
+}
+
+void TForm1::Serve(const TCopyPictureRequest& request)
+{
+    if (!PlaceOnClipboard(RasterImage(request.Picture).copy()))
+        QMessageBox::critical(this, QGuiApplication::applicationDisplayName(),
+                              QString::fromStdString(request.RefusedText));
 }
 
 } // namespace rvfit

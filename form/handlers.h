@@ -19,7 +19,8 @@ struct TClickHandler {
 };
 
 // Every button and radio button whose click runs a handler alone. "Diagramm" (Button3) and
-// "Oberfäche" (Button4) are missing: they need pixels or the clipboard that only a view has.
+// "Oberfäche" (Button4) are missing: their clicks ask the view for pixels and the clipboard
+// (picture_exports.h).
 std::span<const TClickHandler> ClickHandlers();
 const TClickHandler* FindClickHandler(std::string_view control);
 

@@ -1,6 +1,7 @@
 #include "layout.h"
 
 #include "form_core.h"
+#include "picture_exports.h"
 
 #include <algorithm>
 #include <array>
@@ -230,14 +231,11 @@ constexpr std::array<const char*, PlanetIdCount> Planets = {
     "RadioButton11", "RadioButton12", "RadioButton15",
 };
 
-constexpr std::array<TViewMessage, 7> Messages = {{
-    {"clipboardRefused", "Zwischenablage kann nicht geöffnet werden"},
-    {"offeredAsDownload", "Das Bild wird stattdessen als PNG-Datei heruntergeladen."},
+constexpr std::array<TViewMessage, 4> Messages = {{
+    {"clipboardRefused", ClipboardRefusedText},
+    {"offeredAsDownload", OfferedAsDownloadText},
     {"ended", "Das Programm wurde beendet."},
     {"restart", "Neu starten"},
-    {"copied", "In die Zwischenablage kopiert."},
-    {"diagramFile", "rvfit-diagramm.png"},
-    {"screenFile", "rvfit-oberflaeche.png"},
 }};
 
 } // namespace

@@ -114,8 +114,9 @@ inline constexpr TFocusPage FocusPage = {"Panel3", "Button12"};
 // The star card of picture number 2..14 (not 7): the control's name, or nullptr.
 const char* StarCardControl(int pictureNumber);
 
-// Messages a view shows besides the controls, by key: a refused clipboard, the ended program,
-// the screen capture. German, like every text of the window.
+// Messages a view shows besides the controls, by key: the ended program, and a refused clipboard
+// with the download offered instead (which the picture's copy request carries). German, like
+// every text of the window.
 struct TViewMessage {
     const char* Key;
     const char* Text;

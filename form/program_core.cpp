@@ -129,6 +129,8 @@ void TProgramCore::Run(void (TFormCore::*handler)())
 
 bool TProgramCore::Click(std::string_view control)
 {
+    if (Exports.Click(control))
+        return true;
     const TClickHandler* handler = FindClickHandler(control);
     if (handler == nullptr)
         return false;

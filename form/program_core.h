@@ -13,6 +13,7 @@
 #include "handlers.h"
 #include "page.h"
 #include "pages/pages.h"
+#include "picture_exports.h"
 #include "view_request.h"
 
 #include <cstdint>
@@ -58,6 +59,12 @@ public:
     std::optional<TPickFilesRequest> Drops() const;
     // Files whose bytes are all at hand (tests, tools), opened as dropped files are.
     void OpenFiles(std::span<const TSavedFile> files);
+    // The pixels the capture request `request` asked for (nullptr where none could be read), their
+    // top-left corner at (atX, atY) on the screen: the picture is composed and its copy asked for.
+    void PictureCaptured(std::uint64_t request, const TRaster* picture, int atX = 0, int atY = 0)
+    {
+        Exports.PictureCaptured(request, picture, atX, atY);
+    }
 
     TFormCore& MainWindowCore() { return FormCore; }
     const TFormCore& MainWindowCore() const { return FormCore; }
@@ -85,7 +92,8 @@ public:
 
     // --- Events of the main window: the handler, then what follows every handler.
     void Run(void (TFormCore::*handler)());
-    // The click handler of `control` (ClickHandlers); false for a control without one.
+    // The click handler of `control` (ClickHandlers) or its picture export (picture_exports.h);
+    // false for a control without either.
     bool Click(std::string_view control);
     // The scroll bar `bar` (ScrollBarControls) now stands at `position`.
     void ScrollBarChange(const TScrollBarControl& bar, std::int32_t position);
@@ -172,6 +180,7 @@ private:
     }
 
     TFormCore FormCore;
+    TPictureExports Exports{FormCore, [this](TViewRequest request) { return Request(std::move(request)); }};
     mutable std::unique_ptr<TAnalysisCore> Analyser;
     std::function<double()> Slices;
     std::function<TLocalTime()> LocalClock;

@@ -4,6 +4,7 @@
 // TProgramCore::TakeViewRequests hands them out after events and steps. Pure C++.
 
 #include "outside_file.h"
+#include "raster.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -77,7 +78,30 @@ struct TPickFilesRequest {
 std::vector<TOpenedFile> ReadPickedFiles(std::span<const std::string> paths, const TPickFilesRequest& request,
                                          const std::function<bool()>& stopped = {});
 
-using TViewRequest = std::variant<TSaveFilesRequest, TCopyTextRequest, TPickFilesRequest>;
+// Paint the main window's part Part ("Panel1") as on view and hand its pixels to
+// TProgramCore::PictureCaptured with the Id. With WholeScreen, the screen instead where the
+// platform can read it, else the window that holds the part; the answer then says where the
+// picture's top-left corner lies on the screen. A page, which can read no screen, paints the part.
+struct TCapturePictureRequest {
+    std::uint64_t Id = 0;
+    std::string Part;
+    bool WholeScreen = false;
+};
+
+// Put the picture on the clipboard. A view with a status line says CopiedText where the clipboard
+// took it. Where the clipboard refuses, the desktop says RefusedText; a browser downloads the
+// picture as FileName instead and says DownloadedText.
+struct TCopyPictureRequest {
+    std::uint64_t Id = 0;
+    TRaster Picture;
+    std::string FileName;
+    std::string CopiedText;
+    std::string RefusedText;
+    std::string DownloadedText;
+};
+
+using TViewRequest = std::variant<TSaveFilesRequest, TCopyTextRequest, TPickFilesRequest, TCapturePictureRequest,
+                                  TCopyPictureRequest>;
 
 // Tables for spreadsheets (CSV): the file type's name, and a request to save such tables.
 inline constexpr const char* AnalysisTableFileType = "Tabelle für Tabellenkalkulation";

@@ -469,8 +469,9 @@ TEST(ScreenGrabFault, ScreenPictureShowsTheProgramsOwnWindowAtItsPlace)
             frame->ensureWidgetVisible(form->Button3);
         ASSERT_EQ(QGuiApplication::platformName().toStdString(), "offscreen");
 
-        QImage bitmap;
-        form->CaptureScreen(bitmap);
+        form->PlaceOnClipboard = [](const QImage&) { return true; };
+        form->Button4->click();
+        const QImage bitmap = form->ScreenBitmap();
         ASSERT_EQ(bitmap.size(), QSize(1040, 740));
         const QImage onView = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
         int differences = 0;

@@ -20,6 +20,8 @@
 #include <vector>
 #include <set>
 #include <string>
+#include <string_view>
+#include <variant>
 
 using namespace rvfit;
 
@@ -304,6 +306,84 @@ TEST_F(ProgramCoreTest, SpeichernGivesTheTableAndTheDiagramWithItsCurve)
     EXPECT_EQ(files[1].Bytes, closedPanelExport) << "the diagram with its curve, not the data panel";
     EXPECT_EQ(EncodePng(Program->MainWindowCore().ExportBitmap()), panelExport) << "the export untouched";
 }
+
+// "Diagramm" and "Oberfäche" through the core: the click asks the view for the pixels only it can
+// paint (or, needing none, for the copy at once); the answer gives the picture the main window's
+// core composes from the same pixels, with the words and the download's name the views show.
+struct TPictureCase {
+    const char* Name;
+    const char* Button;
+    bool PanelOpen;
+    const char* CapturedPart; // nullptr: the copy is asked for at once
+    bool WholeScreen;
+    bool Unreadable; // the view could read nothing
+    const char* FileName;
+};
+
+class PictureExportTest : public testing::TestWithParam<TPictureCase> {
+protected:
+    // Kepler-5 b with its suggested fit, the data panel open where the case says.
+    static void Prepare(TProgramCore& program, bool panelOpen)
+    {
+        program.Run(&TFormCore::FormCreate);
+        for (const char* control : {"Button12", "RadioButton1", "Button7"})
+            program.Click(control);
+        if (panelOpen)
+            program.Click("Button6");
+        program.TakeViewRequests();
+    }
+};
+
+TEST_P(PictureExportTest, AClickAsksForThePixelsAndTheCopyOfThePictureComposedAsBefore)
+{
+    const TPictureCase& c = GetParam();
+    TProgramCore program(",");
+    TProgramCore before(",");
+    Prepare(program, c.PanelOpen);
+    Prepare(before, c.PanelOpen);
+    const TRaster panel(DiagramWidth, DiagramHeight, 0xff123456);
+    const TRaster screen(800, 600, 0xff2040c0);
+    const bool isScreen = std::string_view(c.Button) == "Button4";
+    const TRaster& pixels = isScreen ? screen : panel;
+    const int atX = isScreen ? 30 : 0;
+    const int atY = isScreen ? 20 : 0;
+
+    ASSERT_TRUE(program.Click(c.Button));
+    std::vector<TViewRequest> requests = program.TakeViewRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    if (c.CapturedPart != nullptr) {
+        const auto* capture = std::get_if<TCapturePictureRequest>(&requests.front());
+        ASSERT_NE(capture, nullptr) << "a capture first";
+        EXPECT_EQ(capture->Part, c.CapturedPart);
+        EXPECT_EQ(capture->WholeScreen, c.WholeScreen);
+        program.PictureCaptured(capture->Id, c.Unreadable ? nullptr : &pixels, atX, atY);
+        requests = program.TakeViewRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        program.PictureCaptured(capture->Id, &pixels, atX, atY);
+        EXPECT_TRUE(program.TakeViewRequests().empty()) << "a capture is answered once";
+    }
+    const auto* copy = std::get_if<TCopyPictureRequest>(&requests.front());
+    ASSERT_NE(copy, nullptr);
+
+    TFormCore& form = before.MainWindowCore();
+    const TRaster& expected = isScreen ? (c.Unreadable ? form.ScreenBitmap() : form.Button4Click(pixels, atX, atY))
+                                       : form.Button3Click(c.CapturedPart != nullptr ? &pixels : nullptr);
+    EXPECT_EQ(EncodePng(copy->Picture), EncodePng(expected));
+    EXPECT_EQ(copy->FileName, c.FileName);
+    EXPECT_EQ(copy->CopiedText, "In die Zwischenablage kopiert.");
+    EXPECT_EQ(copy->RefusedText, "Zwischenablage kann nicht geöffnet werden");
+    EXPECT_EQ(copy->DownloadedText,
+              "Zwischenablage kann nicht geöffnet werden. Das Bild wird stattdessen als PNG-Datei heruntergeladen.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, PictureExportTest,
+    testing::Values(TPictureCase{"DiagramOnView", "Button3", false, nullptr, false, false, "rvfit-diagramm.png"},
+                    TPictureCase{"DataPanel", "Button3", true, "Panel1", false, false, "rvfit-diagramm.png"},
+                    TPictureCase{"Screen", "Button4", false, "Form1", true, false, "rvfit-oberflaeche.png"},
+                    TPictureCase{"ScreenUnderPanel", "Button4", true, "Form1", true, false, "rvfit-oberflaeche.png"},
+                    TPictureCase{"UnreadableScreen", "Button4", false, "Form1", true, true, "rvfit-oberflaeche.png"}),
+    [](const testing::TestParamInfo<TPictureCase>& c) { return std::string(c.param.Name); });
 
 // "Link kopieren" gives the link where the page has a web address (its own fragment replaced) and
 // the code elsewhere, puts it in the field and says which; "Code öffnen" on that text brings the

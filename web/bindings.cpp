@@ -198,7 +198,8 @@ val Strings(const std::vector<std::string>& texts)
     return list;
 }
 
-// A request as a plain object: { kind, ... } with the kinds "saveFiles", "copyText", "pickFiles".
+// A request as a plain object: { kind, ... } with the kinds "saveFiles", "copyText", "pickFiles",
+// "capturePicture", "copyPicture".
 val RequestObject(const TSaveFilesRequest& request)
 {
     val files = val::array();
@@ -239,6 +240,30 @@ val RequestObject(const TPickFilesRequest& request)
     object.set("patterns", Strings(request.Patterns));
     object.set("accept", Text(request.Accept));
     object.set("sizeLimit", static_cast<double>(request.SizeLimit));
+    return object;
+}
+
+val RequestObject(const TCapturePictureRequest& request)
+{
+    val object = val::object();
+    object.set("kind", "capturePicture");
+    object.set("id", static_cast<double>(request.Id));
+    object.set("part", Text(request.Part));
+    object.set("wholeScreen", request.WholeScreen);
+    return object;
+}
+
+// The picture as PNG bytes, as the clipboard and a download take it.
+val RequestObject(const TCopyPictureRequest& request)
+{
+    val object = val::object();
+    object.set("kind", "copyPicture");
+    object.set("id", static_cast<double>(request.Id));
+    object.set("bytes", CopiedBytes(EncodePng(request.Picture)));
+    object.set("fileName", Text(request.FileName));
+    object.set("copiedText", Text(request.CopiedText));
+    object.set("refusedText", Text(request.RefusedText));
+    object.set("downloadedText", Text(request.DownloadedText));
     return object;
 }
 
@@ -342,7 +367,7 @@ public:
     val CardRgba() { return RgbaView(Program.MainWindowCore().InformationCard(), CardBytes); }
 
     // A buffer of width x height RGBA pixels for the page to fill with what only it can paint
-    // (the data panel, the captured screen): a view, valid until the next call.
+    // (a capture request's part): a view, valid until the next call.
     val PixelBuffer(int width, int height)
     {
         Width = std::max(width, 1);
@@ -351,20 +376,12 @@ public:
         return val(emscripten::typed_memory_view(Incoming.size(), Incoming.data()));
     }
 
-    // "Diagramm": the export as PNG bytes. While the data panel is open, the page passes its
-    // pixels through PixelBuffer (DiagramWidth x DiagramHeight) first and `withPanel` is true.
-    val Button3Click(bool withPanel)
+    // The pixels of the capture request `request`, filled into PixelBuffer first, their top-left
+    // corner at (atX, atY).
+    void BufferCaptured(double request, int atX, int atY)
     {
-        const TRaster panel = IncomingRaster();
-        Png = EncodePng(Program.MainWindowCore().Button3Click(withPanel ? &panel : nullptr));
-        return CopiedBytes(Png);
-    }
-
-    // "Oberfäche": the captured area from PixelBuffer through the core's Button4Click, as PNG.
-    val Button4Click()
-    {
-        Png = EncodePng(Program.MainWindowCore().Button4Click(IncomingRaster()));
-        return CopiedBytes(Png);
+        const TRaster picture = IncomingRaster();
+        Program.PictureCaptured(static_cast<std::uint64_t>(request), &picture, atX, atY);
     }
 
     // --- "Auswertung" ---------------------------------------------------------------------
@@ -376,8 +393,8 @@ public:
     void AnalysisFieldText(const std::string& part, const std::string& text) { Program.AnalysisFieldText(part, text); }
 
     // What the core asks of the page, as plain objects (RequestObject), each once; the page takes
-    // them after every event and step. It answers a save with the name it downloaded ("": none)
-    // and a copy the clipboard refused.
+    // them after every event and step. It answers a save with the name it downloaded ("": none),
+    // a copy the clipboard refused, and a capture with its pixels (BufferCaptured).
     val TakeViewRequests()
     {
         val requests = val::array();
@@ -507,7 +524,6 @@ private:
     std::vector<std::uint8_t> Incoming = std::vector<std::uint8_t>(4, 0);
     int Width = 1;
     int Height = 1;
-    std::vector<std::uint8_t> Png;
     std::vector<TOpenedFile> Added; // read by addOpenedFile, until openAddedFiles
     std::uint64_t AddedFor = 0;
     std::optional<TPickFilesRequest> LastPick; // the last pick asked for, whose files it reads
@@ -534,9 +550,8 @@ EMSCRIPTEN_BINDINGS(rvfit_core)
         .function("table", &TWebCore::Table)
         .function("diagramRgba", &TWebCore::DiagramRgba)
         .function("cardRgba", &TWebCore::CardRgba)
-        .function("button3Click", &TWebCore::Button3Click)
         .function("pixelBuffer", &TWebCore::PixelBuffer)
-        .function("button4Click", &TWebCore::Button4Click)
+        .function("bufferCaptured", &TWebCore::BufferCaptured)
         .function("analysisKey", &TWebCore::AnalysisKey)
         .function("analysisPointer", &TWebCore::AnalysisPointer)
         .function("analysisClick", &TWebCore::AnalysisClick)

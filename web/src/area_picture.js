@@ -1,7 +1,7 @@
 // The program's area as pixels, painted from the layout table and what the controls show now:
-// for "Oberfäche" (the whole 1024 x 704 area) and for the "Diagramm" export while the data
-// panel is open (the panel alone). The page paints it itself because iPads have no screen
-// capture and Safari's clipboard needs the picture right within the click.
+// what a capture request asks for, the whole 1024 x 704 area or one part of it (the data
+// panel). The page paints it itself because iPads have no screen capture and Safari's
+// clipboard needs the picture right within the click.
 import { cssColour, makeCanvas } from './controls.js';
 
 const FONT = '"Liberation Sans"';
@@ -180,7 +180,8 @@ function paintControl(context, entry, element, layout, x, y) {
   }
 }
 
-// RGBA pixels of control `rootName` and everything on view inside it, at layout size.
+// The pixels of control `rootName` and everything on view inside it, at layout size, as an
+// ImageData (RGBA data, width, height).
 export function paintArea(layout, controls, rootName) {
   const root = layout.controls.find((entry) => entry.name === rootName);
   const isForm = root.kind === 'Form';
@@ -206,5 +207,5 @@ export function paintArea(layout, controls, rootName) {
     origins.set(entry.name, [x, y]);
     paintControl(context, entry, element, layout, x, y);
   }
-  return context.getImageData(0, 0, width, height).data;
+  return context.getImageData(0, 0, width, height);
 }

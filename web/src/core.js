@@ -32,7 +32,7 @@ export async function loadCore(options = {}) {
   return {
     layout,
     ...boundMethods(core, module.ProgramCore.prototype),
-    // Conveniences over the bound methods: pixels copied out of wasm memory, and the exports'
+    // Conveniences over the bound methods: pixels copied out of wasm memory, and a capture's
     // pixels passed in.
     // RGBA bytes of the diagram as on view (diagramWidth x diagramHeight) and of the card.
     diagramPixels: () => ownedPixels(core.diagramRgba()),
@@ -40,18 +40,14 @@ export async function loadCore(options = {}) {
     // The same, copied straight into `target` (an ImageData's data): no allocation per frame.
     copyDiagramPixels: (target) => target.set(clamped(core.diagramRgba())),
     copyCardPixels: (target) => target.set(clamped(core.cardRgba())),
-    // "Diagramm": the export's PNG bytes; `panelRgba` (diagram size) while the data panel is open.
-    exportPng(panelRgba = null) {
-      if (panelRgba !== null) core.pixelBuffer(layout.diagramWidth, layout.diagramHeight).set(panelRgba);
-      return core.button3Click(panelRgba !== null);
-    },
     // "Auswertung": a picture as RGBA by its part's name.
     analysisPixels: (name) => ownedPixels(core.analysisRgba(name)),
     copyAnalysisPixels: (name, target) => target.set(clamped(core.analysisRgba(name))),
-    // "Oberfäche": `rgba` (width x height, the program's area) through the core, as PNG bytes.
-    screenPng(rgba, width, height) {
+    // The answer to the capture request `id`: `rgba` (width x height), its top-left corner at
+    // (atX, atY), passed in through the core's buffer.
+    pictureCaptured(id, rgba, width, height, atX, atY) {
       core.pixelBuffer(width, height).set(rgba);
-      return core.button4Click();
+      core.bufferCaptured(id, atX, atY);
     },
   };
 }

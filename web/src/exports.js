@@ -1,6 +1,6 @@
-// The two clipboard exports. Safari copies a picture only when clipboard.write runs inside the
-// click and is handed a Promise of the blob, so the write starts first and the PNG follows.
-// Where the browser refuses, the picture is offered as a download instead, and the page says so.
+// Pictures on the clipboard. Safari copies a picture only when clipboard.write runs inside the
+// click and is handed a Promise of the blob, so the write is given one. Where the browser
+// refuses, the picture is offered as a download instead, and the page says so.
 function pngBlob(bytes) {
   return new Blob([bytes], { type: 'image/png' });
 }
@@ -15,11 +15,10 @@ export function download(blob, fileName) {
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 }
 
-// Puts the PNG that `makeBytes` (sync or async) yields on the clipboard; resolves to true when
-// the clipboard took it, otherwise downloads it and resolves to false.
-export function copyPng(makeBytes, fileName, say, messages) {
-  const blob = Promise.resolve().then(makeBytes).then(pngBlob);
-  blob.catch(() => {}); // a failure is answered below, not reported as unhandled
+// Puts the PNG of the copy request on the clipboard; resolves to true when the clipboard took it,
+// otherwise downloads it and resolves to false. `say` shows the request's words.
+export function copyPng(request, say) {
+  const blob = Promise.resolve(request.bytes).then(pngBlob);
   let written;
   try {
     written = navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]);
@@ -27,18 +26,11 @@ export function copyPng(makeBytes, fileName, say, messages) {
     written = Promise.reject(error);
   }
   return written.then(() => {
-    say(messages.copied);
+    say(request.copiedText);
     return true;
   }, async () => {
-    let picture;
-    try {
-      picture = await blob;
-    } catch (error) {
-      console.error(error);
-      return false;
-    }
-    download(picture, fileName);
-    say(`${messages.clipboardRefused}. ${messages.offeredAsDownload}`);
+    download(await blob, request.fileName);
+    say(request.downloadedText);
     return false;
   });
 }

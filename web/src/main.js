@@ -5,7 +5,6 @@ import { loadCore } from './core.js';
 import { buildControls, cssColour, RasterCanvas } from './controls.js';
 import { AnalysisView } from './analysis.js';
 import { serveRequests } from './requests.js';
-import { copyPng } from './exports.js';
 import { paintArea } from './area_picture.js';
 import { coreOptions } from './loading.js';
 import { FocusKeeper } from './focus.js';
@@ -42,7 +41,6 @@ class Page {
   constructor(core) {
     this.core = core;
     this.layout = core.layout;
-    this.messages = core.layout.messages;
     this.controls = buildControls(this.layout, form);
     this.pictureTexts = new PictureTexts(this.layout, this.controls);
     this.radios = this.layout.planetRadioButtons.map((name) => this.controls.get(name));
@@ -100,10 +98,7 @@ class Page {
     });
     for (const entry of this.layout.controls) {
       if (entry.kind !== 'Button' && entry.kind !== 'WrapButton') continue;
-      const element = this.controls.get(entry.name);
-      if (entry.name === 'Button3') element.addEventListener('click', () => this.exportDiagram());
-      else if (entry.name === 'Button4') element.addEventListener('click', () => this.exportScreen());
-      else element.addEventListener('click', () => this.run(() => this.core.click(entry.name)));
+      this.controls.get(entry.name).addEventListener('click', () => this.run(() => this.core.click(entry.name)));
     }
     window.addEventListener('resize', () => this.resize());
     // A link pasted into the address bar of the open page (the page's own replaceState fires none).
@@ -123,11 +118,6 @@ class Page {
   // A key, an arrow or the track moves a scroll bar at once.
   moveScrollBar(bar, position) {
     this.run(() => this.core.scrollBarChange(bar, position));
-  }
-
-  // The "Diagramm" export's PNG bytes.
-  diagramPng() {
-    return this.core.exportPng(this.panelPixels());
   }
 
   // While a thumb is dragged, the core hears the latest position once per animation frame, so
@@ -173,25 +163,9 @@ class Page {
     event.preventDefault();
   }
 
-  exportDiagram() {
-    this.flush();
-    return copyPng(() => this.diagramPng(), this.messages.diagramFile,
-      (text) => this.say(text), this.messages);
-  }
-
-  // While the data panel is open, the export shows it; only the page can paint it.
-  panelPixels() {
-    return this.state.panel1Visible ? paintArea(this.layout, this.controls, 'Panel1') : null;
-  }
-
-  exportScreen() {
-    this.flush();
-    return copyPng(() => this.core.screenPng(this.areaPixels(), this.layout.width, this.layout.height),
-      this.messages.screenFile, (text) => this.say(text), this.messages);
-  }
-
+  // RGBA of the program's area as a capture of the whole screen paints it (for the tests).
   areaPixels() {
-    return paintArea(this.layout, this.controls, 'Form1');
+    return paintArea(this.layout, this.controls, 'Form1').data;
   }
 
   say(text) {
@@ -239,7 +213,6 @@ class Page {
     if (this.changed('ended', state.ended)) this.showEnded(state.ended);
     this.analysis.show(state);
     this.focus.after();
-    this.state = state;
     clearTimeout(this.stepTimer);
     // The playing cursor's wish waits for the display's next frame, so that it moves with the
     // display; any other wish is a time on the clock the core was given.

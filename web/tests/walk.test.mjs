@@ -50,7 +50,11 @@ test('a teacher fits Kepler-5 b, looks at the data and copies the diagram', { ti
 
   await page.click('#Button3'); // "Diagramm"
   const copied = await clipboardPng(page);
-  const exported = decodePng(Uint8Array.from(await reference.call('button3Click', false)));
+  // The reference core's copy of "Diagramm": with the data panel closed it needs no pixels of a page.
+  const exported = decodePng(Uint8Array.from(await page.evaluate(() => {
+    window.referenceCore.click('Button3');
+    return Array.from(window.referenceCore.takeViewRequests().find((request) => request.kind === 'copyPicture').bytes);
+  })));
   assert.equal(copied.width, 700);
   assert.equal(copied.height, 500);
   assert.deepEqual(comparePictures(copied, exported), { count: 0, first: null }, 'the clipboard holds the export');
