@@ -1,15 +1,11 @@
 #include "controls.h"
 
 #include "look.h"
-#include "picture_text.h"
-#include "picture_texts.h"
 #include "raster_image.h"
 
 #include <QAbstractButton>
-#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -172,21 +168,6 @@ void TImage::paintEvent(QPaintEvent* /*event*/)
         return;
     QPainter painter(this);
     painter.drawImage(Offset, *Source);
-}
-
-// "Text anzeigen  Strg+T": a menu that opens by itself and goes when used or left.
-void TImage::contextMenuEvent(QContextMenuEvent* event)
-{
-    if (Reading.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    const TPictureTextCommands& commands = PictureTextCommands();
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(QString::fromUtf8(commands.Show) + QLatin1Char('\t') + QString::fromUtf8(commands.Key), this,
-                    [this] { ShowPictureText(*this, window()); });
-    menu->popup(event->globalPos());
 }
 
 TLabel::TLabel(QWidget* parent, const QRect& geometry, const QString& text, const QFont& font,

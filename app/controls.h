@@ -41,14 +41,13 @@ public:
     QImage& Picture() { return Owned; }
     const QImage* Shown() const { return Source; }
 
-    // The picture's words, paragraph by paragraph (picture_text.h): a screen reader reads them
-    // after its name, and its context menu opens them as text. Empty for the drawn pictures.
+    // The picture's words, paragraph by paragraph, given by GivePictureText (picture_text.h).
+    // Empty for the drawn pictures.
     void SetReadingText(QStringList paragraphs) { Reading = std::move(paragraphs); }
     const QStringList& ReadingText() const { return Reading; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     QStringList Reading;

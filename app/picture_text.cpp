@@ -8,6 +8,7 @@
 #include <QAccessibleWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QMenu>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <map>
+#include <utility>
 
 namespace rvfit {
 
@@ -121,6 +123,23 @@ void Print(QTextBrowser* text, QWidget* parent)
 } // namespace
 
 void InstallPictureAccessibility() { QAccessible::installFactory(PictureAccessibleFactory); }
+
+void GivePictureText(TImage& picture, QStringList paragraphs)
+{
+    picture.SetReadingText(std::move(paragraphs));
+    if (picture.ReadingText().isEmpty())
+        return;
+    // "Text anzeigen  Strg+T": a menu that opens by itself and goes when used or left.
+    picture.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&picture, &QWidget::customContextMenuRequested, &picture, [&picture](QPoint at) {
+        const TPictureTextCommands& commands = PictureTextCommands();
+        auto* menu = new QMenu(&picture);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addAction(Utf8(commands.Show) + QLatin1Char('\t') + Utf8(commands.Key), &picture,
+                        [&picture] { ShowPictureText(picture, picture.window()); });
+        menu->popup(picture.mapToGlobal(at));
+    });
+}
 
 QWidget* ShowPictureText(const TImage& picture, QWidget* parent)
 {

@@ -18,6 +18,10 @@ class TImage;
 // calls do nothing.
 void InstallPictureAccessibility();
 
+// Gives `picture` its words: a screen reader reads them after its name, and its context menu
+// ("Text anzeigen") opens them as text. Nothing more for a picture without words.
+void GivePictureText(TImage& picture, QStringList paragraphs);
+
 // Opens `picture`'s text (title = its accessible name) in a window over `parent`, selectable,
 // with "Drucken …" and "Schließen"; returns that window. Nothing for a picture without text.
 QWidget* ShowPictureText(const TImage& picture, QWidget* parent);

@@ -12,7 +12,7 @@
 #include "layout.h"
 #include "look.h"
 #include "picture_text.h"
-#include "picture_texts.h"
+#include "pictured_controls.h"
 #include "pictures.h"
 
 #include <QLineEdit>
@@ -118,16 +118,6 @@ QWidget* MakeLabel(QWidget* parent, const TLayoutEntry& entry)
     return new TLabel(parent, Place(entry), Utf8(entry.Caption), FontOf(entry), Colour(entry.TextColour), autoSize);
 }
 
-QImage PictureOf(const TLayoutEntry& entry)
-{
-    if (std::string_view(entry.Name) == "Image7")
-        return IntroductionPage();
-    for (const int number : StarCardNumbers)
-        if (std::string_view(entry.Name) == StarCardControl(number))
-            return StarCard(number);
-    return {};
-}
-
 QStringList Paragraphs(const std::vector<std::string>& paragraphs)
 {
     QStringList list;
@@ -136,25 +126,16 @@ QStringList Paragraphs(const std::vector<std::string>& paragraphs)
     return list;
 }
 
-// The words a reader gets of the introduction and the star cards (assets/texts).
-QStringList ReadingTextOf(const TLayoutEntry& entry)
-{
-    if (std::string_view(entry.Name) == "Image7")
-        return Paragraphs(IntroductionSpokenParagraphs());
-    for (const int number : StarCardNumbers)
-        if (std::string_view(entry.Name) == StarCardControl(number))
-            if (const TStarCardText* card = FindStarCardText(number))
-                return Paragraphs(StarCardSpokenLines(*card));
-    return {};
-}
-
+// A control that shows a picture file (form/pictured_controls.h) gets the picture and its words.
 QWidget* MakeImage(QWidget* parent, const TLayoutEntry& entry)
 {
     auto* image = new TImage(parent, Place(entry));
-    image->SetReadingText(ReadingTextOf(entry));
     image->setAccessibleName(Utf8(entry.AccessibleName));
-    if (QImage picture = PictureOf(entry); !picture.isNull())
-        image->SetPicture(std::move(picture));
+    if (const TPicturedControl* pictured = FindPicturedControl(entry.Name)) {
+        GivePictureText(*image, Paragraphs(SpokenParagraphs(*pictured)));
+        if (QImage picture = PictureOfFile(pictured->File); !picture.isNull())
+            image->SetPicture(std::move(picture));
+    }
     return image;
 }
 
@@ -296,13 +277,9 @@ void TForm1::AdjustLaidOutControls()
 
 void TForm1::ShowTextOfShownPicture()
 {
-    if (Image7->isVisible()) {
-        ShowPictureText(*Image7, this);
-        return;
-    }
-    for (TImage* card : StarCards)
-        if (card != nullptr && card->isVisible()) {
-            ShowPictureText(*card, this);
+    for (const TPicturedControl& pictured : PicturedControls())
+        if (auto* picture = findChild<TImage*>(Utf8(pictured.Control)); picture != nullptr && picture->isVisible()) {
+            ShowPictureText(*picture, this);
             return;
         }
 }

@@ -100,7 +100,17 @@ QImage DecodePicture(const QString& resource, QSize expected, QString* error)
 
 QImage IntroductionPage(QString* error)
 {
-    return DecodePicture(QStringLiteral(":/pictures/introduction.jpg"), IntroductionPageSize, error);
+    return DecodePicture(QStringLiteral(":/pictures/") + QLatin1String(IntroductionFile), IntroductionPageSize, error);
+}
+
+QImage PictureOfFile(std::string_view file, QString* error)
+{
+    if (file == IntroductionFile)
+        return IntroductionPage(error);
+    for (const TStarCardFile& card : StarCardFiles)
+        if (file == card.File)
+            return StarCard(card.Number, error);
+    return QImage();
 }
 
 QImage StarCard(int imageNumber, QString* error)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include <QIcon>
 #include <QImage>
@@ -34,6 +35,10 @@ QImage IntroductionPage(QString* error = nullptr);
 // Card 9 (Proxima Centauri) is a JPEG decoded like the introduction page, the others PNG.
 // Faults as for IntroductionPage; an unknown number gives a null image.
 QImage StarCard(int imageNumber, QString* error = nullptr);
+
+// The picture in file `file` of assets/pictures: the introduction page or a star card, decoded and
+// checked as by IntroductionPage and StarCard; a null image for another name.
+QImage PictureOfFile(std::string_view file, QString* error = nullptr);
 
 // The size that card `imageNumber` has; an empty size for an unknown number.
 QSize StarCardSize(int imageNumber);

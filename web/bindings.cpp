@@ -118,8 +118,8 @@ void WriteAnalysisLayout(TJsonWriter& json, const TAnalysisLayout& layout)
     json.EndArray().EndObject();
 }
 
-// The layout table, the tab order, the radio buttons by planet, the star cards with their
-// pictures, the scroll bars with their ranges, the flags the state sets on controls, what a drop of
+// The layout table, the tab order, the radio buttons by planet, the star cards by picture
+// number, the scroll bars with their ranges, the flags the state sets on controls, what a drop of
 // files opens and the analysis view's parts: everything the page needs to build its controls, as
 // JSON.
 std::string LayoutJson(const TProgramCore& program)
@@ -137,11 +137,7 @@ std::string LayoutJson(const TProgramCore& program)
     WriteNames(json, "planetRadioButtons", PlanetRadioButtons());
     json.Key("starCards").BeginArray();
     for (const TStarCardFile& card : StarCardFiles)
-        json.BeginObject()
-            .Member("number", card.Number)
-            .Member("control", StarCardControl(card.Number))
-            .Member("file", card.File)
-            .EndObject();
+        json.BeginObject().Member("number", card.Number).Member("control", StarCardControl(card.Number)).EndObject();
     json.EndArray().Key("scrollBars").BeginArray();
     for (const TScrollBarControl& bar : ScrollBarControls())
         WriteScrollBar(json, bar);

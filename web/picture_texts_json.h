@@ -1,28 +1,21 @@
 #pragma once
-// The words of the introduction and the star cards for the page (assets/texts), as JSON: per
-// picture control its paragraphs in reading order, each a list of pieces, running text or a
-// formula's MathML; and the names of the ways to the text.
+// The words of the pictured controls for the page (form/pictured_controls.h), as JSON: per
+// control its picture file and its paragraphs in reading order, each a list of pieces, running
+// text or a formula's MathML; and the names of the ways to the text.
 #include "json_writer.h"
-#include "layout.h"
 #include "picture_texts.h"
-#include "star_card_files.h"
+#include "pictured_controls.h"
 
 #include <string>
-#include <vector>
 
 namespace rvfit {
 
 namespace picture_texts_json {
 
-inline void TextParagraph(TJsonWriter& json, const std::string& text)
-{
-    json.BeginObject().Key("pieces").BeginArray().BeginObject().Member("text", text).EndObject().EndArray().EndObject();
-}
-
-inline void IntroductionParagraph(TJsonWriter& json, const TIntroductionParagraph& paragraph)
+inline void Paragraph(TJsonWriter& json, const TWrittenParagraph& paragraph)
 {
     json.BeginObject().Member("display", paragraph.Display).Key("pieces").BeginArray();
-    for (const TTextPiece& piece : ParagraphPieces(paragraph)) {
+    for (const TTextPiece& piece : paragraph.Pieces) {
         json.BeginObject();
         if (piece.Formula != nullptr)
             json.Member("math", piece.Formula->MathMl);
@@ -44,19 +37,10 @@ inline std::string PictureTextsJson()
         .Member("show", commands.Show).Member("key", commands.Key).Member("print", commands.Print)
         .Member("close", commands.Close).EndObject();
     json.Key("pictures").BeginArray();
-    const TIntroductionText& introduction = IntroductionText();
-    json.BeginObject().Member("control", "Image7").Key("paragraphs").BeginArray();
-    for (const auto column : {introduction.Left, introduction.Right})
-        for (const TIntroductionParagraph& paragraph : column)
-            IntroductionParagraph(json, paragraph);
-    json.EndArray().EndObject();
-    for (const TStarCardFile& file : StarCardFiles) {
-        const TStarCardText* card = FindStarCardText(file.Number);
-        if (card == nullptr)
-            continue;
-        json.BeginObject().Member("control", StarCardControl(file.Number)).Key("paragraphs").BeginArray();
-        for (const std::string& line : StarCardSpokenLines(*card))
-            TextParagraph(json, line);
+    for (const TPicturedControl& pictured : PicturedControls()) {
+        json.BeginObject().Member("control", pictured.Control).Member("file", pictured.File).Key("paragraphs").BeginArray();
+        for (const TWrittenParagraph& paragraph : WrittenParagraphs(pictured))
+            Paragraph(json, paragraph);
         json.EndArray().EndObject();
     }
     json.EndArray().EndObject();

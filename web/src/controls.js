@@ -99,11 +99,12 @@ function panel(entry) {
   return element;
 }
 
-function image(entry, starCards) {
-  const card = starCards.find(({ control }) => control === entry.name);
-  if (card !== undefined || entry.name === 'Image7') {
+// `pictures`: the controls that show a picture file (the core's picture texts).
+function image(entry, pictures) {
+  const pictured = pictures.find(({ control }) => control === entry.name);
+  if (pictured !== undefined) {
     const picture = document.createElement('img');
-    picture.src = assetUrl(`pictures/${card?.file ?? 'introduction.jpg'}`);
+    picture.src = assetUrl(`pictures/${pictured.file}`);
     picture.alt = entry.accessibleName;
     picture.draggable = false;
     return picture;
@@ -167,7 +168,7 @@ function makeControl(entry, layout) {
   switch (entry.kind) {
     case 'GroupBox': return groupBox(entry);
     case 'Panel': return panel(entry);
-    case 'Image': return image(entry, layout.starCards);
+    case 'Image': return image(entry, layout.pictureTexts.pictures);
     case 'Label': return label(entry);
     case 'ScrollBar': return createScrollBar(entry, layout.scrollBars.find(({ name }) => name === entry.name));
     case 'Edit': return edit(entry);
