@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 using namespace rvfit;
 
@@ -63,20 +64,10 @@ void BM_ScrollBar3ChangeAndPaint_HD85512b_Max(benchmark::State& state)
 }
 BENCHMARK(BM_ScrollBar3ChangeAndPaint_HD85512b_Max)->Unit(benchmark::kMillisecond);
 
-// Shows the page `page` of the open view as a pupil reaches it: by its tab, or by its parent's tab
-// and the button that opens it.
-void ShowPage(TAnalysisWindow& window, TAnalysisPage page)
-{
-    const TAnalysisLayout& layout = AnalysisLayout();
-    for (const TAnalysisEntry& part : layout.Entries) {
-        if (part.Kind == TAnalysisPartKind::Tab && part.Page == page)
-            window.Part<QPushButton>(part.Name)->click();
-        if (part.Click == TAnalysisAction::OpenPage && part.Opens == page) {
-            ShowPage(window, part.Page);
-            window.Part<QPushButton>(part.Name)->click();
-        }
-    }
-}
+// The buttons a pupil clicks to reach each page of the open view: its tab, or its parent's tab and
+// the button that opens it.
+const std::vector<std::vector<const char*>> PageClicks = {
+    {"Tab1"}, {"Tab2"}, {"Tab3"}, {"Tab2", "ResearchButton"}, {"Tab4"}};
 
 // The same with "Auswertung" open on the page given by the argument (0 residuals, 1 valleys,
 // 2 orbit and mass, 3 the comparison, 4 "Abgabe"), its pictures painted too: beside the closed
@@ -85,7 +76,8 @@ void BM_ScrollBar3ChangeAndPaint_HD85512b_Max_AuswertungOpen(benchmark::State& s
 {
     const auto form = FittingWindow();
     form->Button15->click();
-    ShowPage(*form->AnalysisWindow, TAnalysisPage{static_cast<int>(state.range(0))});
+    for (const char* button : PageClicks[static_cast<std::size_t>(state.range(0))])
+        form->AnalysisWindow->Part<QPushButton>(button)->click();
     QApplication::processEvents();
     AlternateScrollBar3(state, *form, [&form] {
         form->PaintBox1->repaint();

@@ -263,6 +263,16 @@ try {
   const openChange = await worstChangeMs(page, 41);
   const openDrag = await dragDelays(page);
   const openHeldKey = await heldKeyOvershootMs(page);
+  // Every page of the open view, reached as a pupil reaches it: its tab, or its parent's tab and
+  // the button that opens it.
+  const pageChanges = [];
+  for (const [name, clicks] of [['Abweichungen', ['#Tab1']], ['χ²-Täler', ['#Tab2']], ['Bahn und Masse', ['#Tab3']],
+    ['Vergleich mit der Forschung', ['#Tab2', '#ResearchButton']], ['Abgabe', ['#Tab4']]]) {
+    for (const selector of clicks) await page.click(selector);
+    await page.evaluate(() => window.rvfit.settled());
+    pageChanges.push([name, await worstChangeMs(page, 41)]);
+  }
+  await page.click('#Tab1');
   const valleys = await valleysDoneMs(page, 5);
   const play = await playSweep(page, 2000);
   await browser.close();
@@ -279,10 +289,12 @@ try {
       frameFigures(drag.frames), 'the display\'s frame rate', ''],
     ['with Auswertung open: worst scroll-bar change, key to canvas updated (median, max)',
       `${openChange.handled.toFixed(1)} ms, ${openChange.handledMax.toFixed(1)} ms`,
-      `≤ 1.5 × closed (${(openChange.handled / change.handled).toFixed(2)} ×)`, ''],
+      `≤ 1.3 × closed (${(openChange.handled / change.handled).toFixed(2)} ×)`, ''],
     ['with Auswertung open: key at a random moment to the next frame (median, max)',
       `${openChange.toFrame.toFixed(1)} ms, ${openChange.toFrameMax.toFixed(1)} ms`,
-      `≤ 1.5 × closed (${(openChange.toFrame / change.toFrame).toFixed(2)} ×)`, ''],
+      `≤ 1.3 × closed (${(openChange.toFrame / change.toFrame).toFixed(2)} ×)`, ''],
+    ...pageChanges.map(([name, open]) => [`with Auswertung open on "${name}": worst scroll-bar change, key to canvas updated (median)`,
+      `${open.handled.toFixed(1)} ms`, `≤ 1.3 × closed (${(open.handled / change.handled).toFixed(2)} ×)`, '']),
     ['with Auswertung open: thumb drag, longest pointer-move-to-frame delay',
       `${openDrag.maxDelay.toFixed(1)} ms (median ${openDrag.medianDelay.toFixed(1)})`, '≤ 50 ms', ''],
     ['with Auswertung open: thumb drag, frame interval (median, worst); frames a second with a new curve',
