@@ -40,6 +40,8 @@ QWidget* MakePicture(QWidget* parent, const TAnalysisEntry& entry)
 QWidget* MakeParagraph(QWidget* parent, const TAnalysisEntry&)
 {
     auto* label = new QLabel(parent);
+    // The core's texts are plain text, outside words in them too: never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
