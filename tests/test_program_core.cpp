@@ -356,10 +356,11 @@ TEST_P(PictureExportTest, AClickAsksForThePixelsAndTheCopyOfThePictureComposedAs
         ASSERT_NE(capture, nullptr) << "a capture first";
         EXPECT_EQ(capture->Part, c.CapturedPart);
         EXPECT_EQ(capture->WholeScreen, c.WholeScreen);
-        program.PictureCaptured(capture->Id, c.Unreadable ? nullptr : &pixels, atX, atY);
+        const std::uint64_t captureId = capture->Id; // the request itself goes with the next take
+        program.PictureCaptured(captureId, c.Unreadable ? nullptr : &pixels, atX, atY);
         requests = program.TakeViewRequests();
         ASSERT_EQ(requests.size(), 1u);
-        program.PictureCaptured(capture->Id, &pixels, atX, atY);
+        program.PictureCaptured(captureId, &pixels, atX, atY);
         EXPECT_TRUE(program.TakeViewRequests().empty()) << "a capture is answered once";
     }
     const auto* copy = std::get_if<TCopyPictureRequest>(&requests.front());
