@@ -571,26 +571,14 @@ TReadHandIn ReadHandInFile(std::string_view fileName, TFileProblem problem, std:
     return {std::string(fileName), ReadHandIn(fileName, bytes)};
 }
 
-namespace {
-
-std::string ShownFileName(const std::string& path, THandInNaming naming)
-{
-    const std::string name = std::filesystem::path(path).filename().string();
-    return naming == THandInNaming::FileName && !name.empty() ? name : path;
-}
-
-} // namespace
-
 std::vector<TReadHandIn> ReadHandInsAt(std::span<const std::string> paths, THandInNaming naming,
                                        const std::function<bool()>& stopped)
 {
     std::vector<TReadHandIn> read;
-    for (const std::string& path : ExpandFolders(paths, HandInPatterns)) {
-        if (stopped && stopped())
-            break;
-        const TOutsideFile file = ReadOutsideFile(path, HandInFileLimit);
-        read.push_back(ReadHandInFile(ShownFileName(path, naming), file.Problem, file.Bytes));
-    }
+    ReadFilesAt(paths, HandInPatterns, HandInFileLimit, naming, stopped,
+                [&read](const std::string& name, TFileProblem problem, std::span<const std::uint8_t> bytes) {
+                    read.push_back(ReadHandInFile(name, problem, bytes));
+                });
     return read;
 }
 

@@ -113,13 +113,11 @@ struct TReadHandIn {
 TReadHandIn ReadHandInFile(std::string_view fileName, TFileProblem problem, std::span<const std::uint8_t> bytes);
 // Files whose bytes are all at hand (tests, tools), read as above.
 std::vector<TReadHandIn> ReadHandInFiles(std::span<const TSavedFile> files);
-// How the hand-ins read from paths are named: by the path as given (a tool's output, which a
-// teacher may have typed), or by the file's name alone (a window, where the folders are long).
-enum class THandInNaming { Path, FileName };
+using THandInNaming = TFileNaming;
 // The patterns of a hand-in's file name, for dialogs and for the files of a folder.
 inline const std::vector<std::string> HandInPatterns = {"*.png", "*.PNG"};
 // The hand-ins behind the paths a teacher gave (folders as the PNG files in them, ExpandFolders),
-// read and parsed one file at a time through ReadOutsideFile. Reading ends
+// read and parsed one file at a time (ReadFilesAt). Reading ends
 // early, with what was read so far, once `stopped` says so (asked before each file).
 std::vector<TReadHandIn> ReadHandInsAt(std::span<const std::string> paths, THandInNaming naming,
                                        const std::function<bool()>& stopped = {});

@@ -148,3 +148,21 @@ std::vector<std::string> ExpandFolders(std::span<const std::string> paths, std::
 }
 
 } // namespace rvfit
+
+namespace rvfit {
+
+void ReadFilesAt(std::span<const std::string> paths, std::span<const std::string> patterns, std::size_t limit,
+                 TFileNaming naming, const std::function<bool()>& stopped,
+                 const std::function<void(const std::string& name, TFileProblem problem,
+                                          std::span<const std::uint8_t> bytes)>& read)
+{
+    for (const std::string& path : ExpandFolders(paths, patterns)) {
+        if (stopped && stopped())
+            return;
+        const TOutsideFile file = ReadOutsideFile(path, limit);
+        const std::string name = std::filesystem::path(path).filename().string();
+        read(naming == TFileNaming::FileName && !name.empty() ? name : path, file.Problem, file.Bytes);
+    }
+}
+
+} // namespace rvfit

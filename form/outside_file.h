@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,5 +41,16 @@ bool MatchesFilePattern(std::string_view name, std::span<const std::string> patt
 // in it that match the patterns (regular files, sorted by name; subfolders and anything else in it
 // left alone). A folder without any stays itself, so that reading names it.
 std::vector<std::string> ExpandFolders(std::span<const std::string> paths, std::span<const std::string> patterns);
+
+// How files read from paths are named: by the path as given (a tool's output, which a teacher may
+// have typed), or by the file's name alone (a window, where the folders are long).
+enum class TFileNaming { Path, FileName };
+// The files behind `paths` (ExpandFolders), read through ReadOutsideFile up to `limit` one at a time,
+// each handed to `read` under its name at once, so that only one file's bytes are held. Reading
+// ends early once `stopped` says so (asked before each file).
+void ReadFilesAt(std::span<const std::string> paths, std::span<const std::string> patterns, std::size_t limit,
+                 TFileNaming naming, const std::function<bool()>& stopped,
+                 const std::function<void(const std::string& name, TFileProblem problem,
+                                          std::span<const std::uint8_t> bytes)>& read);
 
 } // namespace rvfit

@@ -288,10 +288,10 @@ void TProgramCore::CopyRefused(std::uint64_t request)
     ForEachPage([request](TPage& page) { page.CopyRefused(request); });
 }
 
-// Picked files go to the page that opens such files, as dropped ones do.
-void TProgramCore::FilesPicked(std::uint64_t request, std::span<const TOpenedFile> files)
+// Picked files go to the page that opens such files, as dropped ones do: one page opens files, and
+// the request's id only chose, in the view, the reader that made them.
+void TProgramCore::FilesPicked(std::uint64_t /*request*/, std::span<const TOpenedFile> files)
 {
-    (void)request;
     for (const auto& [kind, page] : Pages) {
         if (page->Drops()) {
             page->FilesPicked(files);

@@ -2,7 +2,6 @@
 
 #include "csv_export.h"
 
-#include <filesystem>
 #include <utility>
 
 namespace rvfit {
@@ -26,13 +25,10 @@ std::vector<TOpenedFile> ReadPickedFiles(std::span<const std::string> paths, con
                                          const std::function<bool()>& stopped)
 {
     std::vector<TOpenedFile> opened;
-    for (const std::string& path : ExpandFolders(paths, request.Patterns)) {
-        if (stopped && stopped())
-            break;
-        const TOutsideFile file = ReadOutsideFile(path, request.SizeLimit);
-        std::string name = std::filesystem::path(path).filename().string();
-        opened.push_back(request.Read(name.empty() ? path : name, file.Problem, file.Bytes));
-    }
+    ReadFilesAt(paths, request.Patterns, request.SizeLimit, TFileNaming::FileName, stopped,
+                [&opened, &request](const std::string& name, TFileProblem problem, std::span<const std::uint8_t> bytes) {
+                    opened.push_back(request.Read(name, problem, bytes));
+                });
     return opened;
 }
 
